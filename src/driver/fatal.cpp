@@ -1,0 +1,15 @@
+#include "driver/fatal.h"
+
+#include "platform/console.h"
+
+void Fatal(const ShortString& message) { throw ExitRequest(1, message.str(), true); }
+
+void Halt(int code) { throw ExitRequest(code, std::string(), false); }
+
+void HaltWithLine(int code, const ShortString& line) { throw ExitRequest(code, line.str(), false); }
+
+void ReportExit(const ExitRequest& request) {
+  auto& out = platform::StdOut();
+  if (request.carriage_return) out.Write("\r");
+  if (!request.text.empty() || request.carriage_return) out.WriteLine(request.text);
+}

@@ -1,0 +1,31 @@
+#include "driver/startup.h"
+
+#include "platform/system.h"
+
+namespace {
+std::string g_home;
+
+std::string WithSeparator(std::string dir) {
+  if (dir.empty() || dir.back() != platform::kDirSeparator) dir += platform::kDirSeparator;
+  return dir;
+}
+}  // namespace
+
+std::string ProgramDirectory() {
+  std::string path = platform::ProgramPath();
+  size_t slash = path.rfind(platform::kDirSeparator);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string InitHomeDirectory() {
+  g_home = ProgramDirectory();
+  auto kv2 = platform::GetEnv("KV2");
+  if (!kv2 || kv2->empty()) return {};
+  if (platform::PathExists(*kv2)) {
+    g_home = WithSeparator(*kv2);
+    return {};
+  }
+  return "Warning! Path specified in KV2 environment variable does not exist!";
+}
+
+const std::string& HomeDirectory() { return g_home; }

@@ -1,0 +1,227 @@
+#include "driver/text_utils.h"
+
+#include <array>
+
+#include "platform/file.h"
+
+namespace {
+
+struct CaseTables {
+  std::array<unsigned char, 256> up{};
+  std::array<unsigned char, 256> low{};
+  std::array<bool, 256> delimiter{};
+  CaseTables() {
+    for (int i = 0; i < 256; ++i) up[i] = low[i] = static_cast<unsigned char>(i);
+    auto pair = [this](int lower, int upper) {
+      up[lower] = static_cast<unsigned char>(upper);
+      low[upper] = static_cast<unsigned char>(lower);
+    };
+    for (int i = 0; i < 26; ++i) pair('a' + i, 'A' + i);
+    for (int i = 0; i < 16; ++i) pair(160 + i, 128 + i);
+    for (int i = 0; i < 16; ++i) pair(224 + i, 144 + i);
+    for (int i = 240; i <= 246; i += 2) pair(i + 1, i);
+    for (int c : {9, 10, 12, 13, 26}) delimiter[c] = true;
+    for (int c = 32; c <= 38; ++c) delimiter[c] = true;
+    for (int c = 40; c <= 47; ++c) delimiter[c] = true;
+    for (int c = 58; c <= 64; ++c) delimiter[c] = true;
+    for (int c = 91; c <= 94; ++c) delimiter[c] = true;
+    for (int c = 123; c <= 125; ++c) delimiter[c] = true;
+  }
+};
+
+const CaseTables& Tables() {
+  static const CaseTables tables;
+  return tables;
+}
+
+bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
+
+int HexDigit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool IsBlank(unsigned char c) {
+  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
+}
+
+bool IsDelimiter(unsigned char c) { return Tables().delimiter[c]; }
+
+unsigned char UpCase(unsigned char c) { return Tables().up[c]; }
+unsigned char LoCase(unsigned char c) { return Tables().low[c]; }
+
+size_t SkipBlanks(const ShortString& s, size_t pos) {
+  if (pos < 1) pos = 1;
+  while (pos <= s.size() && IsBlank(s.At1(pos))) ++pos;
+  return pos;
+}
+
+size_t SkipWord(const ShortString& s, size_t pos) {
+  if (pos < 1) pos = 1;
+  while (pos <= s.size() && !IsBlank(s.At1(pos))) ++pos;
+  return pos;
+}
+
+size_t WordPosition(const ShortString& s, int n) {
+  if (n < 1) return 0;
+  size_t pos = 1;
+  int count = 0;
+  for (;;) {
+    pos = SkipBlanks(s, pos);
+    if (pos > s.size()) return 0;
+    if (++count == n) return pos;
+    pos = SkipWord(s, pos);
+    if (pos > s.size()) return 0;
+  }
+}
+
+ShortString ExtractWord(const ShortString& s, int n) {
+  size_t p = WordPosition(s, n);
+  if (p == 0) return {};
+  size_t end = SkipWord(s, p);
+  return s.Substr(p - 1, end - p);
+}
+
+ShortString DeleteWord(const ShortString& s, int n) {
+  size_t p = WordPosition(s, n);
+  if (p == 0) return s;
+  size_t rest = SkipBlanks(s, SkipWord(s, p));
+  return s.Substr(0, p - 1) + s.Substr(rest - 1);
+}
+
+ShortString TrimLeft(const ShortString& s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpaceOrTab(s[i])) ++i;
+  return s.Substr(i);
+}
+
+ShortString TrimRight(const ShortString& s) {
+  size_t n = s.size();
+  while (n > 0 && IsSpaceOrTab(s[n - 1])) --n;
+  return s.Substr(0, n);
+}
+
+ShortString TrimLeadingSpaces(const ShortString& s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.Substr(i);
+}
+
+ShortString TrimSpaces(const ShortString& s) {
+  ShortString t = TrimLeadingSpaces(s);
+  size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  t.Truncate(n);
+  return t;
+}
+
+void UpStr(ShortString& s) {
+  const auto& up = Tables().up;
+  for (size_t i = 0; i < s.size(); ++i) s.Set(i, up[s[i]]);
+}
+
+ShortString UpperCase(const ShortString& s) {
+  ShortString t = s;
+  UpStr(t);
+  return t;
+}
+
+void LowStr(ShortString& s) {
+  const auto& low = Tables().low;
+  for (size_t i = 0; i < s.size(); ++i) s.Set(i, low[s[i]]);
+}
+
+size_t CharPos(unsigned char c, const ShortString& s) {
+  size_t i = s.view().find(static_cast<char>(c));
+  return i == std::string_view::npos ? 0 : i + 1;
+}
+
+size_t TextPos(std::string_view what, const ShortString& s, size_t from) {
+  if (from < 1) from = 1;
+  if (what.empty() || from > s.size()) return 0;
+  size_t i = s.view().find(what, from - 1);
+  return i == std::string_view::npos ? 0 : i + 1;
+}
+
+bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replacement) {
+  if (s.empty() || search.empty()) return false;
+  bool replaced = false;
+  size_t start = 1;
+  for (;;) {
+    size_t a = TextPos(search, s, start);
+    if (a == 0) break;
+    s.Erase(a - 1, search.size());
+    s.Insert(a - 1, replacement);
+    replaced = true;
+    start = a + replacement.size();
+  }
+  return replaced;
+}
+
+void SqueezeSpaces(ShortString& s) {
+  ShortString out;
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = s[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == ' ' && i > 0 && s[i - 1] == ' ') continue;
+    out.Append(c);
+  }
+  s = out;
+}
+
+size_t CStrLen(const ShortString& s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != '~') ++n;
+  return n;
+}
+
+ShortString IntToStr(int32_t value) { return ShortString(std::to_string(value)); }
+
+bool ParseNumber(std::string_view text, int32_t* value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t v = 0;
+  if (i < text.size() && text[i] == '$') {
+    ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      int d = HexDigit(static_cast<unsigned char>(text[i]));
+      if (d < 0) return false;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > 0xFFFFFFFFull) return false;
+    }
+  } else {
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+      if (v > 2147483647ull) return false;
+    }
+  }
+  uint32_t bits = static_cast<uint32_t>(v);
+  if (negative) bits = 0u - bits;
+  *value = static_cast<int32_t>(bits);
+  return true;
+}
+
+int32_t StrToInt(std::string_view text) {
+  int32_t v = 0;
+  return ParseNumber(text, &v) ? v : 0;
+}
+
+void EraseFile(const ShortString& name) {
+  int err = platform::DeleteFile(name.str());
+  if (err != 0 && platform::IsAccessDenied(err)) {
+    platform::SetArchiveAttributeOnly(name.str());
+    platform::DeleteFile(name.str());
+  }
+}

@@ -1,0 +1,99 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+File::~File() { Close(); }
+
+int File::Open(const std::string& name, Access access) {
+  Close();
+  int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
+  fd_ = ::open(name.c_str(), flags | O_CLOEXEC);
+  if (fd_ < 0) return errno;
+  struct stat st;
+  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Close();
+    return EISDIR;
+  }
+  return 0;
+}
+
+int File::Create(const std::string& name) {
+  Close();
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ < 0 ? errno : 0;
+}
+
+int File::Read(void* dest, int32_t count, int32_t* done) {
+  *done = 0;
+  char* p = static_cast<char*>(dest);
+  while (*done < count) {
+    ssize_t n = ::read(fd_, p + *done, static_cast<size_t>(count - *done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    *done += static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+int File::Write(const void* src, int32_t count, int32_t* done) {
+  *done = 0;
+  const char* p = static_cast<const char*>(src);
+  while (*done < count) {
+    ssize_t n = ::write(fd_, p + *done, static_cast<size_t>(count - *done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    *done += static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+int File::SeekFromStart(int64_t offset, int64_t* pos) {
+  off_t r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
+  if (r < 0) return errno;
+  *pos = r;
+  return 0;
+}
+
+int File::SeekToEnd(int64_t* pos) {
+  off_t r = ::lseek(fd_, 0, SEEK_END);
+  if (r < 0) return errno;
+  *pos = r;
+  return 0;
+}
+
+int File::TruncateHere() {
+  off_t here = ::lseek(fd_, 0, SEEK_CUR);
+  if (here < 0) return errno;
+  return ::ftruncate(fd_, here) == 0 ? 0 : errno;
+}
+
+int File::Close() {
+  if (fd_ < 0) return 0;
+  int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0 ? 0 : errno;
+}
+
+int DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+
+int SetArchiveAttributeOnly(const std::string& name) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return errno;
+  return ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
+}
+
+bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
+bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+std::vector<std::string> g_args;
+}
+
+void SetArguments(int argc, char** argv) {
+  g_args.assign(argv, argv + argc);
+}
+
+int ArgCount() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
+
+std::string Arg(int n) {
+  if (n < 0 || n >= static_cast<int>(g_args.size())) return {};
+  return g_args[n];
+}
+
+std::string ProgramPath() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<size_t>(n));
+  return g_args.empty() ? std::string() : g_args[0];
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+bool PathExists(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// Byte streams with a sticky status: once an operation fails, reads deliver
+// zeros and writes, seeks and truncations do nothing until Reset. Streams never
+// print and never stop the program; callers test Status.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/short_string.h"
+#include "platform/file.h"
+#include "streams/object.h"
+
+// Stream status codes.
+constexpr int32_t stOk = 0;
+constexpr int32_t stError = -1;      // access error
+constexpr int32_t stInitError = -2;
+constexpr int32_t stReadError = -3;
+constexpr int32_t stWriteError = -4;
+constexpr int32_t stGetError = -5;
+constexpr int32_t stSeekError = -7;
+constexpr int32_t stOpenError = -8;
+
+// Open modes of file streams.
+constexpr uint16_t smCreate = 65535;
+constexpr uint16_t smOpenRead = 64;
+constexpr uint16_t smOpenDenyWrite = 32;
+
+class TStream : public TObject {
+ public:
+  int32_t Status = 0;
+  int32_t ErrorInfo = 0;
+  int32_t Size = 0;
+  int32_t Position = 0;
+
+  /// Records a failure.
+  virtual void Error(int32_t code, int32_t info);
+  virtual void Flush() {}
+  /// Position, or -1 while Status is not 0.
+  virtual int32_t GetPos();
+  /// Size, or -1 while Status is not 0.
+  virtual int32_t GetSize();
+  virtual void Read(void* buf, int32_t count) = 0;
+  virtual void Seek(int32_t pos) = 0;
+  virtual void Truncate() = 0;
+  virtual void Write(const void* buf, int32_t count) = 0;
+  virtual void Open(uint16_t /*mode*/) {}
+  virtual void Close() {}
+
+  /// Clears the status.
+  void Reset();
+
+  uint8_t ReadU8();
+  uint16_t ReadU16();
+  int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
+  uint32_t ReadU32();
+  int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
+  void WriteU8(uint8_t v) { Write(&v, 1); }
+  void WriteU16(uint16_t v);
+  void WriteU32(uint32_t v);
+  void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
+  void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+  void WriteBool(bool v) { WriteU8(v ? 1 : 0); }
+
+  /// Reads a length byte and that many bytes; an empty string stands for null.
+  ShortString ReadStr();
+  /// Writes a length byte and the bytes; null and empty are the single byte 0.
+  void WriteStr(const ShortString& s);
+  /// Copies count bytes from another stream in chunks of at most 32768.
+  void CopyFrom(TStream& source, int32_t count);
+
+  /// Reads a type id and loads an object of that type; null for id 0 or failure.
+  std::unique_ptr<TObject> Get();
+  /// Writes an object's type id and stored form; a null object is the id 0.
+  void Put(const TObject* object);
+};
+
+/// A stream on an operating-system file, unbuffered.
+class TFileStream : public TStream {
+ public:
+  TFileStream(const ShortString& fileName, uint16_t mode);
+  ~TFileStream() override;
+
+  int32_t Handle() const { return file_.Handle(); }
+  const ShortString& FileName() const { return fileName_; }
+  uint16_t Mode = 0;
+
+  void Read(void* buf, int32_t count) override;
+  void Seek(int32_t pos) override;
+  void Truncate() override;
+  void Write(const void* buf, int32_t count) override;
+  void Open(uint16_t mode) override;
+  void Close() override;
+
+ protected:
+  bool IsOpen() const { return file_.IsOpen(); }
+  /// Opens or creates the file for the mode; returns the system's error code.
+  int OpenFile(uint16_t mode);
+  /// Moves the system's file position; true on success.
+  bool FileSeek(int32_t pos, int* error);
+
+  platform::File file_;
+  ShortString fileName_;
+};
+
+/// A file stream with a transfer buffer: a full buffer reaches the file only
+/// when more bytes arrive, on Flush, or on destruction.
+class TBufStream : public TFileStream {
+ public:
+  TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSize);
+  ~TBufStream() override;
+
+  void Flush() override;
+  void Read(void* buf, int32_t count) override;
+  void Seek(int32_t pos) override;
+  void Truncate() override;
+  void Write(const void* buf, int32_t count) override;
+  void Open(uint16_t mode) override;
+  void Close() override;
+
+  int32_t BufSize = 0;
+  int32_t BufPtr = 0;
+  int32_t BufEnd = 0;
+  uint8_t LastMode = 0;  // 0 none yet, 1 read, 2 write
+
+ private:
+  std::vector<uint8_t> buffer_;
+};
+
+/// A stream kept in memory blocks of BlkSize bytes.
+class TMemoryStream : public TStream {
+ public:
+  /// blockSize 0 means 8192.
+  TMemoryStream(int32_t initialSize, int32_t blockSize);
+
+  void Read(void* buf, int32_t count) override;
+  void Seek(int32_t pos) override;
+  void Truncate() override;
+  void Write(const void* buf, int32_t count) override;
+
+  int32_t BlkCount() const { return static_cast<int32_t>(blocks_.size()); }
+  int32_t BlkSize = 0;
+  int32_t MemSize() const { return BlkCount() * BlkSize; }
+
+ private:
+  bool SetBlockCount(int64_t count);
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+};
