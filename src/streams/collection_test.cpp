@@ -1,1 +1,154 @@
+#include "streams/collection.h"
+
 #include <gtest/gtest.h>
+
+#include "streams/stream.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::Bytes;
+
+struct Item : TObject {
+  explicit Item(int v) : value(v) {}
+  int value;
+};
+
+std::vector<uint8_t> Contents(TMemoryStream& m) {
+  std::vector<uint8_t> out(static_cast<size_t>(m.Size));
+  m.Seek(0);
+  m.Read(out.data(), m.Size);
+  return out;
+}
+
+std::string Strings(TStringCollection& c) {
+  std::string out;
+  for (int32_t i = 0; i < c.Count; ++i) out += c.StrAt(i).str() + ",";
+  return out;
+}
+
+TEST(CollectionTest, FixedCapacityOverflowsWithoutGrowing) {
+  TCollection c(4, 0);
+  Item* items[5];
+  for (int i = 0; i < 5; ++i) {
+    items[i] = new Item(i);
+    c.Insert(items[i]);
+  }
+  EXPECT_EQ(c.Count, 4);
+  EXPECT_EQ(c.ErrorCode, coOverflow);
+  EXPECT_EQ(c.ErrorInfo, 4);
+  delete items[4];  // a refused item stays with the caller
+}
+
+TEST(CollectionTest, IndexErrorsAreRecorded) {
+  TCollection c(2, 2);
+  c.Insert(new Item(1));
+  EXPECT_EQ(c.At(-1), nullptr);
+  EXPECT_EQ(c.ErrorCode, coIndexError);
+  EXPECT_EQ(c.ErrorInfo, -1);
+  EXPECT_EQ(c.At(1), nullptr);
+  EXPECT_EQ(c.ErrorInfo, 1);
+  c.AtInsert(1, new Item(2));  // appending at Count is valid
+  EXPECT_EQ(static_cast<Item*>(c.At(1))->value, 2);
+  c.AtInsert(1, new Item(3));  // grows by delta
+  EXPECT_EQ(c.Limit, 4);
+  EXPECT_EQ(static_cast<Item*>(c.At(2))->value, 2);
+  c.AtFree(0);
+  EXPECT_EQ(c.Count, 2);
+  EXPECT_EQ(static_cast<Item*>(c.At(0))->value, 3);
+}
+
+TEST(CollectionTest, SetLimitBoundsAndPack) {
+  TCollection c(0, 1);
+  c.Insert(new Item(1));
+  c.Insert(nullptr);
+  c.Insert(new Item(2));
+  c.Insert(nullptr);
+  c.SetLimit(1);
+  EXPECT_EQ(c.Limit, 4);
+  c.SetLimit(MaxCollectionCount + 5);
+  EXPECT_EQ(c.Limit, MaxCollectionCount);
+  c.SetLimit(0);
+  c.Pack();
+  ASSERT_EQ(c.Count, 2);
+  EXPECT_EQ(static_cast<Item*>(c.At(0))->value, 1);
+  EXPECT_EQ(static_cast<Item*>(c.At(1))->value, 2);
+  EXPECT_EQ(c.IndexOf(c.At(1)), 1);
+}
+
+TEST(StringCollectionTest, ByteOrderWithoutDuplicates) {
+  TStringCollection c(2, 2);
+  for (const char* s : {"B", "A", "C", "A", "\x80", "a", "abc", "ab", "abd", "Z"}) c.Insert(NewStr(s));
+  EXPECT_EQ(Strings(c), "A,B,C,Z,a,ab,abc,abd,\x80,");
+  EXPECT_EQ(c.ErrorCode, 0);
+  int32_t index = -1;
+  ShortString key("abc");
+  EXPECT_TRUE(c.Search(&key, index));
+  EXPECT_EQ(index, 6);
+  ShortString missing("b");
+  EXPECT_FALSE(c.Search(&missing, index));
+  EXPECT_EQ(index, 8);
+  TStringCollection empty(0, 0);
+  EXPECT_FALSE(empty.Search(&missing, index));
+  EXPECT_EQ(index, 0);
+}
+
+TEST(StringCollectionTest, StoredFormAndLoad) {
+  TStringCollection c(2, 0);
+  c.AtInsert(0, NewStr(""));
+  c.AtInsert(1, NewStr("ab"));
+  TMemoryStream m(0, 0);
+  c.Store(m);
+  EXPECT_BYTES(Bytes().u32(2).u32(2).u32(0).u8(0).str("ab").u8(0).vec(), Contents(m));
+  m.Seek(0);
+  TStringCollection back(0, 0);
+  ASSERT_TRUE(back.LoadFrom(m));
+  ASSERT_EQ(back.Count, 2);
+  EXPECT_EQ(back.At(0), nullptr);
+  EXPECT_EQ(back.StrAt(1), ShortString("ab"));
+  EXPECT_FALSE(back.Duplicates);
+}
+
+TEST(StringCollectionTest, RefusedStoredForms) {
+  struct Case {
+    int32_t count, limit, delta;
+  } cases[] = {{3, 2, 0}, {1, 1, -1}};
+  for (const auto& k : cases) {
+    TMemoryStream m(0, 0);
+    m.WriteI32(k.count);
+    m.WriteI32(k.limit);
+    m.WriteI32(k.delta);
+    m.WriteU8(0);
+    m.WriteU8(0);
+    m.WriteU8(0);
+    m.WriteU8(0);
+    m.Seek(0);
+    TStringCollection c(0, 0);
+    EXPECT_FALSE(c.LoadFrom(m)) << k.count << " " << k.limit << " " << k.delta;
+  }
+  // A stored form cut short fails too.
+  TMemoryStream cut(0, 0);
+  cut.WriteI32(2);
+  cut.WriteI32(2);
+  cut.WriteI32(0);
+  cut.WriteStr("x");
+  cut.Seek(0);
+  TStringCollection c(0, 0);
+  EXPECT_FALSE(c.LoadFrom(cut));
+  EXPECT_EQ(c.Count, 0);
+}
+
+TEST(UnsortedStringCollectionTest, KeepsInsertionOrder) {
+  TUnsortedStringCollection c(1, 1);
+  for (const char* s : {"b", "a", "b"}) c.Insert(NewStr(s));
+  ASSERT_EQ(c.Count, 3);
+  EXPECT_EQ(c.StrAt(0), ShortString("b"));
+  EXPECT_EQ(c.StrAt(1), ShortString("a"));
+  void* found = c.FirstThat([](void* p) { return *static_cast<ShortString*>(p) == "a"; });
+  EXPECT_EQ(found, c.At(1));
+  int n = 0;
+  c.ForEach([&n](void*) { ++n; });
+  EXPECT_EQ(n, 3);
+}
+
+}  // namespace

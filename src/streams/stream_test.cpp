@@ -1,1 +1,181 @@
+#include "streams/stream.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+
+TEST(BufStreamTest, FullBufferReachesTheFileOnlyWhenMoreBytesArrive) {
+  ScratchDir dir;
+  std::string name = dir.File("out.bin");
+  std::vector<uint8_t> data(1000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  {
+    TBufStream s(name, smCreate, 512);
+    ASSERT_EQ(s.Status, stOk);
+    s.Write(data.data(), 1000);
+    EXPECT_EQ(s.GetSize(), 1000);
+    EXPECT_EQ(s.GetPos(), 1000);
+    EXPECT_EQ(ReadFile(name).size(), 512u);
+    s.Flush();
+    EXPECT_EQ(ReadFile(name), std::string(data.begin(), data.end()));
+    // A buffer filled exactly stays in memory until the next byte or Flush.
+    s.Write(data.data(), 512);
+    EXPECT_EQ(ReadFile(name).size(), 1000u);
+  }
+  EXPECT_EQ(ReadFile(name).size(), 1512u);  // destruction flushes
+}
+
+TEST(BufStreamTest, ReadingPastTheEndZeroFillsAndSticks) {
+  ScratchDir dir;
+  dir.Write("in.bin", "\x01\x02");
+  TBufStream s(dir.File("in.bin"), smOpenRead, 512);
+  ASSERT_EQ(s.Status, stOk);
+  EXPECT_EQ(s.GetSize(), 2);
+  uint8_t buf[4] = {9, 9, 9, 9};
+  s.Read(buf, 4);
+  EXPECT_EQ(s.Status, stReadError);
+  EXPECT_EQ(s.ErrorInfo, 0);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(s.GetPos(), -1);
+  EXPECT_EQ(s.GetSize(), -1);
+  // Sticky: even an in-range read now yields zeros until Reset.
+  s.Read(buf, 1);
+  EXPECT_EQ(buf[0], 0);
+  s.Reset();
+  s.Read(buf, 2);
+  EXPECT_EQ(s.Status, stOk);
+  EXPECT_EQ(buf[0], 1);
+  EXPECT_EQ(buf[1], 2);
+}
+
+TEST(BufStreamTest, MissingFileAndClosedStreamDetails) {
+  ScratchDir dir;
+  TBufStream s(dir.File("none.bin"), smOpenRead, 512);
+  EXPECT_EQ(s.Status, stInitError);
+  EXPECT_EQ(s.ErrorInfo, ENOENT);
+  uint32_t v = 0xFFFFFFFF;
+  s.Read(&v, 4);
+  EXPECT_EQ(s.Status, stReadError);
+  EXPECT_EQ(s.ErrorInfo, 103);
+  EXPECT_EQ(v, 0u);
+  s.Reset();
+  s.WriteU8(1);
+  EXPECT_EQ(s.Status, stWriteError);
+  EXPECT_EQ(s.ErrorInfo, 103);
+  s.Reset();
+  s.Seek(5);
+  EXPECT_EQ(s.Status, stSeekError);
+  EXPECT_EQ(s.ErrorInfo, 3);
+
+  TBufStream zero(dir.File("z.bin"), smCreate, 0);
+  EXPECT_EQ(zero.Status, stInitError);
+  EXPECT_EQ(zero.ErrorInfo, 0);
+}
+
+TEST(BufStreamTest, TruncateAndSeek) {
+  ScratchDir dir;
+  dir.Write("r.bin", "abcdef");
+  {
+    TBufStream r(dir.File("r.bin"), smOpenRead, 512);
+    r.Seek(2);
+    r.Truncate();
+    EXPECT_EQ(r.Status, stError);
+    EXPECT_EQ(r.ErrorInfo, 103);
+  }
+  {
+    TBufStream w(dir.File("w.bin"), smCreate, 16);
+    w.Write("0123456789", 10);
+    w.Seek(4);
+    w.Truncate();
+    EXPECT_EQ(w.Status, stOk);
+    EXPECT_EQ(w.GetSize(), 4);
+  }
+  EXPECT_EQ(dir.Read("w.bin"), "0123");
+  {
+    // Seeking to the current position leaves buffered bytes unwritten.
+    TBufStream w(dir.File("s.bin"), smCreate, 16);
+    w.Write("ab", 2);
+    w.Seek(2);
+    EXPECT_EQ(dir.Read("s.bin"), "");
+    w.Seek(0);
+    EXPECT_EQ(dir.Read("s.bin"), "ab");
+    w.Write("X", 1);
+  }
+  EXPECT_EQ(dir.Read("s.bin"), "Xb");
+}
+
+TEST(BufStreamTest, WriteThenSeekAndReadBack) {
+  ScratchDir dir;
+  TBufStream s(dir.File("t.bin"), smCreate, 8);
+  for (int i = 0; i < 100; ++i) s.WriteU32(static_cast<uint32_t>(i * 1000));
+  s.Seek(0);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(s.ReadU32(), static_cast<uint32_t>(i * 1000));
+  EXPECT_EQ(s.Status, stOk);
+}
+
+TEST(StreamTest, StringsAndIntegersUseTheStoredEncoding) {
+  TMemoryStream m(0, 0);
+  m.WriteStr(ShortString());
+  m.WriteStr("ab");
+  m.WriteU16(0x1234);
+  m.WriteI32(-2);
+  m.WriteBool(true);
+  m.WriteStr(ShortString(std::string(255, 'x')));
+  ASSERT_EQ(m.Size, 1 + 3 + 2 + 4 + 1 + 256);
+  m.Seek(0);
+  uint8_t head[11];
+  m.Read(head, 11);
+  EXPECT_BYTES((Bytes{0, 2, 'a', 'b', 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 1}.vec()),
+               std::vector<uint8_t>(head, head + 11));
+  m.Seek(0);
+  EXPECT_TRUE(m.ReadStr().empty());
+  EXPECT_EQ(m.ReadStr(), ShortString("ab"));
+}
+
+TEST(MemoryStreamTest, BlocksGrowWithWrites) {
+  TMemoryStream m(0, 0);
+  EXPECT_EQ(m.BlkSize, 8192);
+  EXPECT_EQ(m.BlkCount(), 1);
+  std::string data(8193, 'q');
+  m.Write(data.data(), 8193);
+  EXPECT_EQ(m.BlkCount(), 2);
+  m.Seek(8190);
+  char tail[3];
+  m.Read(tail, 3);
+  EXPECT_EQ(std::string(tail, 3), "qqq");
+  m.Seek(9000);
+  EXPECT_EQ(m.Status, stSeekError);
+  EXPECT_EQ(m.ErrorInfo, 9000);
+  m.Reset();
+  m.Seek(1);
+  m.Truncate();
+  EXPECT_EQ(m.Size, 1);
+  EXPECT_EQ(m.BlkCount(), 1);
+}
+
+TEST(StreamTest, CopyFromMovesLargeCounts) {
+  TMemoryStream src(0, 100);
+  std::string data;
+  for (int i = 0; i < 70000; ++i) data.push_back(static_cast<char>(i * 31));
+  src.Write(data.data(), static_cast<int32_t>(data.size()));
+  src.Seek(0);
+  TMemoryStream dst(0, 0);
+  dst.CopyFrom(src, static_cast<int32_t>(data.size()));
+  ASSERT_EQ(dst.Size, 70000);
+  std::string back(70000, '\0');
+  dst.Seek(0);
+  dst.Read(back.data(), 70000);
+  EXPECT_EQ(back, data);
+}
+
+}  // namespace
