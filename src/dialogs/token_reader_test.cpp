@@ -1,0 +1,74 @@
+#include "dialogs/token_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads every argument of a line from a start position.
+std::vector<std::string> Tokens(const std::string& line, size_t start) {
+  ShortString l(line);
+  std::vector<std::string> out;
+  size_t pos = start;
+  while (pos <= l.size()) out.push_back(ReadToken(l, pos).str());
+  return out;
+}
+
+TEST(ReadTokenTest, ArgumentRules) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"'A,B',x", {"A,B", "x"}},
+      {"A,B", {"A", "B"}},
+      {"'It''s'", {"It's"}},
+      {"#65#66", {"AB"}},
+      {"^C,^[", {"\x03", "\x1B"}},
+      {"'Line'#13'Next'", {"Line\rNext"}},
+      {"cmOK  ,1", {"cmOK  ", "1"}},
+      {"  $1F, -5", {"$1F", "-5"}},
+      {"a,,b", {"a", "", "b"}},
+      {"#300", {","}},               // codes are taken modulo 256
+      {"#A1", {std::string(1, '\0')}},  // the first character after # is always taken
+      {"abc^M", {"abc^M"}},          // inside bare text ^ is plain
+      {"'abc' ,x", {"abc ", "x"}},
+      {"\tx,y", {"\tx", "y"}},        // tabs are not skipped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Tokens(c.line, 1), c.tokens);
+  }
+}
+
+TEST(ReadTokenTest, ControlMarksAtTheEndReadNothingBeyondTheLine) {
+  for (std::string line : {"x,^", "x,#", "'ab'^", "#"}) {
+    SCOPED_TRACE(line);
+    ShortString l(line);
+    size_t pos = 1;
+    while (pos <= l.size()) ReadToken(l, pos);
+    EXPECT_GT(pos, l.size());
+  }
+  ShortString l("^");
+  size_t pos = 1;
+  EXPECT_EQ(ReadToken(l, pos), ShortString());
+}
+
+TEST(ReadTokenTest, PositionStartsAtTheKeywordsLastCharacter) {
+  ShortString line("BUTTON 1,2,'~O~K',cmOK");
+  size_t pos = 7;  // the keyword's length points at its trailing blank
+  EXPECT_EQ(ReadToken(line, pos), ShortString("1"));
+  EXPECT_EQ(ReadToken(line, pos), ShortString("2"));
+  EXPECT_EQ(ReadToken(line, pos), ShortString("~O~K"));
+  EXPECT_EQ(ReadToken(line, pos), ShortString("cmOK"));
+  EXPECT_EQ(pos, line.size() + 2);
+}
+
+TEST(TrimValueTokenTest, TrailingBlanksAndOneComma) {
+  EXPECT_EQ(TrimValueToken("cmOK  "), ShortString("cmOK"));
+  EXPECT_EQ(TrimValueToken("12 ,\t"), ShortString("12"));
+  EXPECT_EQ(TrimValueToken("a,,"), ShortString("a,"));
+}
+
+}  // namespace
