@@ -1,0 +1,93 @@
+#include "strings/str_list.h"
+
+#include <algorithm>
+
+#include "streams/stream.h"
+
+TStrListMaker::TStrListMaker(uint16_t strSize, uint16_t indexSize)
+    : StrSize(strSize), Strings(strSize), IndexSize(indexSize), Index(indexSize) {}
+
+bool TStrListMaker::Put(uint16_t key, const ShortString& s) {
+  // Integer arithmetic: a run ending at key 65535 is never continued by key 0.
+  bool newRun = Cur.Count == 0 || Cur.Count == kMaxRunLength || key != Cur.Key + Cur.Count;
+  size_t need = s.size() + 1;
+  if (StrPos + need > StrSize) return false;
+  // The open run takes an index slot too, so the final close in Store fits.
+  if (newRun && IndexPos + (Cur.Count != 0 ? 1 : 0) + 1 > IndexSize) return false;
+
+  if (newRun) {
+    CloseRun();
+    Cur.Key = key;
+    Cur.Offset = StrPos;
+  }
+  ++Cur.Count;
+  Strings[StrPos] = static_cast<uint8_t>(s.size());
+  std::copy_n(s.data(), s.size(), Strings.begin() + StrPos + 1);
+  StrPos = static_cast<uint16_t>(StrPos + need);
+  return true;
+}
+
+void TStrListMaker::CloseRun() {
+  if (Cur.Count == 0) return;
+  Index[IndexPos++] = Cur;
+  Cur.Count = 0;
+}
+
+namespace {
+void WriteEntry(TStream& s, const TStrIndexEntry& e) {
+  s.WriteU16(e.Key);
+  s.WriteU16(e.Count);
+  s.WriteU16(e.Offset);
+}
+}  // namespace
+
+void TStrListMaker::Store(TStream& s) const {
+  // Writes the open run as if closed, leaving the maker unchanged.
+  s.WriteU16(StrPos);
+  s.Write(Strings.data(), StrPos);
+  s.WriteU16(static_cast<uint16_t>(IndexPos + (Cur.Count != 0 ? 1 : 0)));
+  for (uint16_t i = 0; i < IndexPos; ++i) WriteEntry(s, Index[i]);
+  if (Cur.Count != 0) WriteEntry(s, Cur);
+}
+
+std::unique_ptr<TStringList> TStringList::Load(TStream& s) {
+  auto list = std::make_unique<TStringList>();
+  list->Stream = &s;
+  uint16_t size = s.ReadU16();
+  list->BasePos = s.GetPos();
+  s.Seek(list->BasePos + size);
+  list->IndexSize = s.ReadU16();
+  list->Index.resize(list->IndexSize);
+  for (TStrIndexEntry& e : list->Index) {
+    e.Key = s.ReadU16();
+    e.Count = s.ReadU16();
+    e.Offset = s.ReadU16();
+  }
+  return list;
+}
+
+ShortString TStringList::Get(uint16_t key) const {
+  ShortString result;
+  for (const TStrIndexEntry& e : Index) {
+    if (!result.empty()) break;
+    // Unsigned 32-bit difference: keys below the run's first never match.
+    uint32_t k = static_cast<uint32_t>(key) - e.Key;
+    if (k >= e.Count) continue;
+    // Clear an earlier failure first, or the seek would be skipped and the
+    // strings read from a stale position.
+    Stream->Reset();
+    Stream->Seek(BasePos + e.Offset);
+    for (uint32_t i = 0; i <= k; ++i) result = Stream->ReadStr();
+  }
+  return result;
+}
+
+TStreamRec& StrListMakerRec() {
+  static TStreamRec rec = StoreOnlyStreamRec<TStrListMaker>(kStringListTypeId);
+  return rec;
+}
+
+TStreamRec& StringListRec() {
+  static TStreamRec rec = LoadOnlyStreamRec<TStringList>(kStringListTypeId);
+  return rec;
+}

@@ -1,0 +1,224 @@
+#include "strings/string_access.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "driver/fatal.h"
+#include "driver/startup.h"
+#include "streams/stream_registry.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+std::string Text(uint16_t key) { return "text " + std::to_string(key); }
+
+// The bytes of a compiled list holding Text(k) for keys first..last, each
+// prefixed with the tag so that files can be told apart.
+std::string CompiledList(uint16_t first, uint16_t last, const std::string& tag = "") {
+  TStrListMaker maker(65520, 640);
+  for (uint32_t k = first; k <= last; ++k) EXPECT_TRUE(maker.Put(static_cast<uint16_t>(k), tag + Text(k)));
+  ReRegisterType(StrListMakerRec());
+  TMemoryStream m(0, 0);
+  m.Put(&maker);
+  std::string bytes(static_cast<size_t>(m.Size), '\0');
+  m.Seek(0);
+  m.Read(bytes.data(), m.Size);
+  return bytes;
+}
+
+void SetEnv(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+class StringAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStringAccess();
+    ClearRegistry();
+    ASSERT_TRUE(RegisterType(StrListMakerRec()));
+    for (const char* name : {"KVDLG", "KVLNG", "KV2"}) unsetenv(name);
+    InitHomeDirectory();
+  }
+  void TearDown() override {
+    ResetStringAccess();
+    ClearRegistry();
+    for (const char* name : {"KVDLG", "KVLNG", "KV2"}) unsetenv(name);
+    InitHomeDirectory();
+  }
+
+  // Loads a list the way the string compiler does: a file, its open stream,
+  // id 52 swapped to the reader.
+  void LoadCompiledList(uint16_t first, uint16_t last) {
+    dir_.Write("LIST.LNG", CompiledList(first, last));
+    ReRegisterType(StringListRec());
+    SetStringListStream(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512));
+    std::unique_ptr<TObject> obj = StringListStream()->Get();
+    auto* list = dynamic_cast<TStringList*>(obj.get());
+    ASSERT_NE(list, nullptr);
+    obj.release();
+    SetCurrentStringList(std::unique_ptr<TStringList>(list));
+  }
+
+  // The exit that GetString requests, or code 0 when it returned.
+  ExitRequest ExitOf(uint16_t key) {
+    try {
+      GetString(key);
+    } catch (const ExitRequest& request) {
+      return request;
+    }
+    return ExitRequest(0, "", false);
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(StringAccessTest, CacheKeepsThe64MostRecentStrings) {
+  LoadCompiledList(0, 64);
+  for (uint16_t k = 0; k <= 64; ++k) ASSERT_EQ(GetString(k).str(), Text(k));
+  std::vector<uint16_t> keys = StringCacheKeys();
+  ASSERT_EQ(keys.size(), kStringCacheSize);
+  EXPECT_EQ(keys.front(), 64);
+  EXPECT_EQ(keys.back(), 1);  // key 0, fetched first, was dropped
+
+  // With the stream closed only the cache can answer.
+  StringListStream()->Close();
+  EXPECT_EQ(GetString(10).str(), Text(10));
+  keys = StringCacheKeys();
+  ASSERT_EQ(keys.size(), kStringCacheSize);
+  EXPECT_EQ(keys[0], 10);
+  EXPECT_EQ(keys[1], 64);
+  EXPECT_EQ(keys.back(), 1);
+
+  // A miss now reads nothing, and still drops the oldest entry.
+  EXPECT_EQ(GetString(0).str(), "");
+  keys = StringCacheKeys();
+  EXPECT_EQ(keys.size(), kStringCacheSize);
+  EXPECT_EQ(keys[0], 0);
+  EXPECT_EQ(keys.back(), 2);
+}
+
+TEST_F(StringAccessTest, HitsOnTheFrontAndMissingKeysAreCachedToo) {
+  LoadCompiledList(0, 3);
+  EXPECT_EQ(GetString(2).str(), Text(2));
+  EXPECT_EQ(GetString(2).str(), Text(2));
+  EXPECT_EQ(GetString(99).str(), "");
+  EXPECT_EQ(GetString(1).str(), Text(1));
+  EXPECT_EQ(GetString(99).str(), "");
+  EXPECT_EQ(StringCacheKeys(), (std::vector<uint16_t>{99, 1, 2}));
+}
+
+TEST_F(StringAccessTest, ReleaseDropsListCacheAndStreamAndRestoresTheWriter) {
+  LoadCompiledList(0, 3);
+  GetString(1);
+  ASSERT_TRUE(HasStringCache());
+  ReleaseLanguageStrings();
+  EXPECT_FALSE(HasStringList());
+  EXPECT_FALSE(HasStringCache());
+  EXPECT_EQ(StringListStream(), nullptr);
+  EXPECT_EQ(FindStreamRec(52), &StrListMakerRec());
+}
+
+TEST_F(StringAccessTest, ReleaseWithoutAListKeepsTheCache) {
+  // A failed fallback leaves a cache behind with no list.
+  SetEnv("KVDLG", dir_.path());
+  ASSERT_EQ(ExitOf(1).code, 219);
+  SetStringListStream(std::make_unique<TBufStream>(dir_.File("OUT.LNG"), smCreate, 512));
+  ReRegisterType(StringListRec());
+  ReleaseLanguageStrings();
+  EXPECT_TRUE(HasStringCache());
+  EXPECT_EQ(StringListStream(), nullptr);
+  EXPECT_EQ(FindStreamRec(52), &StrListMakerRec());
+}
+
+TEST_F(StringAccessTest, FallbackChoosesTheLanguageAndDirectory) {
+  struct Case {
+    const char* name;
+    const char* kvlng;               // null: unset
+    std::vector<const char*> files;  // besides the lists below
+    bool kvdlgWithSeparator;
+    const char* expectedTag;
+  };
+  const Case cases[] = {
+      {"KVLNG names a complete language", "RUSSIAN", {"RUSSIAN.DLG"}, false, "ru "},
+      {"with a trailing separator", "RUSSIAN", {"RUSSIAN.DLG"}, true, "ru "},
+      {"a language without its dialog file", "RUSSIAN", {}, false, "en "},
+      {"KVLNG unset", nullptr, {"RUSSIAN.DLG"}, false, "en "},
+      {"KVLNG naming no files", "GERMAN", {"RUSSIAN.DLG"}, false, "en "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetStringAccess();
+    ScratchDir dir;
+    dir.Write("RUSSIAN.LNG", CompiledList(0, 5, "ru "));
+    dir.Write("English.LNG", CompiledList(0, 5, "en "));
+    for (const char* f : c.files) dir.Write(f, "");
+    SetEnv("KVDLG", c.kvdlgWithSeparator ? dir.path() + "/" : dir.path());
+    if (c.kvlng) SetEnv("KVLNG", c.kvlng);
+    else unsetenv("KVLNG");
+
+    EXPECT_EQ(GetString(3).str(), c.expectedTag + Text(3));
+    EXPECT_TRUE(HasStringList());
+    EXPECT_EQ(FindStreamRec(52), &StringListRec());
+  }
+}
+
+TEST_F(StringAccessTest, FallbackListLivesInMemory) {
+  dir_.Write("ENGLISH.LNG", CompiledList(0, 20));
+  dir_.Write("ENGLISH.DLG", "");
+  SetEnv("KVDLG", dir_.path());
+  SetEnv("KVLNG", "ENGLISH");
+  EXPECT_EQ(GetString(2).str(), Text(2));
+  std::filesystem::remove(dir_.File("ENGLISH.LNG"));
+  EXPECT_EQ(GetString(17).str(), Text(17));
+  EXPECT_EQ(StringListStream(), nullptr);  // the driver's stream is not involved
+
+  ReleaseLanguageStrings();
+  EXPECT_FALSE(HasStringList());
+  EXPECT_FALSE(HasStringCache());
+}
+
+TEST_F(StringAccessTest, FallbackUsesTheHomeDirectoryWithoutKVDLG) {
+  dir_.Write("English.LNG", CompiledList(0, 2));
+  SetEnv("KV2", dir_.path());
+  ASSERT_EQ(InitHomeDirectory(), "");
+  EXPECT_EQ(GetString(1).str(), Text(1));
+}
+
+TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {
+  struct Case {
+    const char* name;
+    const char* content;  // null: no file
+    size_t size;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, 0, "Could not open resource file (English.LNG)"},
+      {"an empty file", "", 0, "Could not open resource file (reading English.LNG)"},
+      {"a null object", "\0\0\0\0", 4, "Could not open resource file (reading English.LNG)"},
+      {"an unknown type id", "\x63\0\0\0", 4, "Could not open resource file (reading English.LNG)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    if (c.content) dir.Write("English.LNG", std::string(c.content, c.size));
+    SetEnv("KVDLG", dir.path());
+    ExitRequest exit = ExitOf(0);
+    EXPECT_EQ(exit.code, 219);
+    EXPECT_EQ(exit.text, c.line);
+    EXPECT_FALSE(exit.carriage_return);
+    EXPECT_FALSE(HasStringList());
+  }
+}
+
+TEST_F(StringAccessTest, ReplacingTheStreamReleasesAListReadingFromIt) {
+  LoadCompiledList(0, 3);
+  GetString(0);
+  SetStringListStream(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512));
+  EXPECT_FALSE(HasStringList());
+  EXPECT_FALSE(HasStringCache());
+}
+
+}  // namespace
