@@ -1,0 +1,146 @@
+#include "driver/ini_file.h"
+
+#include <memory>
+
+#include "driver/text_utils.h"
+#include "streams/stream.h"
+
+namespace {
+
+constexpr int32_t kBufferSize = 512;
+
+bool IsHeader(const ShortString& raw) {
+  return !raw.empty() && raw[0] == '[' && raw.back() == ']';
+}
+
+// Trailing spaces (character 32 only) removed.
+ShortString TrimTrailingSpaces(const ShortString& s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.Substr(0, n);
+}
+
+}  // namespace
+
+ShortString ReadIniLine(TStream& s) {
+  ShortString line;
+  for (;;) {
+    uint8_t c = 0;
+    s.Read(&c, 1);
+    if (s.Status != stOk) {
+      s.Reset();
+      return line;
+    }
+    if (c == '\r') break;
+    line.Append(c);
+  }
+  uint8_t next = 0;
+  s.Read(&next, 1);
+  if (s.Status != stOk || next != '\n') {
+    // The byte read ahead begins the next line. A failed read does not move
+    // the position, so at the end of the data this steps back onto the CR.
+    s.Reset();
+    s.Seek(s.GetPos() - 1);
+  }
+  return line;
+}
+
+ShortString NormalizeIniLine(const ShortString& line) {
+  size_t eq = CharPos('=', line);
+  if (eq == 0) return TrimSpaces(line);
+  return TrimSpaces(line.Substr(0, eq - 1)) + "=" + TrimSpaces(line.Substr(eq));
+}
+
+// ---------------------------------------------------------------------------
+// TIniSection
+
+ShortString TIniSection::LineAt(int32_t index) const {
+  if (index < 0 || index >= Count) return {};
+  const void* item = Items[static_cast<size_t>(index)];
+  return item ? *static_cast<const ShortString*>(item) : ShortString();
+}
+
+int32_t TIniSection::IndexOfKey(const ShortString& key) const {
+  ShortString prefix = UpperCase(key) + "=";
+  for (int32_t i = 0; i < Count; ++i)
+    if (UpperCase(LineAt(i)).StartsWith(prefix.view())) return i;
+  return -1;
+}
+
+ShortString TIniSection::GetValue(const ShortString& key) const {
+  int32_t i = IndexOfKey(key);
+  if (i < 0) return {};
+  ShortString line = LineAt(i);
+  return line.Substr(CharPos('=', line));
+}
+
+ShortString TIniSection::KeyAt(int32_t index) const {
+  ShortString line = LineAt(index);
+  size_t eq = CharPos('=', line);
+  if (eq == 0) return {};
+  return TrimTrailingSpaces(line.Substr(0, eq - 1));
+}
+
+ShortString TIniSection::ValueAt(int32_t index) const {
+  ShortString line = LineAt(index);
+  size_t eq = CharPos('=', line);
+  if (eq == 0) return {};
+  return TrimLeadingSpaces(line.Substr(eq));
+}
+
+// ---------------------------------------------------------------------------
+// TIniFile
+
+TIniFile::TIniFile(const ShortString& fileName, int32_t& status) : TCollection(5, 5) {
+  TBufStream s(fileName, smOpenRead, kBufferSize);
+  if (s.Status == stOk)
+    while (TIniSection* section = ReadSection(s)) Insert(section);
+  status = s.Status;
+  s.Close();
+}
+
+TIniSection* TIniFile::ReadSection(TStream& s) {
+  auto section = std::make_unique<TIniSection>();
+  int32_t start = s.GetPos();
+  ShortString raw = ReadIniLine(s);
+  if (IsHeader(raw)) {
+    section->Name = raw.Substr(1, raw.size() - 2);
+  } else {
+    s.Seek(start);
+  }
+  for (;;) {
+    ShortString line = NormalizeIniLine(ReadIniLine(s));
+    if (line.empty()) break;
+    section->Insert(NewStr(line));
+  }
+  // Blank lines between sections.
+  for (;;) {
+    int32_t mark = s.GetPos();
+    if (!ReadIniLine(s).empty()) {
+      s.Seek(mark);
+      break;
+    }
+    if (s.GetPos() == mark) break;
+  }
+  if (s.GetPos() == start) return nullptr;
+  return section.release();
+}
+
+TIniSection* TIniFile::FindSection(const ShortString& name) const {
+  ShortString wanted = UpperCase(name);
+  for (int32_t i = 0; i < Count; ++i) {
+    TIniSection* section = SectionAt(i);
+    if (UpperCase(section->Name) == wanted) return section;
+  }
+  return nullptr;
+}
+
+ShortString TIniFile::GetValue(const ShortString& section, const ShortString& key) const {
+  const TIniSection* found = FindSection(section);
+  return found ? found->GetValue(key) : ShortString();
+}
+
+TIniSection* TIniFile::SectionAt(int32_t index) const {
+  if (index < 0 || index >= Count) return nullptr;
+  return static_cast<TIniSection*>(Items[static_cast<size_t>(index)]);
+}

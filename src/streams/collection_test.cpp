@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "streams/stream.h"
 #include "support/test_support.h"
 
@@ -78,7 +80,11 @@ TEST(CollectionTest, SetLimitBoundsAndPack) {
 
 TEST(StringCollectionTest, ByteOrderWithoutDuplicates) {
   TStringCollection c(2, 2);
-  for (const char* s : {"B", "A", "C", "A", "\x80", "a", "abc", "ab", "abd", "Z"}) c.Insert(NewStr(s));
+  for (const char* s : {"B", "A", "C", "\x80", "a", "abc", "ab", "abd", "Z"}) c.Insert(NewStr(s));
+  // An equal key is refused quietly; the item stays with the caller.
+  std::unique_ptr<ShortString> again(NewStr("A"));
+  c.Insert(again.get());
+  EXPECT_EQ(c.IndexOf(again.get()), 0);
   EXPECT_EQ(Strings(c), "A,B,C,Z,a,ab,abc,abd,\x80,");
   EXPECT_EQ(c.ErrorCode, 0);
   int32_t index = -1;

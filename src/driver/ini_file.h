@@ -1,0 +1,56 @@
+// The configuration file: sections of normalised "key=value" lines, loaded
+// once from an INI file and queried by section name and key, ignoring case.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/short_string.h"
+#include "streams/collection.h"
+
+class TStream;
+
+/// One section: its stored lines (heap strings) in file order.
+class TIniSection : public TUnsortedStringCollection {
+ public:
+  TIniSection() : TUnsortedStringCollection(5, 5) {}
+
+  /// Text between the brackets of the header; empty for a section without one.
+  ShortString Name;
+
+  /// The section's name, or the empty string for none.
+  const ShortString& GetName() const { return Name; }
+  /// Index of the first line whose text begins with key followed by "="; -1 when none.
+  int32_t IndexOfKey(const ShortString& key) const;
+  /// Everything after the first "=" of the key's line; empty when no line has the key.
+  ShortString GetValue(const ShortString& key) const;
+  /// The line's text before its first "=", trailing spaces removed; empty without "=".
+  ShortString KeyAt(int32_t index) const;
+  /// The line's text after its first "=", leading spaces removed; empty without "=".
+  ShortString ValueAt(int32_t index) const;
+  /// The stored line at an index (empty for a bad index).
+  ShortString LineAt(int32_t index) const;
+};
+
+/// The sections of a configuration file in file order.
+class TIniFile : public TCollection {
+ public:
+  /// Loads the file; status is 0 when it could be opened, else the stream's status.
+  TIniFile(const ShortString& fileName, int32_t& status);
+
+  /// The first section whose name equals the argument, ignoring case; null when none.
+  TIniSection* FindSection(const ShortString& name) const;
+  /// The key's value in the named section; empty when the section or key is missing.
+  ShortString GetValue(const ShortString& section, const ShortString& key) const;
+  /// The section at an index, in file order.
+  TIniSection* SectionAt(int32_t index) const;
+
+ private:
+  /// Reads one section from the stream; null when nothing was left to read.
+  static TIniSection* ReadSection(TStream& s);
+};
+
+/// Reads one raw line: up to a carriage return (an optional line feed after it
+/// is consumed), or to the end of the data; cut at 255 characters.
+ShortString ReadIniLine(TStream& s);
+/// Trims spaces around the first "=" (or around the whole line without one).
+ShortString NormalizeIniLine(const ShortString& line);

@@ -1,0 +1,69 @@
+// Conditional symbols and the two directive filters: one for the defines files
+// (Pascal comments and brace directives), one for the language and dialog
+// sources (lines beginning with ";$"). One conditional state serves every
+// file of a run and is never reset.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "driver/short_string.h"
+#include "streams/collection.h"
+
+namespace platform {
+class TextFileOpener;
+}
+
+/// Whether the defines-file filter is inside a comment begun on an earlier line.
+enum class TCommentState : uint8_t { csNone, csBrace, csParenStar };
+
+/// The deepest nesting of conditional directives.
+constexpr int32_t kMaxConditionDepth = 20;
+
+/// The set of defined symbols, stored upper-cased, with the conditional state.
+class TDefineList : public TStringCollection {
+ public:
+  /// An empty set.
+  TDefineList();
+  /// VER20, VIRTUALPASCAL, then OS2 when the first of the command-line symbols
+  /// (program arguments 2 to the last) is absent or empty, otherwise all of them.
+  explicit TDefineList(const std::vector<ShortString>& commandLineSymbols);
+
+  TCommentState CommentState = TCommentState::csNone;
+  std::array<bool, kMaxConditionDepth + 1> ConditionStack{};
+  int32_t Depth = 0;
+
+  /// Adds the upper-cased name unless it is empty or present.
+  void Define(const ShortString& name);
+  /// Removes the upper-cased name if present.
+  void Undefine(const ShortString& name);
+  /// Whether the upper-cased name is defined.
+  bool IsDefined(const ShortString& name);
+
+  /// Opens a nesting level for IFDEF (isIfdef) or IFNDEF; stops the run past 20 levels.
+  void PushCondition(bool isIfdef, const ShortString& name);
+  /// Inverts the current level within its parent.
+  void ElseCondition();
+  /// Closes the current level.
+  void EndCondition();
+  /// Whether lines are taken at the current level.
+  bool IsActive() const { return ConditionStack[static_cast<size_t>(Depth)]; }
+
+  /// Applies the file's {$DEFINE} and {$UNDEF} directives; a file that cannot
+  /// be opened is skipped.
+  void ReadDefinesFile(const ShortString& fileName, platform::TextFileOpener& files);
+  /// The taken text of a defines-file line: comments and conditional
+  /// directives removed, other directives kept.
+  ShortString FilterDefinesLine(const ShortString& line);
+  /// The line when it is taken and no directive; otherwise the empty string.
+  ShortString FilterSourceLine(const ShortString& line);
+
+ private:
+  /// Handles the brace or parenthesis directive whose opener is at index start.
+  size_t FilterDirective(const ShortString& line, size_t start, bool brace, ShortString& out);
+  /// The directive word starting at index start: up to the first delimiter after its first character.
+  static ShortString DirectiveWord(const ShortString& line, size_t start, size_t& end);
+  /// Applies IFDEF, IFNDEF, ELSE and ENDIF; true when the word is one of them.
+  bool ApplyCondition(const ShortString& word, const ShortString& line, size_t& pos);
+};

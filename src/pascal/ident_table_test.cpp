@@ -1,0 +1,198 @@
+#include "pascal/ident_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/fatal.h"
+#include "driver/ini_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+const std::string kZero(1, '\0');
+
+// Loads a configuration whose [Parser] section holds the given lines.
+std::unique_ptr<TIniFile> ParserConfig(const ScratchDir& dir, const std::string& lines) {
+  dir.Write("P.INI", "[Parser]\r\n" + lines);
+  int32_t status = -1;
+  auto ini = std::make_unique<TIniFile>(dir.File("P.INI"), status);
+  EXPECT_EQ(status, 0);
+  return ini;
+}
+
+std::string Names(TIdentGroup& group) {
+  std::string out;
+  for (int32_t i = 0; i < group.Count; ++i)
+    out += group.IdentAt(i)->Name.str() + "=" + std::to_string(group.IdentAt(i)->Value) + ",";
+  return out;
+}
+
+// "C:" or "T:" and the group name with character 0 shown as "|".
+std::string Groups(TIdentTable& table) {
+  std::string out;
+  for (int32_t i = 0; i < table.Count; ++i) {
+    std::string name = table.GroupAt(i)->GroupName.str();
+    for (char& c : name)
+      if (c == '\0') c = '|';
+    out += (table.GroupAt(i)->IsTypeGroup ? "T:" : "C:") + name + " ";
+  }
+  return out;
+}
+
+TEST(IdentTest, NameIsUpperCasedAndCutTo30) {
+  std::string name31 = "cm" + std::string(29, 'x');
+  auto ident = NewIdent(name31, 7);
+  EXPECT_EQ(ident->Name, ShortString("CM" + std::string(28, 'X')));
+  EXPECT_EQ(ident->Value, 7);
+  EXPECT_FALSE(ident->Used);
+  EXPECT_EQ(NewIdent("dl\xA0\xF1", 0)->Name, "DL\x80\xF0");  // code page 866 letters
+}
+
+TEST(IdentGroupTest, KeepsByteOrderAndTheFirstOfEqualNames) {
+  auto group = NewIdentGroup("TStrIdx_longer", true);
+  EXPECT_EQ(group->GroupName, "TStrIdx_lo");
+  EXPECT_EQ(group->Limit, 50);
+  EXPECT_EQ(group->Delta, 50);
+  EXPECT_TRUE(group->Add(NewIdent("dlb", 1)));
+  EXPECT_TRUE(group->Add(NewIdent("dla", 2)));
+  EXPECT_TRUE(group->Add(NewIdent("dl", 3)));
+  EXPECT_TRUE(group->Add(NewIdent("_x", 4)));
+  EXPECT_FALSE(group->Add(NewIdent("DLA", 5)));
+  EXPECT_EQ(Names(*group), "DL=3,DLA=2,DLB=1,_X=4,");
+
+  ASSERT_NE(group->FindName("dla"), nullptr);
+  EXPECT_EQ(group->FindName("dla")->Value, 2);
+  EXPECT_EQ(group->FindName("dlc"), nullptr);
+  int32_t index = -1;
+  EXPECT_FALSE(group->SearchName("dla", index));  // exact bytes, not upper-cased
+  EXPECT_TRUE(group->SearchName("DLB", index));
+  EXPECT_EQ(index, 2);
+}
+
+TEST(IdentGroupTest, KeyRecordsFindNamesLongerThan30) {
+  auto group = NewIdentGroup("TDlgIdx", true);
+  std::string name31 = "dl" + std::string(29, 'q');
+  group->Add(NewIdent(name31, 9));
+  ASSERT_NE(group->FindName(name31), nullptr);
+  EXPECT_EQ(group->FindName(name31)->Value, 9);
+}
+
+TEST(ParserSectionTest, DeclaresOneGroupPerLine) {
+  ScratchDir dir;
+  auto ini = ParserConfig(dir,
+                          "CONST = cm   cd\r\n"
+                          "const=hc\r\n"
+                          "CONST=aa bb cc dd\r\n"
+                          "no keyword here\r\n"
+                          "=x\r\n"
+                          "Type=TStrIdx\r\n"
+                          "TYPE=TStrIdx\r\n"
+                          "TYPE=TVeryLongName\r\n");
+  TIdentTable table;
+  table.ReadParserSection(*ini);
+  EXPECT_EQ(Groups(table), "C:cm|cd| C:hc| C:aa|bb|cc|d T:TStrIdx T:TStrIdx T:TVeryLongN ");
+}
+
+TEST(ParserSectionTest, MissingSectionDeclaresNothing) {
+  ScratchDir dir;
+  dir.Write("N.INI", "[Controls]\r\nCONST=cm\r\n");
+  int32_t status = -1;
+  TIniFile ini(dir.File("N.INI"), status);
+  TIdentTable table;
+  table.ReadParserSection(ini);
+  EXPECT_EQ(table.Count, 0);
+}
+
+TEST(ParserSectionTest, UnknownKeywordStopsTheRun) {
+  ScratchDir dir;
+  auto ini = ParserConfig(dir, "CONST=cm\r\nConsts=cm\r\n");
+  TIdentTable table;
+  try {
+    table.ReadParserSection(*ini);
+    FAIL() << "no fatal error";
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.text, "Undefined keyword \"CONSTS in [Parser] section");
+  }
+}
+
+class TableFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table_.AddGroup(NewIdentGroup("cm" + kZero + "cd" + kZero, false));
+    table_.AddGroup(NewIdentGroup("hc" + kZero, false));
+    table_.AddGroup(NewIdentGroup("TStrIdx", true));
+    table_.AddGroup(NewIdentGroup("TSTRIDX", true));
+    table_.GroupAt(0)->Add(NewIdent("cmQuit", 1));
+    table_.GroupAt(1)->Add(NewIdent("hcQuit", 2));
+    table_.GroupAt(1)->Add(NewIdent("hcHelp", 3));
+    table_.GroupAt(1)->Add(NewIdent(std::string(31, 'h'), 4));
+  }
+  TIdentTable table_;
+};
+
+TEST_F(TableFixture, ChoosesGroupsByPrefixAndTypeName) {
+  struct Case {
+    std::string name;
+    int32_t constGroup;  // -1 for none
+  } cases[] = {{"cmQuit", 0}, {"cdFoo", 0}, {"d", 0}, {"hcHelp", 1}, {"CMQUIT", -1}, {"xyFoo", -1},
+                 {"c", 1}};  // "c" and character 0 occur in "hc" and character 0
+  for (const Case& c : cases) {
+    TIdentGroup* expected = c.constGroup < 0 ? nullptr : table_.GroupAt(c.constGroup);
+    EXPECT_EQ(table_.ConstGroupFor(c.name), expected) << c.name;
+  }
+  EXPECT_EQ(table_.TypeGroupFor("tstridx"), table_.GroupAt(2));
+}
+
+TEST_F(TableFixture, FindGroupComparesBytesExactly) {
+  EXPECT_EQ(table_.FindGroup("TStrIdx"), table_.GroupAt(2));
+  EXPECT_EQ(table_.FindGroup("TSTRIDX"), table_.GroupAt(3));
+  EXPECT_EQ(table_.FindGroup("tstridx"), nullptr);
+  EXPECT_EQ(table_.FindGroup("cm" + kZero + "cd" + kZero), table_.GroupAt(0));
+  EXPECT_EQ(table_.FindGroup("cm cd"), nullptr);
+}
+
+TEST_F(TableFixture, LookupTriesGroupsInOrder) {
+  table_.GroupAt(2)->Add(NewIdent("hcQuit", 99));  // a later group holding the same name
+  struct Case {
+    std::string name;
+    bool found;
+    int32_t value;
+  } cases[] = {{"hcquit", true, 2}, {"CMQUIT", true, 1}, {"hcNone", false, 0}, {std::string(31, 'h'), false, 0}};
+  for (const Case& c : cases) {
+    int32_t value = -1;
+    EXPECT_EQ(table_.LookupIdent(c.name, value), c.found) << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+}
+
+TEST_F(TableFixture, ClearsEveryUsedMark) {
+  table_.GroupAt(0)->IdentAt(0)->Used = true;
+  table_.GroupAt(1)->IdentAt(1)->Used = true;
+  table_.ClearUsedMarks();
+  for (int32_t g = 0; g < table_.Count; ++g)
+    for (int32_t i = 0; i < table_.GroupAt(g)->Count; ++i) EXPECT_FALSE(table_.GroupAt(g)->IdentAt(i)->Used);
+}
+
+TEST_F(TableFixture, RequireGroupNamesTheMissingGroup) {
+  EXPECT_EQ(&RequireGroup(table_, "TStrIdx"), table_.GroupAt(2));
+  struct Case {
+    std::string group, message;
+  } cases[] = {
+      {"TDlgIdx", "Identifier group \"TDlgIdx\" is not declared in [Parser] section"},
+      {"kb" + kZero, "Identifier group \"kb\" is not declared in [Parser] section"},
+  };
+  for (const Case& c : cases) {
+    try {
+      RequireGroup(table_, c.group);
+      ADD_FAILURE() << c.group;
+    } catch (const ExitRequest& e) {
+      EXPECT_EQ(e.text, c.message);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The language file compiler: turns a language source, one string per member
+// of the TStrIdx enumeration, into a compiled string-list file, and loads the
+// compiled list back for the dialog compiler of the same language.
+#pragma once
+
+#include "driver/short_string.h"
+
+class TIdentTable;
+class TDefineList;
+namespace platform {
+class TextFileOpener;
+class TextSource;
+}  // namespace platform
+
+struct StringCompileInput {
+  TIdentTable& Idents;
+  TDefineList& Defines;
+  platform::TextFileOpener& Files;
+  ShortString LngInput;
+  ShortString LngOutput;
+};
+
+/// With compile set, compiles LngInput into LngOutput; in both cases loads the
+/// list from LngOutput as the current string list (a failure to load is fatal
+/// only after compiling).
+void CompileStrings(bool compile, const StringCompileInput& input);
+
+/// The string value of a definition line; reads continuation lines from source.
+ShortString ParseStringValue(const ShortString& line, platform::TextSource& source, TDefineList& defines);

@@ -1,0 +1,126 @@
+// A view that owns an ordered list of subviews and remembers the current one.
+// The order (first = topmost) and the current subview are part of its stored
+// form, so the insertion and selection rules here fix the bytes written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "views/view.h"
+
+class TGroup : public TView {
+ public:
+  explicit TGroup(const TRect& bounds);
+  ~TGroup() override;
+
+  static std::unique_ptr<TGroup> Load(TStream& s);
+  /// View form, subview count, every subview with its type id, current index.
+  void Store(TStream& s) const override;
+
+  TView* Current = nullptr;
+  uint8_t Phase = 0;
+  TRect Clip;  // the extent after construction
+  uint8_t LockFlag = 0;
+  int32_t EndState = 0;
+
+  /// The first (topmost) subview, or null when empty.
+  TView* First() const;
+  /// The last subview, or null when empty.
+  TView* Last() const;
+  /// Number of subviews.
+  int32_t Count() const { return static_cast<int32_t>(subviews_.size()); }
+  /// 1-based position first to last; 0 for null or a view of another group.
+  int32_t IndexOf(const TView* view) const;
+  /// Subview at a 1-based position, counted round the circular list; null
+  /// for an index below 1 or an empty group.
+  TView* At(int32_t index) const;
+  /// The subview after this one, the first after the last.
+  TView* After(const TView* view) const;
+  /// The subview before this one, the last before the first.
+  TView* Before(const TView* view) const;
+  /// Calls action(TView&) on every subview, first to last.
+  template <class Action>
+  void ForEach(Action action) const {
+    std::vector<TView*> views;
+    for (const auto& v : subviews_) views.push_back(v.get());
+    for (TView* v : views) action(*v);
+  }
+
+  /// Inserts the view as the new first subview; see InsertBefore.
+  template <class T>
+  T* Insert(std::unique_ptr<T>&& view) {
+    return InsertBefore(std::move(view), First());
+  }
+  /// Inserts the view before the target (null: as the last), centring it
+  /// first when it asks for it. Returns the view, now owned by the group; a
+  /// refused insertion (null view, view already owned, target of another
+  /// group) returns null and leaves the view with the caller.
+  template <class T>
+  T* InsertBefore(std::unique_ptr<T>&& view, TView* target) {
+    T* p = view.get();
+    if (!CanInsert(p, target)) return nullptr;
+    bool wasVisible = PrepareInsert(*p);
+    std::unique_ptr<TView> owned(view.release());
+    FinishInsert(std::move(owned), target, wasVisible);
+    return p;
+  }
+  /// The list primitive: sets the owner and links the view before the target,
+  /// or after the last subview when the target is null.
+  void InsertView(std::unique_ptr<TView> view, TView* target);
+
+  /// Makes the first visible selectable subview current (or none).
+  void ResetCurrent();
+  /// Moves the selection to the view, adjusting sfSelected and sfFocused.
+  void SetCurrent(TView* view, SelectMode mode);
+  /// The next visible, enabled, selectable subview after Current, walking
+  /// forwards or backwards; null when the walk returns to Current.
+  TView* FindNext(bool forwards) const;
+  /// Selects what FindNext finds.
+  void SelectNext(bool forwards);
+  /// Moves a subview to the front and, when it is visible, re-evaluates the
+  /// current subview, which then is this one.
+  void MakeFirst(TView* view);
+
+  /// Passes sfActive to every subview and sfFocused to the current one.
+  void SetState(uint16_t flags, bool enable) override;
+  void Awaken() override;
+
+  /// Writes IndexOf(view) in this group; 0 for null.
+  void PutSubViewPtr(TStream& s, const TView* view) const;
+  /// Reads an index: above 0 gives At(index), otherwise null.
+  TView* GetSubViewPtr(TStream& s) const;
+
+ protected:
+  /// Reads the group form. Derived load constructors end with AwakenAfterLoad.
+  explicit TGroup(TStream& s);
+  /// Calls Awaken when no enclosing group is being loaded; the static Load of
+  /// every group type calls it on the finished object.
+  void AwakenAfterLoad();
+
+ private:
+  bool CanInsert(const TView* view, const TView* target) const;
+  /// Centres the view and hides it; returns whether it was visible.
+  bool PrepareInsert(TView& view) const;
+  void FinishInsert(std::unique_ptr<TView> view, TView* target, bool wasVisible);
+  size_t Position(const TView* view) const;  // index in subviews_, or size()
+
+  std::vector<std::unique_ptr<TView>> subviews_;  // first to last
+};
+
+namespace view_store {
+/// The group whose subview list is being stored, or null.
+const TGroup* GroupBeingStored();
+}  // namespace view_store
+
+namespace view_load {
+/// The group whose subviews are being loaded, or null.
+const TGroup* GroupBeingLoaded();
+/// Records a peer reference of a view being loaded, resolved against the
+/// group being loaded when it finishes; nothing outside a group load or for
+/// index 0.
+void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
+/// Drops the pending references of a view that goes away before they are resolved.
+void ForgetPeers(const TView* holder);
+}  // namespace view_load

@@ -1,0 +1,92 @@
+#include "views/list_viewer.h"
+
+#include "streams/stream.h"
+
+TListViewer::TListViewer(const TRect& bounds, int32_t numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
+    : TView(bounds), NumCols(numCols) {
+  Options |= ofSelectable | ofFirstClick;
+  EventMask |= evBroadcast;
+  if (vScrollBar) {
+    if (NumCols == 1)
+      vScrollBar->SetStep(Size.Y - 1, 1);
+    else
+      vScrollBar->SetStep(Size.Y * NumCols, Size.Y);
+  }
+  // Without columns there is no page to step by.
+  if (hScrollBar) hScrollBar->SetStep(NumCols != 0 ? Size.X / NumCols : 0, 1);
+  HScrollBar = hScrollBar;
+  VScrollBar = vScrollBar;
+}
+
+TListViewer::TListViewer(TStream& s) : TView(s) {
+  GetPeerViewPtr(s, HScrollBar);
+  GetPeerViewPtr(s, VScrollBar);
+  NumCols = s.ReadI32();
+  TopItem = s.ReadI32();
+  Focused = s.ReadI32();
+  Range = s.ReadI32();
+}
+
+std::unique_ptr<TListViewer> TListViewer::Load(TStream& s) {
+  return std::unique_ptr<TListViewer>(new TListViewer(s));
+}
+
+void TListViewer::Store(TStream& s) const {
+  TView::Store(s);
+  PutPeerViewPtr(s, HScrollBar);
+  PutPeerViewPtr(s, VScrollBar);
+  s.WriteI32(NumCols);
+  s.WriteI32(TopItem);
+  s.WriteI32(Focused);
+  s.WriteI32(Range);
+}
+
+void TListViewer::SetRange(int32_t range) {
+  Range = range;
+  if (!VScrollBar) return;
+  if (Focused >= range) Focused = 0;
+  VScrollBar->SetParams(Focused, 0, range - 1, VScrollBar->PgStep, VScrollBar->ArStep);
+}
+
+void TListViewer::SetState(uint16_t flags, bool enable) {
+  TView::SetState(flags, enable);
+  if (flags & (sfSelected | sfActive | sfVisible)) {
+    ShowScrollBar(HScrollBar);
+    ShowScrollBar(VScrollBar);
+  }
+}
+
+void TListViewer::ShowScrollBar(TScrollBar* bar) const {
+  if (!bar) return;
+  if ((State & sfActive) && (State & sfVisible))
+    bar->Show();
+  else
+    bar->Hide();
+}
+
+TListBox::TListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
+    : TListViewer(bounds, numCols, nullptr, vScrollBar) {
+  SetRange(0);
+}
+
+TListBox::TListBox(TStream& s) : TListViewer(s) {
+  std::unique_ptr<TObject> object = s.Get();
+  if (auto* list = dynamic_cast<TCollection*>(object.get())) {
+    object.release();
+    List.reset(list);
+  }
+}
+
+std::unique_ptr<TListBox> TListBox::Load(TStream& s) { return std::unique_ptr<TListBox>(new TListBox(s)); }
+
+void TListBox::Store(TStream& s) const {
+  TListViewer::Store(s);
+  s.Put(List.get());
+}
+
+void TListBox::NewList(std::unique_ptr<TCollection> list) {
+  List = std::move(list);
+  Focused = 0;
+  TopItem = 0;
+  SetRange(List ? List->Count : 0);
+}

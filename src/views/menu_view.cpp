@@ -1,0 +1,96 @@
+#include "views/menu_view.h"
+
+#include "streams/stream.h"
+
+namespace {
+
+constexpr uint8_t kItemFollows = 0xFF;
+// Deeper nesting than any real menu; a damaged stream stops here instead of
+// exhausting the stack.
+constexpr int kMaxMenuDepth = 64;
+
+TRect ZeroSize(const TRect& bounds) { return TRect(bounds.A, bounds.A); }
+
+void StoreMenu(TStream& s, const TMenu* menu) {
+  for (const TMenuItem* item = menu ? menu->Items.get() : nullptr; item; item = item->Next.get()) {
+    s.WriteU8(kItemFollows);
+    s.WriteStr(item->Name);
+    s.WriteU32(item->Command);
+    s.WriteBool(item->Disabled);
+    s.WriteU32(item->KeyCode);
+    s.WriteU32(item->HelpCtx);
+    if (!item->Name.empty()) {
+      if (item->Command == 0)
+        StoreMenu(s, item->SubMenu.get());
+      else
+        s.WriteStr(item->Param);
+    }
+  }
+  s.WriteU8(0);
+}
+
+std::unique_ptr<TMenu> LoadMenu(TStream& s, int depth) {
+  if (depth > kMaxMenuDepth) {
+    s.Error(stReadError, 0);
+    return NewMenu(nullptr);
+  }
+  std::unique_ptr<TMenuItem> first;
+  std::unique_ptr<TMenuItem>* tail = &first;
+  // A stream in error reads 0, which ends the list.
+  while (s.ReadU8() != 0 && s.Status == stOk) {
+    auto item = std::make_unique<TMenuItem>();
+    item->Name = s.ReadStr();
+    item->Command = s.ReadU32();
+    item->Disabled = s.ReadU8() != 0;
+    item->KeyCode = s.ReadU32();
+    item->HelpCtx = s.ReadU32();
+    if (!item->Name.empty()) {
+      if (item->Command == 0)
+        item->SubMenu = LoadMenu(s, depth + 1);
+      else
+        item->Param = s.ReadStr();
+    }
+    *tail = std::move(item);
+    tail = &(*tail)->Next;
+  }
+  return NewMenu(std::move(first));
+}
+
+}  // namespace
+
+TMenuView::TMenuView(const TRect& bounds) : TView(ZeroSize(bounds)) { EventMask |= evBroadcast; }
+
+TMenuView::TMenuView(TStream& s) : TView(s) {
+  ownedMenu_ = LoadMenu(s, 0);
+  Menu = ownedMenu_.get();
+}
+
+void TMenuView::Store(TStream& s) const {
+  TView::Store(s);
+  StoreMenu(s, Menu);
+}
+
+TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu) : TMenuView(bounds) {
+  GrowMode = gfGrowHiX;
+  ownedMenu_ = std::move(menu);
+  Menu = ownedMenu_.get();
+  Options |= ofPreProcess;
+}
+
+std::unique_ptr<TMenuBar> TMenuBar::Load(TStream& s) { return std::unique_ptr<TMenuBar>(new TMenuBar(s)); }
+
+TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parentMenu) : TMenuView(bounds) {
+  State |= sfShadow;
+  Options |= ofPreProcess;
+  Menu = menu;
+  ParentMenu = parentMenu;
+  if (menu) TopMenuItem = menu->Items.get();
+}
+
+TMenuBox::TMenuBox(TStream& s) : TMenuView(s) {}
+
+std::unique_ptr<TMenuBox> TMenuBox::Load(TStream& s) { return std::unique_ptr<TMenuBox>(new TMenuBox(s)); }
+
+std::unique_ptr<TPopupMenu> TPopupMenu::Load(TStream& s) {
+  return std::unique_ptr<TPopupMenu>(new TPopupMenu(s));
+}

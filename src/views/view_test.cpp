@@ -1,0 +1,116 @@
+#include "views/view.h"
+
+#include <gtest/gtest.h>
+
+#include "views/commands.h"
+#include "views/scroll_bar.h"
+#include "views/view_test_support.h"
+
+namespace {
+
+using namespace views_testing;
+
+TEST(ViewTest, FreshViewStoresItsBoundsAndDefaults) {
+  TView v(TRect(3, 4, 13, 6));
+  EXPECT_BYTES(ViewForm({.ox = 3, .oy = 4, .sx = 10, .sy = 2}).vec(), StoredForm(v));
+
+  v.Cursor = {1, 2};
+  v.GrowMode = 0x1F;
+  v.DragMode = 0xF0;
+  v.HelpCtx = 0xBEEF;
+  v.Options = 0x1234;
+  v.EventMask = 0xFFFF;
+  EXPECT_BYTES(ViewForm({.ox = 3, .oy = 4, .sx = 10, .sy = 2, .cx = 1, .cy = 2, .grow = 0x1F, .drag = 0xF0,
+                         .help = 0xBEEF, .options = 0x1234, .events = 0xFFFF})
+                   .vec(),
+               StoredForm(v));
+}
+
+TEST(ViewTest, StoredStateDropsOnlyTheRunTimeBits) {
+  struct Case {
+    uint16_t state, stored;
+  } cases[] = {
+      {sfActive, 0},       {sfSelected, 0},   {sfFocused, 0},          {sfExposed, 0},
+      {sfDisabled, 0x100}, {sfShadow, 0x008}, {sfCursorVis | sfCursorIns, 0x006},
+      {0xFFFF, 0xF78F},
+  };
+  for (const Case& c : cases) {
+    TView v(TRect(0, 0, 1, 1));
+    v.State = c.state;
+    EXPECT_BYTES(ViewForm({.sx = 1, .sy = 1, .state = c.stored}).vec(), StoredForm(v)) << c.state;
+    EXPECT_EQ(v.State, c.state);  // storing never changes the object
+  }
+}
+
+TEST(ViewTest, FrameGrowsWithItsOwnerAndHearsBroadcasts) {
+  TFrame f(TRect(0, 0, 40, 12));
+  EXPECT_BYTES(ViewForm({.sx = 40, .sy = 12, .grow = 0x0C, .events = 0x0311}).vec(), StoredForm(f));
+}
+
+TEST(ScrollBarTest, OneColumnWideIsVertical) {
+  TScrollBar v(TRect(20, 2, 21, 12));
+  Bytes expected = ViewForm({.ox = 20, .oy = 2, .sx = 1, .sy = 10, .grow = 0x0D});
+  expected.i32(0).i32(0).i32(0).i32(1).i32(1).raw("\x1E\x1F\xB1\xFE\xB2");
+  EXPECT_BYTES(expected.vec(), StoredForm(v));
+
+  for (int width : {0, 2, 30}) {
+    TScrollBar h(TRect(0, 0, width, 1));
+    EXPECT_EQ(h.GrowMode, 0x0E) << width;
+    EXPECT_EQ(h.Chars, (std::array<uint8_t, 5>{0x11, 0x10, 0xB1, 0xFE, 0xB2})) << width;
+  }
+}
+
+TEST(ScrollBarTest, SetParamsKeepsTheValueInsideTheRange) {
+  struct Case {
+    int32_t value, min, max;
+    int32_t wantValue, wantMin, wantMax;
+  } cases[] = {
+      {5, 0, 10, 5, 0, 10},   // inside
+      {-3, 0, 10, 0, 0, 10},  // below
+      {12, 0, 10, 10, 0, 10}, // above
+      {0, 0, -1, 0, 0, 0},    // empty range: max raised to min
+      {7, 4, 2, 4, 4, 4},
+  };
+  for (const Case& c : cases) {
+    TScrollBar b(TRect(0, 0, 1, 5));
+    b.SetParams(c.value, c.min, c.max, 9, 2);
+    EXPECT_EQ(b.Value, c.wantValue);
+    EXPECT_EQ(b.Min, c.wantMin);
+    EXPECT_EQ(b.Max, c.wantMax);
+    EXPECT_EQ(b.PgStep, 9);
+    EXPECT_EQ(b.ArStep, 2);
+  }
+  TScrollBar b(TRect(0, 0, 1, 5));
+  b.SetParams(3, 1, 8, 1, 1);
+  b.SetStep(6, 4);
+  EXPECT_EQ(b.Value, 3);
+  EXPECT_EQ(b.Max, 8);
+  EXPECT_EQ(b.PgStep, 6);
+  EXPECT_EQ(b.ArStep, 4);
+}
+
+TEST(CommandsTest, PlainAvailability) {
+  struct Case {
+    int32_t command;
+    bool enabled;
+  } cases[] = {
+      {0, true},     {4, false},    {8, false},     {9, true},      {45, false},   {30, true},
+      {255, true},   {122, false},  {173, false},   {209, false},   {3016, false}, {3067, false},
+      {3239, false}, {11031, false}, {19026, false}, {3043, true},  {256, true},   {301, true},
+      {1000, true},  {-211, false},  // low byte 45
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandEnabled(c.command), c.enabled) << c.command;
+}
+
+TEST(CommandsTest, ViewLevelAlwaysAdmitsCommand30AndFollowsTheSwitch) {
+  TCommandState saved = CommandState();
+  CommandState().Set.reset(30);
+  CommandState().Admit3043 = false;
+  EXPECT_FALSE(CommandEnabled(30));
+  EXPECT_TRUE(TView::CommandEnabled(30));
+  EXPECT_FALSE(CommandEnabled(3043));
+  EXPECT_FALSE(TView::CommandEnabled(45));
+  CommandState() = saved;
+}
+
+}  // namespace

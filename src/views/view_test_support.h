@@ -1,0 +1,51 @@
+// Helpers for the views tests: expected view forms built field by field, the
+// bytes an object stores, and a fixture with the view types registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "streams/stream.h"
+#include "support/test_support.h"
+#include "views/view.h"
+
+namespace views_testing {
+
+using testing_support::Bytes;
+
+/// The fields of the 34-byte view form, with the plain view's defaults.
+struct ViewFields {
+  int32_t ox = 0, oy = 0, sx = 0, sy = 0, cx = 0, cy = 0;
+  uint8_t grow = 0;
+  uint8_t drag = 0x20;
+  uint16_t help = 0;
+  uint16_t state = 0x0001;
+  uint16_t options = 0;
+  uint16_t events = 0x0111;
+};
+
+/// Appends the view form.
+Bytes& AppendView(Bytes& b, const ViewFields& f);
+/// The view form alone.
+Bytes ViewForm(const ViewFields& f);
+
+/// What Store writes (no type id).
+std::vector<uint8_t> StoredForm(const TView& view);
+/// What Put writes: type id and stored form.
+std::vector<uint8_t> PutBytes(const TObject* object);
+/// A memory stream holding the bytes, positioned at the start.
+std::unique_ptr<TMemoryStream> StreamOf(const std::vector<uint8_t>& bytes);
+/// Every byte of a memory stream.
+std::vector<uint8_t> Contents(TMemoryStream& m);
+
+/// Registers the view types for each test and clears the registry afterwards.
+class RegisteredViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace views_testing

@@ -1,0 +1,116 @@
+#include "views/window.h"
+
+#include <limits>
+
+#include "streams/stream.h"
+
+namespace {
+
+constexpr int16_t kDialogPalette = 3;
+
+uint16_t g_windowNumbers = 0;  // bit n set: window number n in use
+
+bool ValidNumber(int32_t n) { return n >= 1 && n <= 9; }
+
+void MarkNumber(int32_t n, bool used) {
+  if (!ValidNumber(n)) return;
+  if (used)
+    g_windowNumbers |= static_cast<uint16_t>(1u << n);
+  else
+    g_windowNumbers &= static_cast<uint16_t>(~(1u << n));
+}
+
+int16_t TakeFreeNumber() {
+  for (int16_t n = 1; n <= 9; ++n) {
+    if (!WindowNumberInUse(n)) {
+      MarkNumber(n, true);
+      return n;
+    }
+  }
+  return 0;
+}
+
+void WriteRect(TStream& s, const TRect& r) {
+  s.WriteI32(r.A.X);
+  s.WriteI32(r.A.Y);
+  s.WriteI32(r.B.X);
+  s.WriteI32(r.B.Y);
+}
+
+TRect ReadRect(TStream& s) {
+  TRect r;
+  r.A.X = s.ReadI32();
+  r.A.Y = s.ReadI32();
+  r.B.X = s.ReadI32();
+  r.B.Y = s.ReadI32();
+  return r;
+}
+
+}  // namespace
+
+bool WindowNumberInUse(int32_t number) { return ValidNumber(number) && (g_windowNumbers >> number) & 1; }
+
+TWindow::TWindow(const TRect& bounds, const ShortString& title, int32_t number) : TGroup(bounds) {
+  State |= sfShadow;
+  Options |= ofSelectable | ofTopSelect;
+  GrowMode = gfGrowLoX | gfGrowLoY | gfGrowHiX | gfGrowHiY | gfGrowRel;
+  Flags = 0x0F;
+  Title = title;
+  Number = number == wnNoNumber ? 0 : TakeFreeNumber();
+  Palette = 0;
+  Frame = Insert(InitFrame());
+  ZoomRect = GetBounds();
+  RestoreRect.A.X = std::numeric_limits<int32_t>::max();
+}
+
+TWindow::TWindow(TStream& s) : TGroup(s) {
+  Flags = s.ReadU8();
+  ZoomRect = ReadRect(s);
+  RestoreRect = ReadRect(s);
+  Number = s.ReadI16();
+  Palette = s.ReadI16();
+  MarkNumber(Number, true);
+  Frame = dynamic_cast<TFrame*>(GetSubViewPtr(s));
+  Title = s.ReadStr();
+}
+
+TWindow::~TWindow() { MarkNumber(Number, false); }
+
+std::unique_ptr<TWindow> TWindow::Load(TStream& s) {
+  std::unique_ptr<TWindow> window(new TWindow(s));
+  window->AwakenAfterLoad();
+  return window;
+}
+
+void TWindow::Store(TStream& s) const {
+  TGroup::Store(s);
+  s.WriteU8(Flags);
+  WriteRect(s, ZoomRect);
+  WriteRect(s, RestoreRect);
+  s.WriteI16(Number);
+  s.WriteI16(Palette);
+  PutSubViewPtr(s, Frame);
+  s.WriteStr(Title);
+}
+
+std::unique_ptr<TFrame> TWindow::InitFrame() { return std::make_unique<TFrame>(GetExtent()); }
+
+TDialog::TDialog(const TRect& bounds, const ShortString& title) : TWindow(bounds, title, wnNoNumber) {
+  Options |= ofVersion2;
+  GrowMode = 0;
+  Flags = 0x05;
+  Palette = kDialogPalette;
+}
+
+TDialog::TDialog(TStream& s) : TWindow(s) {
+  if ((Options & ofVersion) == 0) {
+    Palette = kDialogPalette;
+    Options |= ofVersion2;
+  }
+}
+
+std::unique_ptr<TDialog> TDialog::Load(TStream& s) {
+  std::unique_ptr<TDialog> dialog(new TDialog(s));
+  dialog->AwakenAfterLoad();
+  return dialog;
+}
