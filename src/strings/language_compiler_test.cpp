@@ -1,0 +1,197 @@
+#include "strings/language_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/fatal.h"
+#include "pascal/define_list.h"
+#include "pascal/ident_table.h"
+#include "pascal/test_files.h"
+#include "platform/console.h"
+#include "streams/stream_registry.h"
+#include "strings/str_list.h"
+#include "strings/string_access.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::ChangeDir;
+using testing_support::ScratchDir;
+
+// The stored string list of consecutive keys from 0: one run per 16 strings.
+std::string StringListFile(const std::vector<std::string>& strings) {
+  Bytes area;
+  for (const auto& s : strings) area.str(s);
+  Bytes file;
+  file.u32(52).u16(static_cast<uint16_t>(area.size())).raw(area);
+  size_t runs = (strings.size() + 15) / 16;
+  file.u16(static_cast<uint16_t>(runs));
+  uint16_t offset = 0;
+  for (size_t r = 0; r < runs; ++r) {
+    size_t n = std::min<size_t>(16, strings.size() - r * 16);
+    file.u16(static_cast<uint16_t>(r * 16)).u16(static_cast<uint16_t>(n)).u16(offset);
+    for (size_t i = 0; i < n; ++i) offset = static_cast<uint16_t>(offset + strings[r * 16 + i].size() + 1);
+  }
+  return file.str_bytes();
+}
+
+class LanguageCompilerTest : public ::testing::Test {
+ protected:
+  LanguageCompilerTest() : cd_(dir_.path()) {
+    auto group = NewIdentGroup("TStrIdx", true);
+    const char* names[] = {"DLYES", "DLNO", "DLEMPTY", "DLQUOTE", "DLMIXED", "DLCONT"};
+    for (int i = 0; i < 6; ++i) group->Add(NewIdent(names[i], i));
+    group_ = group.get();
+    idents_.AddGroup(std::move(group));
+  }
+  void SetUp() override {
+    ClearRegistry();
+    RegisterType(StrListMakerRec());
+    platform::StdOut().StartCapture();
+  }
+  void TearDown() override {
+    platform::StdOut().StopCapture();
+    ReleaseLanguageStrings();
+    ResetStringAccess();
+    ClearRegistry();
+  }
+
+  // Compiles source; returns the exit code (0 when the compile returned).
+  int Compile(const std::string& source, bool compile = true) {
+    files_.Add("in.lng", source);
+    try {
+      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, "in.lng", "out.lng"});
+    } catch (const ExitRequest& e) {
+      ReportExit(e);
+      return e.code;
+    }
+    return 0;
+  }
+  std::string Out() { return platform::StdOut().TakeCaptured(); }
+
+  ScratchDir dir_;
+  ChangeDir cd_;
+  TIdentTable idents_;
+  TIdentGroup* group_ = nullptr;
+  TDefineList defines_{std::vector<ShortString>{}};
+  pascal_testing::MemoryFiles files_;
+};
+
+TEST_F(LanguageCompilerTest, ValueRulesAndTheWholeFile) {
+  const std::string source =
+      "; every member, in any case and order\n"
+      "  dlYes, 'Yes'\n"
+      "DLNO,,, 'No'#33 trailing text ignored\n"
+      "\n"
+      "dlEmpty\n"
+      "dlquote 'It''s', 'a'#39'b' ^M^J #300\n"
+      "DlMixed ^Z'   padded'\n"
+      "dlCont 'abc' +\n"
+      ";$IFDEF NOPE\n"
+      "'never' +\n"
+      ";$ENDIF\n"
+      "  'def'\n";
+  ASSERT_EQ(Compile(source), 0) << Out();
+  EXPECT_EQ(Out(), "Reading in.lng\nWriting out.lng\n");
+  EXPECT_BYTES(StringListFile({"Yes", "No!", "", "It'sa'b\r\n,", "padded", "abcdef"}), dir_.Read("out.lng"));
+  // The compiled list is loaded back for the dialog compiler.
+  ASSERT_TRUE(HasStringList());
+  EXPECT_EQ(GetString(3), ShortString("It'sa'b\r\n,"));
+  for (int32_t i = 0; i < group_->Count; ++i) EXPECT_TRUE(group_->IdentAt(i)->Used);
+}
+
+TEST_F(LanguageCompilerTest, ContinuationEndsAtAnEmptyLineOrAPlusWithABlank) {
+  const std::string source =
+      "dlYes 'a' +\n\n'x'\n"   // an empty line ends the value; 'x' is no definition
+      "dlNo 'b' + \n";          // a blank after the plus: no continuation
+  Compile(source);
+  EXPECT_EQ(Out(), "Reading in.lng\n\rUnknown identifier \"'x'\"\n");
+}
+
+TEST_F(LanguageCompilerTest, UnknownAndDuplicateIdentifiers) {
+  struct Case {
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {"dlYess, 'Yes'\n", "\rUnknown identifier \"dlYess,\"\n"},
+      {"dlYes,'Yes'\n", "\rUnknown identifier \"dlYes,'Yes'\"\n"},
+      {"dlYes 'a'\ndlyes, 'b'\n", "\rDuplicate identifier \"dlyes,\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    idents_.ClearUsedMarks();
+    EXPECT_EQ(Compile(c.source), 1);
+    EXPECT_EQ(Out(), "Reading in.lng\n" + c.message);
+    EXPECT_FALSE(dir_.Exists("out.lng"));
+  }
+}
+
+TEST_F(LanguageCompilerTest, MissingMembersAreListedInNameOrder) {
+  EXPECT_EQ(Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\n"), 1);
+  EXPECT_EQ(Out(), "Reading in.lng\nUnresolved identifier \"DLCONT\"\nUnresolved identifier \"DLQUOTE\"\n");
+  EXPECT_FALSE(dir_.Exists("out.lng"));
+}
+
+TEST_F(LanguageCompilerTest, MissingSourceAndUncreatableOutput) {
+  try {
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, "none.lng", "out.lng"});
+    FAIL();
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.text, "Cannot open file none.lng");
+  }
+  files_.Add("in.lng", "dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n");
+  try {
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, "in.lng", "no-such-dir/out.lng"});
+    FAIL();
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.text, "Cannot create file no-such-dir/out.lng");
+  }
+}
+
+TEST_F(LanguageCompilerTest, AFailedFinalWriteIsAWriteError) {
+  // The whole list fits in the buffer, so only closing the file writes it.
+  ASSERT_EQ(symlink("/dev/full", dir_.File("out.lng").c_str()), 0);
+  EXPECT_EQ(Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n"), 1);
+  EXPECT_EQ(Out(), "Reading in.lng\nWriting out.lng\n\rError writing file out.lng\n");
+  EXPECT_FALSE(dir_.Exists("out.lng"));  // the damaged output is deleted
+}
+
+TEST_F(LanguageCompilerTest, WithoutCompilingTheLastOutputIsLoadedSilently) {
+  EXPECT_EQ(Compile("", false), 0);
+  EXPECT_EQ(Out(), "");
+  EXPECT_FALSE(HasStringList());
+  ReleaseLanguageStrings();
+  dir_.Write("out.lng", StringListFile({"one", "two"}));
+  EXPECT_EQ(Compile("", false), 0);
+  EXPECT_EQ(Out(), "");
+  ASSERT_TRUE(HasStringList());
+  EXPECT_EQ(GetString(1), ShortString("two"));
+}
+
+TEST_F(LanguageCompilerTest, AFileBeyondTheListsCapacityIsRefused) {
+  auto group = NewIdentGroup("TStrIdx", true);
+  std::string source;
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "S" + std::to_string(i);
+    group->Add(NewIdent(name, i));
+    source += name + " '" + std::string(250, 'x') + "'\n";
+  }
+  TIdentTable big;
+  big.AddGroup(std::move(group));
+  files_.Add("big.lng", source);
+  try {
+    CompileStrings(true, StringCompileInput{big, defines_, files_, "big.lng", "out.lng"});
+    FAIL();
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.code, 1);
+    EXPECT_NE(e.text.find("big.lng"), std::string::npos) << e.text;
+  }
+  EXPECT_FALSE(dir_.Exists("out.lng"));
+}
+
+}  // namespace
