@@ -1,11 +1,26 @@
 #include "driver/driver.h"
 
+#include <memory>
+#include <vector>
+
+#include "dialogs/dialog_compiler.h"
+#include "dialogs/editor_commands.h"
 #include "driver/fatal.h"
+#include "driver/ini_file.h"
 #include "driver/startup.h"
 #include "driver/text_utils.h"
+#include "pascal/define_list.h"
+#include "pascal/ident_table.h"
+#include "pascal/pascal_scanner.h"
 #include "platform/console.h"
 #include "platform/system.h"
+#include "platform/text_file.h"
 #include "streams/stream.h"
+#include "streams/stream_registry.h"
+#include "strings/language_compiler.h"
+#include "strings/str_list.h"
+#include "strings/string_access.h"
+#include "views/view_registry.h"
 
 namespace {
 
@@ -31,6 +46,61 @@ ShortString PlatformArgument() {
   Fatal("Invalid parameter \"" + arg + "\".");
 }
 
+void ReportRefused(uint32_t id) { platform::StdOut().WriteLine("RegisterError, ObjType=" + std::to_string(id)); }
+
+void Register(TStreamRec& rec) {
+  if (!RegisterType(rec)) ReportRefused(rec.ObjType);
+}
+
+void RegisterStorableTypes() {
+  Register(StrListMakerRec());
+  for (uint32_t id : RegisterViewTypes()) ReportRefused(id);
+  Register(EditorCommandsRec());
+}
+
+// Calls action for every blank-separated word of a Controls list.
+template <class Action>
+void ForEachWord(ShortString list, Action action) {
+  for (ShortString word = ExtractWord(list, 1); !word.empty(); word = ExtractWord(list, 1)) {
+    action(word);
+    list = DeleteWord(list, 1);
+  }
+}
+
+std::vector<ShortString> SymbolArguments() {
+  std::vector<ShortString> symbols;
+  for (int i = 2; i <= platform::ArgCount(); ++i) symbols.emplace_back(platform::Arg(i));
+  return symbols;
+}
+
+ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
+
+// The file names of the current language; LngInput and LngOutput keep the
+// most recent language that compiled its strings.
+struct LanguageFiles {
+  ShortString LngInput, LngOutput, DlgInput, DlgOutput;
+};
+
+void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& idents, TDefineList& defines,
+                 LanguageFiles& files) {
+  platform::TextFileOpener& disk = platform::DiskFiles();
+  bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
+  if (compile) {
+    files.LngInput = config.GetValue(language, "LngInput");
+    if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));
+    files.LngOutput = config.GetValue(language, "LngOutput");
+    if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
+  }
+  CompileStrings(compile, StringCompileInput{idents, defines, disk, files.LngInput, files.LngOutput});
+  files.DlgInput = config.GetValue(language, "DlgInput");
+  if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
+  files.DlgOutput = config.GetValue(language, "DlgOutput");
+  if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
+  CompileDialogs(DialogCompileInput{idents, defines, disk, files.DlgInput, files.DlgOutput});
+  ReleaseLanguageStrings();
+  idents.ClearUsedMarks();
+}
+
 void RunPhases() {
   std::string warning = InitHomeDirectory();
   if (!warning.empty()) platform::StdOut().WriteLine(warning);
@@ -38,8 +108,23 @@ void RunPhases() {
   ShortString arg = PlatformArgument();
   ShortString configName = ShortString("TARNO") + arg.Substr(0, 1) + ".INI";
   platform::StdOut().WriteLine("Using config file " + configName.str());
-  TBufStream config(configName, smOpenRead, 512);
-  if (config.Status != stOk) Fatal("File " + configName + " not found.");
+  int32_t status = 0;
+  TIniFile config(configName, status);
+  if (status != stOk) Fatal("File " + configName + " not found.");
+
+  RegisterStorableTypes();
+  TIdentTable idents(10, 10);
+  idents.ReadParserSection(config);
+  TDefineList defines(SymbolArguments());
+  platform::TextFileOpener& disk = platform::DiskFiles();
+  ForEachWord(config.GetValue("Controls", "Defines"),
+              [&](const ShortString& name) { defines.ReadDefinesFile(name, disk); });
+  ForEachWord(config.GetValue("Controls", "Indexes"),
+              [&](const ShortString& name) { ScanPascalUnit(idents, name, disk); });
+  LanguageFiles files;
+  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
+    RunLanguage(language, config, idents, defines, files);
+  });
 }
 
 }  // namespace

@@ -243,10 +243,10 @@ TEST(ViewRegistryTest, RegistersEveryTypeOnceAndReportsRefusals) {
   ClearRegistry();
   EXPECT_TRUE(RegisterViewTypes().empty());
   EXPECT_TRUE(RegisterViewTypes().empty());  // the same records again are harmless
-  for (uint32_t id : {1u, 2u, 3u, 5u, 6u, 7u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 27u, 29u,
-                      40u, 41u, 42u, 43u, 81u, 82u})
+  for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u,
+                      22u, 23u, 24u, 25u, 26u, 27u, 28u, 29u, 40u, 41u, 42u, 43u, 81u, 82u, 15001u, 15002u, 15004u,
+                      15005u, 15006u, 15007u})
     EXPECT_NE(FindStreamRec(id), nullptr) << id;
-  for (uint32_t id : {4u, 9u, 21u, 26u, 28u, 15001u, 15007u}) EXPECT_EQ(FindStreamRec(id), nullptr) << id;
 
   ClearRegistry();
   static TStreamRec squatter = StreamRec<TView>(12);

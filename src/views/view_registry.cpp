@@ -3,6 +3,9 @@
 #include "streams/stream_registry.h"
 #include "views/button.h"
 #include "views/cluster.h"
+#include "views/color_dialog.h"
+#include "views/fm_controls.h"
+#include "views/fm_dialogs.h"
 #include "views/history.h"
 #include "views/input_line.h"
 #include "views/list_viewer.h"
@@ -40,11 +43,31 @@ TStreamRec RStatusLine = StreamRec<TStatusLine>(42);
 TStreamRec RPopupMenu = StreamRec<TPopupMenu>(43);
 TStreamRec RFilterValidator = StreamRec<TFilterValidator>(81);
 TStreamRec RRangeValidator = StreamRec<TRangeValidator>(82);
+TStreamRec RScrollingView = StreamRec<TScrollingView>(4);
+TStreamRec RColorPoint = StreamRec<TColorPoint>(9);
+TStreamRec RColorSelector = StreamRec<TColorSelector>(21);
+TStreamRec RColorMonoSelector = StreamRec<TColorMonoSelector>(22);
+TStreamRec RColorSample = StreamRec<TColorSample>(23);
+TStreamRec RColorGroupList = StreamRec<TColorGroupList>(24);
+TStreamRec RColorItemList = StreamRec<TColorItemList>(25);
+TStreamRec RColorDialog = StreamRec<TColorDialog>(26);
+TStreamRec RColorAttrSelector = StreamRec<TColorAttrSelector>(28);
+TStreamRec RDriveDialog = StreamRec<TDriveDialog>(15001);
+TStreamRec RDriveCheckBoxes = StreamRec<TDriveCheckBoxes>(15002);
+TStreamRec RMouseScrollBar = StreamRec<TMouseScrollBar>(15004);
+TStreamRec RSaverDialog = StreamRec<TSaverDialog>(15005);
+TStreamRec RSaverListBox = StreamRec<TSaverListBox>(15006);
+TStreamRec RUpperTable = StreamRec<TUpperTable>(15007);
 
-// The view-type block in its fixed order. The file-manager controls take the
-// places marked by their ids.
+// The view-type block in its fixed order.
 TStreamRec* const kViewRecords[] = {
-    // 21, 22, 23, 24, 25, 26, 28: colour dialog parts
+    &RColorSelector,         // 21
+    &RColorMonoSelector,     // 22
+    &RColorSample,           // 23
+    &RColorGroupList,        // 24
+    &RColorItemList,         // 25
+    &RColorDialog,           // 26
+    &RColorAttrSelector,     // 28
     &RDialog,                // 10
     &RInputLine,             // 11
     &RHexLine,               // 29
@@ -62,9 +85,14 @@ TStreamRec* const kViewRecords[] = {
     &RMenuBox,               // 41
     &RStatusLine,            // 42
     &RPopupMenu,             // 43
-    // 4: scrolling view
+    &RScrollingView,         // 4
     &RListViewer,            // 5
-    // 15001, 15002, 15004, 15005, 15006, 15007: file-manager dialogs and controls
+    &RDriveDialog,           // 15001
+    &RDriveCheckBoxes,       // 15002
+    &RMouseScrollBar,        // 15004
+    &RSaverDialog,           // 15005
+    &RSaverListBox,          // 15006
+    &RUpperTable,            // 15007
     &RFilterValidator,       // 81
     &RRangeValidator,        // 82
     &RView,                  // 1
@@ -72,7 +100,7 @@ TStreamRec* const kViewRecords[] = {
     &RScrollBar,             // 3
     &RGroup,                 // 6
     &RWindow,                // 7
-    // 9: colour point
+    &RColorPoint,            // 9
 };
 
 }  // namespace

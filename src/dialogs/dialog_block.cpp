@@ -1,0 +1,214 @@
+// The DIALOG block: one dialog window and its controls, a control a line.
+#include <memory>
+
+#include "dialogs/dialog_compiler_impl.h"
+#include "driver/text_utils.h"
+#include "views/controls.h"
+#include "views/dialog.h"
+#include "views/fm_controls.h"
+#include "views/fm_dialogs.h"
+
+namespace {
+
+struct ButtonFlag {
+  std::string_view word;
+  uint8_t value;
+};
+constexpr ButtonFlag kButtonFlags[] = {
+    {"BFDEFAULT", bfDefault}, {"BFNORMAL", bfNormal},     {"BFBROADCAST", bfBroadcast},
+    {"BFLEFTJUST", bfLeftJust}, {"BFGRABFOCUS", bfGrabFocus},
+};
+
+// Builds one dialog while its body lines are read.
+class DialogBlock {
+ public:
+  explicit DialogBlock(DialogCompiler& c) : c_(c) {}
+  void Compile();
+
+ private:
+  TRect ReadBounds() {
+    int32_t x1 = c_.Value();
+    int32_t y1 = c_.Value();
+    int32_t x2 = c_.Value();
+    int32_t y2 = c_.Value();
+    return TRect(x1, y1, x2, y2);
+  }
+  template <class T>
+  T* Add(std::unique_ptr<T> view) {
+    T* raw = view.get();
+    dialog_->Insert(std::move(view));
+    return raw;
+  }
+  // ORs the values of the remaining arguments into a view's options.
+  void OrOptions(TView* view) {
+    while (c_.MoreArguments()) {
+      if (!view) c_.UnknownLine();  // no control yet to take the options
+      view->Options |= static_cast<uint16_t>(c_.Value());
+    }
+  }
+  std::unique_ptr<TSItem> ReadItems();
+  bool BodyLine();
+
+  DialogCompiler& c_;
+  std::unique_ptr<TDialog> dialog_;
+  TView* last_ = nullptr;
+  TScrollBar* lastBar_ = nullptr;
+};
+
+std::unique_ptr<TSItem> DialogBlock::ReadItems() {
+  std::unique_ptr<TSItem> head;
+  std::unique_ptr<TSItem>* tail = &head;
+  while (c_.NextLine()) {
+    c_.Line = TrimRight(c_.Line);
+    c_.Upper = UpperCase(c_.Line);
+    if (c_.StartsWith("ITEM ")) {
+      c_.Pos = 5;
+      *tail = NewSItem(c_.Token(), nullptr);
+      tail = &(*tail)->Next;
+    } else if (c_.StartsWith("END")) {
+      break;
+    } else if (!c_.Skippable()) {
+      c_.UnknownLine();
+    }
+  }
+  return head;
+}
+
+// Runs one body line; false at the block's END.
+bool DialogBlock::BodyLine() {
+  if (c_.MatchKeyword("INPUTLINE ")) {
+    TRect r = ReadBounds();
+    r.B.Y = r.A.Y + 1;
+    int32_t maxLen = c_.Value();
+    auto* input = Add(std::make_unique<TInputLine>(r, static_cast<int16_t>(maxLen)));
+    last_ = input;
+    int32_t history = c_.Value();
+    if (history > 0)
+      Add(std::make_unique<THistory>(TRect(r.B.X, r.A.Y, r.B.X + 3, r.A.Y + 1), input,
+                                     static_cast<uint16_t>(history)));
+  } else if (c_.MatchKeyword("HEXLINE ")) {
+    TRect r = ReadBounds();
+    r.B.Y = r.A.Y + 1;
+    last_ = Add(std::make_unique<THexLine>(r, last_));
+  } else if (c_.MatchKeyword("HELPCTX ")) {
+    int32_t ctx = c_.Value();
+    (last_ ? last_ : dialog_.get())->HelpCtx = static_cast<uint16_t>(ctx);
+  } else if (c_.MatchKeyword("LABEL ")) {
+    int32_t x = c_.Value();
+    int32_t y = c_.Value();
+    ShortString text = c_.Token();
+    auto* label = Add(std::make_unique<TLabel>(
+        TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text)), y + 1), text, last_));
+    OrOptions(label);
+  } else if (c_.MatchKeyword("STATICTEXT ")) {
+    TRect r = ReadBounds();
+    last_ = Add(std::make_unique<TStaticText>(r, c_.Token()));
+  } else if (c_.MatchKeyword("PARAMTEXT ")) {
+    TRect r = ReadBounds();
+    ShortString text = c_.Token();
+    int32_t count = c_.Value();
+    last_ = Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
+  } else if (c_.MatchKeyword("LISTBOX ")) {
+    TRect r = ReadBounds();
+    int32_t columns = c_.Value();
+    last_ = Add(std::make_unique<TListBox>(r, static_cast<uint16_t>(columns), lastBar_));
+  } else if (c_.MatchKeyword("SCROLLBAR ")) {
+    lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
+  } else if (c_.MatchKeyword("MOUSESCROLLBAR ")) {
+    lastBar_ = Add(std::make_unique<TMouseScrollBar>(ReadBounds()));
+  } else if (c_.MatchKeyword("UPPERTABLE ")) {
+    last_ = Add(std::make_unique<TUpperTable>(ReadBounds()));
+  } else if (c_.MatchKeyword("CHECKBOXES ") || c_.MatchKeyword("DRIVECHECKBOXES ") ||
+             c_.MatchKeyword("RADIOBUTTONS ")) {
+    bool drives = c_.StartsWith("DRIVECHECKBOXES ");
+    bool radio = c_.StartsWith("RADIOBUTTONS ");
+    TRect r = ReadBounds();
+    // The item lines replace the current line; trailing options of the
+    // header are read once the list is complete.
+    ShortString header = c_.Line, upper = c_.Upper;
+    size_t pos = c_.Pos;
+    std::unique_ptr<TSItem> items = ReadItems();
+    c_.Line = header;
+    c_.Upper = upper;
+    c_.Pos = pos;
+    if (drives) {
+      auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
+      boxes->Options |= ofPostProcess;
+      boxes->EventMask = 0x0311;
+      last_ = boxes;
+    } else if (radio) {
+      last_ = Add(std::make_unique<TRadioButtons>(r, std::move(items)));
+    } else {
+      last_ = Add(std::make_unique<TCheckBoxes>(r, std::move(items)));
+    }
+  } else if (c_.MatchKeyword("SELECTFORWARD")) {
+    dialog_->SelectNext(false);
+  } else if (c_.MatchKeyword("SELECTBACK")) {
+    dialog_->SelectNext(true);
+  } else if (c_.MatchKeyword("BUTTON ")) {
+    TRect r = ReadBounds();
+    ShortString title = c_.Token();
+    int32_t command = c_.Value();
+    uint8_t flags = 0;
+    uint16_t options = 0;
+    while (c_.MoreArguments()) {
+      ShortString arg = UpperCase(c_.Token());
+      bool isFlag = false;
+      for (const auto& f : kButtonFlags)
+        if (arg == f.word) {
+          flags |= f.value;
+          isFlag = true;
+        }
+      if (!isFlag) options |= static_cast<uint16_t>(c_.TokenValue(arg));
+    }
+    auto button = std::make_unique<TButton>(r, title, static_cast<uint16_t>(command), flags);
+    button->Options |= options;
+    last_ = Add(std::move(button));
+  } else if (c_.MatchKeyword("HISTORY ")) {
+    int32_t x = c_.Value();
+    int32_t y = c_.Value();
+    int32_t id = c_.Value();
+    auto* history = Add(std::make_unique<THistory>(TRect(x, y, x + 3, y + 1), last_, static_cast<uint16_t>(id)));
+    OrOptions(history);
+  } else if (c_.MatchKeyword("COLORPOINT ")) {
+    int32_t x = c_.Value();
+    int32_t y = c_.Value();
+    int32_t color = c_.Value();
+    TRect r(x, y, x, y);
+    auto* point = Add(std::make_unique<TColorPoint>(r, static_cast<uint8_t>(color)));
+    OrOptions(point);
+  } else if (c_.MatchKeyword("END")) {
+    return false;
+  } else {
+    c_.UnknownLine();
+  }
+  OrOptions(last_);
+  return true;
+}
+
+void DialogBlock::Compile() {
+  c_.Pos = 7;
+  uint8_t key = c_.ResourceKey(c_.Token(), "Unknown Resource ID: ");
+  int32_t width = c_.Value();
+  int32_t height = c_.Value();
+  ShortString title = c_.Token();
+  TRect bounds(0, 0, width, height);
+  if (key == kDriveDialogKey) {
+    auto drive = std::make_unique<TDriveDialog>(bounds, title);
+    drive->Awaken();
+    dialog_ = std::move(drive);
+  } else {
+    dialog_ = std::make_unique<TDialog>(bounds, title);
+  }
+  dialog_->Options |= ofCenterX | ofCenterY;
+  while (c_.NextLine()) {
+    if (c_.Skippable()) continue;
+    if (!BodyLine()) break;
+  }
+  dialog_->SelectNext(false);
+  c_.StoreResource(key, *dialog_);
+}
+
+}  // namespace
+
+void DialogCompiler::CompileDialogBlock() { DialogBlock(*this).Compile(); }

@@ -1,0 +1,40 @@
+// The EDITOR COMMANDS block: COMMAND lines into the editor's command table.
+#include <cstring>
+
+#include "dialogs/dialog_compiler_impl.h"
+#include "dialogs/editor_commands.h"
+#include "driver/fatal.h"
+#include "driver/text_utils.h"
+
+namespace {
+
+// Keeps the first two characters of a code, padding with zero bytes.
+void CopyCode(const ShortString& text, uint8_t (&code)[2]) {
+  code[0] = text.size() > 0 ? text[0] : 0;
+  code[1] = text.size() > 1 ? text[1] : 0;
+}
+
+}  // namespace
+
+void DialogCompiler::CompileEditorCommandsBlock() {
+  TEditorCommandTable& table = EditorCommandTable();
+  table.Clear();
+  while (NextLine()) {
+    if (Skippable()) continue;
+    if (StartsWith("COMMAND ")) {
+      if (table.Count == kEditorCommandsLimit)
+        Fatal("Editor Commands top limit (" + IntToStr(kEditorCommandsLimit) + ") reached");
+      TEditorCommand& entry = table.Entries[static_cast<size_t>(table.Count++)];
+      Pos = 8;
+      for (int32_t& v : entry.Values) v = Value();
+      CopyCode(Token(), entry.Code1);
+      CopyCode(Token(), entry.Code2);
+    } else if (StartsWith("END")) {
+      break;
+    } else {
+      UnknownLine();
+    }
+  }
+  TEditorCommands commands;
+  StoreResource(kEditorCommandsKey, commands);
+}

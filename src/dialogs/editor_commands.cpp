@@ -1,0 +1,44 @@
+#include "dialogs/editor_commands.h"
+
+#include <algorithm>
+
+#include "streams/stream.h"
+
+TEditorCommandTable& EditorCommandTable() {
+  static TEditorCommandTable table;
+  return table;
+}
+
+void TEditorCommands::Store(TStream& s) const {
+  const TEditorCommandTable& t = EditorCommandTable();
+  s.WriteI16(t.Count);
+  int count = std::clamp<int>(t.Count, 0, kEditorCommandsLimit);
+  for (int i = 0; i < count; ++i) {
+    const TEditorCommand& e = t.Entries[static_cast<size_t>(i)];
+    for (int32_t v : e.Values) s.WriteI32(v);
+    s.Write(e.Code1, 2);
+    s.Write(e.Code2, 2);
+  }
+}
+
+std::unique_ptr<TEditorCommands> TEditorCommands::Load(TStream& s) {
+  TEditorCommandTable& t = EditorCommandTable();
+  t.Clear();
+  int16_t count = s.ReadI16();
+  // A count beyond the table cannot come from this compiler; read no more
+  // entries than the table holds.
+  t.Count = count;
+  int n = std::clamp<int>(count, 0, kEditorCommandsLimit);
+  for (int i = 0; i < n && s.Status == 0; ++i) {
+    TEditorCommand& e = t.Entries[static_cast<size_t>(i)];
+    for (int32_t& v : e.Values) v = s.ReadI32();
+    s.Read(e.Code1, 2);
+    s.Read(e.Code2, 2);
+  }
+  return std::make_unique<TEditorCommands>();
+}
+
+TStreamRec& EditorCommandsRec() {
+  static TStreamRec rec = StreamRec<TEditorCommands>(kEditorCommandsTypeId);
+  return rec;
+}

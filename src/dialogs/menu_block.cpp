@@ -1,0 +1,113 @@
+// The MENU and STATUSLINE blocks: a menu bar with its nested pull-down menus,
+// and the status line's definitions with their items.
+#include <memory>
+#include <vector>
+
+#include "dialogs/dialog_compiler_impl.h"
+#include "driver/fatal.h"
+#include "driver/text_utils.h"
+#include "views/menu_view.h"
+#include "views/menus.h"
+#include "views/status_line.h"
+
+namespace {
+
+// Appends records to a singly linked list in source order.
+template <class T>
+struct ListBuilder {
+  std::unique_ptr<T> first;
+  T* last = nullptr;
+  void Append(std::unique_ptr<T> item) {
+    if (!item) return;  // a builder that made no record adds nothing
+    T* raw = item.get();
+    if (last) last->Next = std::move(item);
+    else first = std::move(item);
+    last = raw;
+  }
+};
+
+// One menu level being read; a SUBMENU line opens the next level.
+struct MenuLevel {
+  ListBuilder<TMenuItem> items;
+  ShortString name;      // of the submenu item this level becomes
+  uint32_t helpCtx = 0;
+};
+
+}  // namespace
+
+void DialogCompiler::CompileMenuBlock() {
+  Pos = 5;
+  uint8_t key = ResourceKey(Token(), "Unknown Resource ID - ");
+
+  // Levels are kept on an explicit stack, so deep nesting costs no call depth.
+  std::vector<MenuLevel> levels(1);
+  std::unique_ptr<TMenu> root;
+  auto close = [&]() {
+    MenuLevel level = std::move(levels.back());
+    levels.pop_back();
+    std::unique_ptr<TMenu> menu = NewMenu(std::move(level.items.first));
+    if (levels.empty()) root = std::move(menu);
+    else levels.back().items.Append(NewSubMenu(level.name, level.helpCtx, std::move(menu), nullptr));
+  };
+  while (!levels.empty() && NextLine()) {
+    if (Skippable()) continue;
+    if (StartsWith("SUBMENU ")) {
+      Pos = 8;
+      MenuLevel level;
+      level.name = Token();
+      level.helpCtx = static_cast<uint32_t>(TokenValue(Token()));
+      levels.push_back(std::move(level));
+    } else if (StartsWith("MENUITEM ")) {
+      Pos = 9;
+      ShortString name = Token();
+      ShortString param = Token();
+      uint32_t keyCode = static_cast<uint32_t>(Value());
+      uint32_t command = static_cast<uint32_t>(Value());
+      uint32_t helpCtx = static_cast<uint32_t>(Value());
+      levels.back().items.Append(NewItem(name, param, keyCode, command, helpCtx, nullptr));
+    } else if (StartsWith("MENULINE")) {
+      levels.back().items.Append(NewLine(nullptr));
+    } else if (Upper == "END") {
+      close();
+    } else {
+      UnknownLine();
+    }
+  }
+  while (!levels.empty()) close();  // the end of the file closes every open menu
+
+  TMenuBar bar(TRect(0, 0, 0, 0), std::move(root));
+  StoreResource(key, bar);
+}
+
+void DialogCompiler::CompileStatusLineBlock() {
+  ListBuilder<TStatusDef> defs;
+  ListBuilder<TStatusItem>* items = nullptr;  // of the latest definition
+  std::vector<std::unique_ptr<ListBuilder<TStatusItem>>> itemLists;
+  while (NextLine()) {
+    if (Skippable()) continue;
+    if (StartsWith("STATUSDEF ")) {
+      Pos = 10;
+      uint32_t min = static_cast<uint32_t>(Value());
+      uint32_t max = static_cast<uint32_t>(Value());
+      defs.Append(NewStatusDef(min, max, nullptr, nullptr));
+      itemLists.push_back(std::make_unique<ListBuilder<TStatusItem>>());
+      items = itemLists.back().get();
+    } else if (StartsWith("STATUSITEM ")) {
+      if (!items) Fatal("Could not make Status Item without Status Definition");
+      Pos = 11;
+      ShortString text = Token();
+      uint32_t keyCode = static_cast<uint32_t>(Value());
+      uint32_t command = static_cast<uint32_t>(Value());
+      items->Append(NewStatusKey(text, keyCode, command, nullptr));
+    } else if (StartsWith("END")) {
+      break;
+    } else {
+      UnknownLine();
+    }
+  }
+  // Hand each definition its items, in source order.
+  size_t n = 0;
+  for (TStatusDef* d = defs.first.get(); d; d = d->Next.get()) d->Items = std::move(itemLists[n++]->first);
+  TStatusLine line(TRect(0, 0, 80, 1), std::move(defs.first));
+  StoreResource(kStatusLineKey, line);
+}
