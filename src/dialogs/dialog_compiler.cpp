@@ -61,7 +61,11 @@ bool DialogCompiler::MoreArguments() const { return Pos < Line.size(); }
 
 int32_t DialogCompiler::TokenValue(const ShortString& token) {
   ShortString text = TrimValueToken(token);
-  if (TIdent* constant = constants_->FindName(text)) return constant->Value;
+  // Stored names begin with a letter or an underscore, so a number needs no search.
+  unsigned char first = text.empty() ? 0 : text[0];
+  bool numeric = (first >= '0' && first <= '9') || first == '$' || first == '+' || first == '-' || first == ' ';
+  if (!numeric)
+    if (TIdent* constant = constants_->FindName(text)) return constant->Value;
   int32_t value = 0;
   if (ParseNumber(text.view(), &value)) return value;
   Fatal("Unknown identifier (" + text + ") in line " + IntToStr(LineNumber));

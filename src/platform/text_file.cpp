@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 namespace {
 constexpr size_t kMaxLine = 255;
@@ -10,6 +13,18 @@ constexpr size_t kBufferSize = 1 << 16;
 inline void Take(std::string& line, char c) {
   if (c == '\r') return;
   if (line.size() < kMaxLine) line.push_back(c);
+}
+
+// Appends a run of characters, carriage returns dropped, keeping at most 255.
+void AppendRun(std::string& line, const char* p, size_t n) {
+  while (n > 0 && line.size() < kMaxLine) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', n));
+    size_t plain = cr ? static_cast<size_t>(cr - p) : n;
+    line.append(p, std::min(plain, kMaxLine - line.size()));
+    if (!cr) break;
+    n -= plain + 1;
+    p = cr + 1;
+  }
 }
 }  // namespace
 
@@ -61,23 +76,20 @@ std::string FileTextSource::ReadLine() {
   if (!ok_) return line;
   for (;;) {
     if (pos_ >= end_ && !Fill()) break;
-    // Scan the buffered run up to the next line feed or end-of-data mark.
-    size_t i = pos_;
-    bool stop = false;
-    for (; i < end_; ++i) {
-      char c = buf_[i];
-      if (c == '\n') {
-        stop = true;
-        break;
-      }
-      if (c == kEndOfData) {
-        stop = true;
-        break;
-      }
-      Take(line, c);
+    // Take the buffered run up to the next line feed or end-of-data mark.
+    const char* begin = buf_.data() + pos_;
+    size_t avail = end_ - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail));
+    size_t run = lf ? static_cast<size_t>(lf - begin) : avail;
+    const char* eod = static_cast<const char*>(std::memchr(begin, kEndOfData, run));
+    if (eod) run = static_cast<size_t>(eod - begin);
+    AppendRun(line, begin, run);
+    if (eod) {
+      pos_ += run;  // the end-of-data mark stays unread
+      break;
     }
-    if (stop) {
-      pos_ = buf_[i] == '\n' ? i + 1 : i;  // the end-of-data mark stays unread
+    if (lf) {
+      pos_ += run + 1;
       break;
     }
     pos_ = end_;

@@ -37,6 +37,9 @@ const TStreamRec* FindStreamRec(uint32_t id) {
 
 const TStreamRec* FindStreamRecOf(const TObject& object) {
   const std::type_info& type = typeid(object);
+  // The same descriptor object nearly always: try the cheap identity first.
+  for (const TStreamRec* r = g_registered; r; r = r->Next)
+    if (r->TypeRef == &type) return r;
   for (const TStreamRec* r = g_registered; r; r = r->Next)
     if (*r->TypeRef == type) return r;
   return nullptr;
