@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int32_t kOutputBufferSize = 512;
+// A large buffer keeps the system calls few; the bytes written do not depend on it.
+constexpr int32_t kOutputBufferSize = 32768;
 
 // The constant groups dialog sources may name, in the order a name present in
 // several of them is taken from.

@@ -163,6 +163,7 @@ bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replac
 }
 
 void SqueezeSpaces(ShortString& s) {
+  if (s.view().find("  ") == std::string_view::npos) return;  // nothing to squeeze
   ShortString out;
   bool quoted = false;
   for (size_t i = 0; i < s.size(); ++i) {

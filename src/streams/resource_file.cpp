@@ -5,7 +5,8 @@
 #include "platform/file.h"
 
 namespace {
-constexpr int32_t kTempBufferSize = 1024;
+// Large buffers keep the system calls few; the bytes written do not depend on them.
+constexpr int32_t kTempBufferSize = 32768;
 constexpr int kMaxKey = 127;
 
 bool ValidKey(int key) { return key >= 0 && key <= kMaxKey; }

@@ -17,7 +17,10 @@ namespace {
 
 constexpr uint16_t kStringAreaSize = 65520;
 constexpr uint16_t kIndexSize = 640;
-constexpr int32_t kBufferSize = 512;
+// Writing uses a large buffer to keep the system calls few (the bytes do not
+// depend on it); lookups read a few strings at a time.
+constexpr int32_t kWriteBufferSize = 32768;
+constexpr int32_t kReadBufferSize = 512;
 
 // Scans one line of a value by the quote, ^ and # rules; the quote state
 // carries over to continuation lines.
@@ -90,7 +93,7 @@ void CompileSource(const StringCompileInput& in) {
   }
   if (unresolved) Halt(1);
 
-  auto out = std::make_unique<TBufStream>(in.LngOutput, smCreate, kBufferSize);
+  auto out = std::make_unique<TBufStream>(in.LngOutput, smCreate, kWriteBufferSize);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
   platform::StdOut().WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
@@ -130,7 +133,7 @@ ShortString ParseStringValue(const ShortString& line, platform::TextSource& sour
 void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);
   ReRegisterType(StringListRec());
-  auto stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kBufferSize);
+  auto stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
   std::unique_ptr<TObject> loaded = stream->Get();
   auto* list = dynamic_cast<TStringList*>(loaded.get());
   if (!list && compile) {
