@@ -1,6 +1,7 @@
 // Micro-benchmarks of the pieces that a compile runs through for every line
-// and every stored object: the argument reader of dialog lines, and writes
-// through a buffered file stream with the 512-byte buffer the compilers use.
+// and every stored object: the argument reader of dialog lines, writes
+// through a buffered file stream, the Pascal unit scanner, and the resource
+// file from its first Put to its closing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,7 +11,17 @@
 #include <vector>
 
 #include "dialogs/token_reader.h"
+#include "pascal/ident_table.h"
+#include "pascal/pascal_scanner.h"
+#include "pascal/test_files.h"
+#include "platform/console.h"
+#include "streams/resource_file.h"
 #include "streams/stream.h"
+#include "streams/stream_registry.h"
+#include "views/button.h"
+#include "views/static_text.h"
+#include "views/view_registry.h"
+#include "views/window.h"
 
 namespace {
 
@@ -105,6 +116,67 @@ void BM_BufStreamWriteStr(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_BufStreamWriteStr)->Arg(64)->Arg(3000);
+
+// A unit of `range` constants and as many enumeration members, in the layout
+// the file manager's units use.
+std::string GeneratedUnit(int count) {
+  std::string unit = "unit Gen;\ninterface\nconst\n";
+  for (int i = 0; i < count; ++i)
+    unit += "  cmGen" + std::to_string(i) + " = $" + std::to_string(1000 + i) + ";  { command " +
+            std::to_string(i) + " }\n";
+  unit += "type\n  TStrIdx = (\n";
+  for (int i = 0; i < count; ++i) unit += "    dlGen" + std::to_string(i) + (i + 1 < count ? ",\n" : ");\n");
+  return unit + "implementation\nend.\n";
+}
+
+void BM_ScanPascalUnit(benchmark::State& state) {
+  const std::string unit = GeneratedUnit(static_cast<int>(state.range(0)));
+  pascal_testing::MemoryFiles files;
+  files.Add("gen.pas", unit);
+  for (auto _ : state) {
+    TIdentTable table;
+    table.AddGroup(NewIdentGroup(ShortString(std::string_view("cm\0cd\0", 6)), false));
+    table.AddGroup(NewIdentGroup("TStrIdx", true));
+    ScanPascalUnit(table, "gen.pas", files);
+    benchmark::DoNotOptimize(table.Count);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(unit.size()));
+}
+BENCHMARK(BM_ScanPascalUnit)->Arg(200)->Arg(2000);
+
+// Puts `range` dialogs of 40 controls into a resource file and closes it:
+// the stored forms go to the temporary file and are copied behind the index.
+void BM_ResourceFileClose(benchmark::State& state) {
+  const int dialogs = static_cast<int>(state.range(0));
+  const std::filesystem::path dir = ScratchFile("res");
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);  // the temporary file lives in the current directory
+  ClearRegistry();
+  RegisterViewTypes();
+  std::vector<std::unique_ptr<TDialog>> built;
+  for (int d = 0; d < dialogs; ++d) {
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 60, 20), "Dialog " + std::to_string(d));
+    for (int c = 0; c < 20; ++c) {
+      dialog->Insert(std::make_unique<TStaticText>(TRect(2, c, 30, c + 1), "Text of line " + std::to_string(c)));
+      dialog->Insert(std::make_unique<TButton>(TRect(32, c, 42, c + 1), "~B~utton", 1000 + c, 0));
+    }
+    built.push_back(std::move(dialog));
+  }
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    auto out = std::make_unique<TBufStream>("out.res", smCreate, 32768);
+    TResourceFile res(std::move(out));
+    for (int d = 0; d < dialogs; ++d) res.Put(built[static_cast<size_t>(d)].get(), d);
+    benchmark::DoNotOptimize(res.Close());
+    bytes = static_cast<int64_t>(std::filesystem::file_size("out.res"));
+  }
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+  ClearRegistry();
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ResourceFileClose)->Arg(10)->Arg(120);
 
 }  // namespace
 
