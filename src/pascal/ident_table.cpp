@@ -30,6 +30,25 @@ int TIdentGroup::Compare(void* key1, void* key2) {
 
 TIdent* TIdentGroup::IdentAt(int32_t index) { return static_cast<TIdent*>(At(index)); }
 
+bool TIdentGroup::Search(void* key, int32_t& index) {
+  const std::string_view name = static_cast<TIdent*>(key)->Name.view();
+  int32_t l = 0, h = Count - 1;
+  while (l <= h) {
+    int32_t i = static_cast<int32_t>(static_cast<uint32_t>(l + h) >> 1);
+    int c = static_cast<TIdent*>(Items[static_cast<size_t>(i)])->Name.view().compare(name);
+    if (c < 0) {
+      l = i + 1;
+    } else if (c > 0) {
+      h = i - 1;
+    } else {
+      index = i;  // names are unique in a group
+      return true;
+    }
+  }
+  index = l;
+  return false;
+}
+
 bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   int32_t index = 0;
   if (Search(ident.get(), index)) return false;

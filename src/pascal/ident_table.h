@@ -42,6 +42,9 @@ class TIdentGroup : public TSortedCollection {
   bool IsTypeGroup = false;
 
   int Compare(void* key1, void* key2) override;
+  /// The collection's binary search, with the name comparison done in line:
+  /// every record lookup and insertion runs through it.
+  bool Search(void* key, int32_t& index) override;
 
   /// The record at an index (null for a bad index).
   TIdent* IdentAt(int32_t index);

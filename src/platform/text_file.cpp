@@ -28,12 +28,13 @@ void AppendRun(std::string& line, const char* p, size_t n) {
 }
 }  // namespace
 
-MemoryTextSource::MemoryTextSource(std::string data) : data_(std::move(data)) {}
+MemoryTextSource::MemoryTextSource(std::string data) : data_(std::move(data)) { line_.reserve(kMaxLine); }
 
 bool MemoryTextSource::Eof() { return pos_ >= data_.size() || data_[pos_] == kEndOfData; }
 
-std::string MemoryTextSource::ReadLine() {
-  std::string line;
+const std::string& MemoryTextSource::ReadLine() {
+  std::string& line = line_;
+  line.clear();
   while (pos_ < data_.size()) {
     char c = data_[pos_];
     if (c == kEndOfData) break;
@@ -45,6 +46,7 @@ std::string MemoryTextSource::ReadLine() {
 }
 
 FileTextSource::FileTextSource(const std::string& name) : buf_(kBufferSize) {
+  line_.reserve(kMaxLine);
   ok_ = file_.Open(name, Access::kRead) == 0;
 }
 
@@ -71,8 +73,9 @@ bool FileTextSource::Eof() {
   return c < 0 || c == kEndOfData;
 }
 
-std::string FileTextSource::ReadLine() {
-  std::string line;
+const std::string& FileTextSource::ReadLine() {
+  std::string& line = line_;
+  line.clear();
   if (!ok_) return line;
   for (;;) {
     if (pos_ >= end_ && !Fill()) break;

@@ -18,8 +18,9 @@ class TextSource {
   virtual ~TextSource() = default;
   /// True when no further line can be read.
   virtual bool Eof() = 0;
-  /// Reads the next line (empty at the end of the data).
-  virtual std::string ReadLine() = 0;
+  /// Reads the next line (empty at the end of the data); the text stays
+  /// valid until the next call.
+  virtual const std::string& ReadLine() = 0;
 };
 
 /// Splits bytes already in memory into lines.
@@ -27,11 +28,12 @@ class MemoryTextSource : public TextSource {
  public:
   explicit MemoryTextSource(std::string data);
   bool Eof() override;
-  std::string ReadLine() override;
+  const std::string& ReadLine() override;
 
  private:
   std::string data_;
   size_t pos_ = 0;
+  std::string line_;
 };
 
 /// Reads a file through a large buffer.
@@ -41,7 +43,7 @@ class FileTextSource : public TextSource {
   explicit FileTextSource(const std::string& name);
   bool ok() const { return ok_; }
   bool Eof() override;
-  std::string ReadLine() override;
+  const std::string& ReadLine() override;
 
  private:
   bool Fill();
@@ -53,6 +55,7 @@ class FileTextSource : public TextSource {
   std::vector<char> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  std::string line_;  // reused, so reading a line does not allocate
 };
 
 /// Where the compilers open their text sources; tests substitute files in memory.

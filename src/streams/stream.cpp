@@ -294,7 +294,12 @@ void TBufStream::Write(const void* buf, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(buf);
   if (LastMode == 2 && Status == stOk && count >= 0 && count <= BufSize - BufPtr && IsOpen()) {
     // The common case of a small field that fits in the buffer.
-    std::memcpy(buffer_.data() + BufPtr, src, static_cast<size_t>(count));
+    uint8_t* dest = buffer_.data() + BufPtr;
+    if (count <= 8) {
+      for (int32_t i = 0; i < count; ++i) dest[i] = src[i];
+    } else {
+      std::memcpy(dest, src, static_cast<size_t>(count));
+    }
     BufPtr += count;
     Position += count;
     if (Position > Size) Size = Position;
