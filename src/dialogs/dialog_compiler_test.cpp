@@ -1,6 +1,7 @@
 #include "dialogs/dialog_compiler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -209,6 +210,15 @@ TEST(DialogCompilerTest, OutputAndKeysOfAFullRun) {
   std::string saver = run.ObjectBytes(48);
   EXPECT_BYTES(Bytes().u32(15005).vec(), std::vector<uint8_t>(saver.begin(), saver.begin() + 4));
   EXPECT_FALSE(run.Dir().Exists("$MAKERES.TMP"));
+}
+
+TEST(DialogCompilerTest, ADamagedOutputEndsTheRunWithCode2) {
+  DialogRun run(FixedKeys({{"dlgA", 0}}));
+  // Every write to this output fails once the buffer is handed to the file.
+  ASSERT_EQ(symlink("/dev/full", run.Dir().File("out.dlg").c_str()), 0);
+  EXPECT_EQ(run.Compile("DIALOG dlgA, 20, 6, 'A'\nEND\n"), 2);
+  EXPECT_EQ(run.Out(), "Reading in.dlg\n" + Progress(1, 1) + "\rWriting out.dlg\nStatus is invalid\n");
+  EXPECT_FALSE(run.Dir().Exists("$MAKERES.TMP"));  // closing still finished
 }
 
 }  // namespace
