@@ -1,0 +1,134 @@
+#include "resdump/text_writer.h"
+
+#include <cstdio>
+
+namespace inspect {
+
+namespace {
+
+using std::to_string;
+
+std::string Hex(int64_t n, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "0x%0*llX", digits, static_cast<unsigned long long>(n));
+  return buf;
+}
+
+std::string Scalar(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::Null: return "none";
+    case Value::Kind::Bool: return v.number ? "true" : "false";
+    case Value::Kind::Int: return v.hexDigits && v.number >= 0 ? Hex(v.number, v.hexDigits) : to_string(v.number);
+    case Value::Kind::Text: return "\"" + EscapeBytes(v.text) + "\"";
+    case Value::Kind::Name: return v.text;
+    case Value::Kind::Flags: {
+      std::string s = Hex(v.number, v.hexDigits);
+      for (const std::string& n : v.names) s += " " + n;
+      return s;
+    }
+    default: return "";
+  }
+}
+
+/// Small records of numbers and names (points, rectangles, links) and lists
+/// of numbers fit on their member's line.
+bool Inline(const Value& v) {
+  if (v.kind == Value::Kind::List) {
+    for (const Value& i : v.items)
+      if (i.kind != Value::Kind::Int) return false;
+    return !v.items.empty();
+  }
+  if (v.kind != Value::Kind::Record || v.IsObject() || v.members.empty() || v.members.size() > 4) return false;
+  for (const Member& m : v.members) {
+    bool simple = m.value.kind == Value::Kind::Int || m.value.kind == Value::Kind::Name ||
+                  m.value.kind == Value::Kind::Null || m.value.kind == Value::Kind::Bool;
+    if (!simple && !(m.value.kind == Value::Kind::Record && Inline(m.value))) return false;
+  }
+  return true;
+}
+
+std::string InlineForm(const Value& v) {
+  if (v.IsScalar()) return Scalar(v);
+  bool list = v.kind == Value::Kind::List;
+  std::string s = list ? "[" : "(";
+  size_t n = list ? v.items.size() : v.members.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i) s += ", ";
+    s += InlineForm(list ? v.items[i] : v.members[i].value);
+  }
+  return s + (list ? "]" : ")");
+}
+
+std::string Header(const Value& object) {
+  return object.typeName + " (id " + to_string(object.typeId) + ")";
+}
+
+std::string Count(size_t n) { return to_string(n) + (n == 1 ? " item" : " items"); }
+
+void WriteValue(std::string& out, int indent, const std::string& label, const Value& v);
+
+void WriteItems(std::string& out, int indent, const Value& list) {
+  for (size_t i = 0; i < list.items.size(); ++i)
+    WriteValue(out, indent, "[" + to_string(list.listBase + static_cast<int>(i)) + "]", list.items[i]);
+}
+
+/// One labelled value: a member ("Name:") or a list item ("[1]").
+void WriteValue(std::string& out, int indent, const std::string& label, const Value& v) {
+  const std::string pad(static_cast<size_t>(indent), ' ');
+  const bool item = label.front() == '[';
+  const std::string lead = pad + label + (item ? "" : ":");
+  if (v.IsScalar() || Inline(v)) {
+    out += lead + " " + InlineForm(v) + "\n";
+  } else if (v.kind == Value::Kind::List) {
+    out += lead + (v.items.empty() ? " []" : " " + Count(v.items.size())) + "\n";
+    WriteItems(out, indent + 2, v);
+  } else {
+    out += lead + (v.IsObject() ? " " + Header(v) : "") + (v.current ? "  <- current" : "") + "\n";
+    out += MembersText(v, indent + 2);
+  }
+}
+
+std::string KindLine(const Report& r) {
+  std::string size = to_string(r.size) + " bytes";
+  if (r.kind == FileKind::StringList)
+    return "string list: " + to_string(r.strings.size()) + " strings in " + to_string(r.count) +
+           (r.count == 1 ? " run, " : " runs, ") + size + "\n";
+  return "resource file: " + to_string(r.count) + (r.count == 1 ? " key, " : " keys, ") + size + "\n";
+}
+
+void WriteKey(std::string& out, const KeyEntry& e) {
+  const std::string where = "key " + to_string(e.key) + " at offset " + to_string(e.offset);
+  if (!e.error.empty()) out += where + ": error: " + e.error + "\n";
+  if (!e.error.empty() && e.object.kind == Value::Kind::Null) return;
+  const std::string size = ", " + to_string(e.length) + " bytes";
+  if (e.object.kind == Value::Kind::Null) {
+    out += where + size + ": null object\n";
+    return;
+  }
+  out += where + size + ": " + Header(e.object) + "\n";
+  out += MembersText(e.object, 2);
+}
+
+}  // namespace
+
+std::string MembersText(const Value& record, int indent) {
+  std::string out;
+  for (const Member& m : record.members) WriteValue(out, indent, m.name, m.value);
+  return out;
+}
+
+std::string ReportText(const Report& r) {
+  if (r.kind == FileKind::Unknown) return "error: " + (r.problems.empty() ? "" : r.problems.front().Text()) + "\n";
+  std::string out = KindLine(r);
+  for (const KeyEntry& e : r.keys) WriteKey(out, e);
+  for (const StringEntry& s : r.strings) out += "key " + to_string(s.key) + ": \"" + EscapeBytes(s.text) + "\"\n";
+  // Problems of single keys stand at their key; the others come last.
+  for (const Problem& p : r.problems) {
+    bool atKey = p.key >= 0 && p.key < static_cast<int>(r.keys.size()) &&
+                 r.keys[static_cast<size_t>(p.key)].error == p.message;
+    if (!atKey) out += "error: " + p.Text() + "\n";
+  }
+  return out;
+}
+
+}  // namespace inspect

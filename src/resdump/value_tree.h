@@ -1,0 +1,72 @@
+// The neutral tree that the inspector fills from loaded objects and that the
+// text and JSON printers render, so both outputs always show the same facts.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace inspect {
+
+struct Member;
+
+/// One node: a scalar, a list, or a record of named members. A record that
+/// stands for a stored object carries its type name and id.
+struct Value {
+  enum class Kind { Null, Bool, Int, Text, Name, Flags, List, Record };
+
+  Kind kind = Kind::Null;
+  int64_t number = 0;              // Bool, Int, Flags
+  int hexDigits = 0;               // Int, Flags: shown in hex with this many digits; 0 is decimal
+  std::string text;                // Text: raw bytes; Name: an identifier
+  std::vector<std::string> names;  // Flags: the names of the bits set
+  std::vector<Value> items;        // List
+  int listBase = 0;                // List: the number of the first item
+  std::vector<Member> members;     // Record
+  std::string typeName;            // Record of a stored object
+  int64_t typeId = -1;             // -1 for a record that is not an object
+  bool current = false;            // the owner's current subview
+
+  static Value Null() { return Value(); }
+  static Value Bool(bool b);
+  static Value Int(int64_t n, int hexDigits = 0);
+  static Value Text(std::string_view bytes);
+  static Value Name(std::string_view name);
+  static Value List(int base = 0);
+  static Value Record();
+  static Value Object(std::string_view typeName, int64_t typeId);
+
+  bool IsObject() const { return typeId >= 0; }
+  bool IsScalar() const { return kind != Kind::List && kind != Kind::Record; }
+  /// Appends a member to a record; returns the record.
+  Value& Add(std::string_view name, Value v);
+  /// Appends an item to a list; returns the list.
+  Value& Push(Value v);
+  /// The member of that name, or null when there is none.
+  const Value* Find(std::string_view name) const;
+};
+
+struct Member {
+  std::string name;
+  Value value;
+};
+
+/// One named bit (or group of bits) of a flag word.
+struct FlagName {
+  uint32_t bits;
+  const char* name;
+};
+
+/// A flag word with the names of its bits; bits without a name are listed
+/// as hex numbers.
+Value Flags(uint32_t value, int hexDigits, std::initializer_list<FlagName> table);
+
+/// Text that is plain ASCII and reversible: printable characters stay, while
+/// control characters, bytes above 126, '"' and '#' become #nn (decimal code),
+/// and so does a digit right after such a code.
+std::string EscapeBytes(std::string_view bytes);
+
+}  // namespace inspect

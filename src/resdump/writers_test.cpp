@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "resdump/inspect.h"
+#include "resdump/json_writer.h"
+#include "resdump/sample_files.h"
+#include "resdump/text_writer.h"
+#include "resdump/value_tree.h"
+#include "streams/stream_registry.h"
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace inspect;
+using testing_support::ScratchDir;
+
+TEST(EscapeBytesTest, KeepsPrintableAsciiAndCodesTheRest) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"~O~K", "~O~K"},
+      {"", ""},
+      {"a\tb\r\n", "a#9b#13#10"},
+      {"\x8F\xFF", "#143#255"},
+      {std::string("\0", 1), "#0"},
+      {"say \"#\"", "say #34#35#34"},
+      {"\x01" "23 4", "#1#50#51 4"},  // digits after a code are coded too
+      {"~", "~"},
+      {"\x7F", "#127"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeBytes(c.in), c.out) << c.out;
+}
+
+/// A small object tree with one value of every kind.
+Value SampleTree() {
+  Value sub = Value::Object("TButton", 12);
+  sub.current = true;
+  sub.Add("Title", Value::Text("~O~K\x8F"));
+  Value link = Value::Record().Add("Index", Value::Int(2)).Add("Type", Value::Name("TInputLine"));
+  Value list = Value::List(1);
+  list.Push(std::move(sub));
+  list.Push(Value::Text("plain"));
+  Value item = Value::Record().Add("Name", Value::Text("a")).Add("Values", Value::List().Push(Value::Int(1)).Push(Value::Int(-2)));
+  Value nested = Value::List();
+  nested.Push(std::move(item));
+  Value root = Value::Object("TDialog", 10);
+  root.Add("Origin", Value::Record().Add("X", Value::Int(1)).Add("Y", Value::Int(-3)))
+      .Add("State", Flags(0x0109, 4, {{0x0001, "sfVisible"}, {0x0008, "sfShadow"}}))
+      .Add("EventMask", Value::Int(0xFFFF, 4))
+      .Add("Modal", Value::Bool(false))
+      .Add("Link", std::move(link))
+      .Add("None", Value::Null())
+      .Add("Empty", Value::List())
+      .Add("Subviews", std::move(list))
+      .Add("Items", std::move(nested));
+  return root;
+}
+
+TEST(TextWriterTest, OneFactALineWithSmallPartsInline) {
+  EXPECT_EQ(MembersText(SampleTree(), 0),
+            "Origin: (1, -3)\n"
+            "State: 0x0109 sfVisible sfShadow 0x0100\n"
+            "EventMask: 0xFFFF\n"
+            "Modal: false\n"
+            "Link: (2, TInputLine)\n"
+            "None: none\n"
+            "Empty: []\n"
+            "Subviews: 2 items\n"
+            "  [1] TButton (id 12)  <- current\n"
+            "    Title: \"~O~K#143\"\n"
+            "  [2] \"plain\"\n"
+            "Items: 1 item\n"
+            "  [0]\n"
+            "    Name: \"a\"\n"
+            "    Values: [1, -2]\n");
+}
+
+TEST(JsonWriterTest, ObjectsOpenWithTheirTypeAndShortPartsStayOnOneLine) {
+  EXPECT_EQ(JsonText(SampleTree()),
+            "{\n"
+            "  \"type\": \"TDialog\",\n"
+            "  \"typeId\": 10,\n"
+            "  \"Origin\": {\"X\": 1, \"Y\": -3},\n"
+            "  \"State\": {\"value\": 265, \"flags\": [\"sfVisible\", \"sfShadow\", \"0x0100\"]},\n"
+            "  \"EventMask\": 65535,\n"
+            "  \"Modal\": false,\n"
+            "  \"Link\": {\"Index\": 2, \"Type\": \"TInputLine\"},\n"
+            "  \"None\": null,\n"
+            "  \"Empty\": [],\n"
+            "  \"Subviews\": [{\"type\": \"TButton\", \"typeId\": 12, \"current\": true, \"Title\": \"~O~K#143\"}, "
+            "\"plain\"],\n"
+            "  \"Items\": [{\"Name\": \"a\", \"Values\": [1, -2]}]\n"
+            "}");
+  EXPECT_EQ(JsonString("a\"b\\c\x01\xE9"), "\"a\\\"b\\\\c\\u0001\\u00E9\"");
+}
+
+/// Runs a Python check on a JSON text; the exit code tells whether it held.
+int PythonCheck(const std::string& json, const std::string& check) {
+  ScratchDir dir;
+  dir.Write("out.json", json);
+  std::string script = "import json,sys\nd=json.load(open(sys.argv[1]))\n" + check + "\n";
+  return testing_support::RunProgram("/usr/bin/env", {"python3", "-c", script, dir.File("out.json")}, dir.path())
+      .exit_code;
+}
+
+class ReportJsonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRegistry();
+    RegisterInspectorTypes();
+  }
+  void TearDown() override { ClearRegistry(); }
+};
+
+TEST_F(ReportJsonTest, ParsesWithAStandardParser) {
+  std::string file = inspect_testing::SampleResourceFile();
+  std::string json = ReportJson(Inspect(file));
+  for (char c : json) ASSERT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(static_cast<unsigned char>(c));
+  EXPECT_EQ(PythonCheck(json,
+                        "assert d['kind'] == 'resource' and d['count'] == 4 and d['errors'] == []\n"
+                        "dlg = d['keys'][0]['object']\n"
+                        "assert dlg['type'] == 'TDialog' and dlg['Title'] == 'Find #143'\n"
+                        "cur = [i for i, v in enumerate(dlg['Subviews'], 1) if v.get('current')]\n"
+                        "assert cur == [dlg['Current']['Index']]\n"
+                        "assert d['keys'][1]['object']['Menu'][0]['SubMenu'][0]['Param'] == 'F3'"),
+            0)
+      << json;
+
+  std::string damaged = file.substr(0, file.size() - 5);
+  EXPECT_EQ(PythonCheck(ReportJson(Inspect(damaged)),
+                        "assert d['errors'] and all(e['key'] is not None for e in d['errors'])\n"
+                        "assert any('error' in k for k in d['keys'])"),
+            0);
+
+  std::string list = inspect_testing::StringListFile({{7, {"\"q\"", "\\"}}});
+  EXPECT_EQ(PythonCheck(ReportJson(Inspect(list)),
+                        "assert d['kind'] == 'stringList' and d['runs'] == 1\n"
+                        "assert d['strings'] == [{'key': 7, 'text': '#34q#34'}, {'key': 8, 'text': '\\\\'}]"),
+            0);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The inspector lists what the compiler wrote for the bundled example, and
+// refuses damaged files and bad command lines with its exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+RunResult Resdump(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return RunProgram(RESDUMP_BIN, args, dir.path());
+}
+
+/// Standard error joins standard output, for the messages.
+RunResult ResdumpAll(const ScratchDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> sh = {"-c", "exec \"$0\" \"$@\" 2>&1", RESDUMP_BIN};
+  sh.insert(sh.end(), args.begin(), args.end());
+  return RunProgram("/bin/sh", sh, dir.path());
+}
+
+bool Ascii(const std::string& s) {
+  for (char c : s)
+    if (c != '\n' && (c < 32 || c > 126)) return false;
+  return true;
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+class ResdumpE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& entry : std::filesystem::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
+      if (entry.is_regular_file())
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(e2e::Rescomp(dir).exit_code, 0);
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(ResdumpE2E, ListsTheCompiledExample) {
+  RunResult dlg = Resdump(dir, {"ENG.DLG"});
+  EXPECT_EQ(dlg.exit_code, 0) << dlg.out.substr(0, 2000);
+  EXPECT_EQ(dlg.out.rfind("resource file: ", 0), 0u);
+  EXPECT_TRUE(Ascii(dlg.out));
+  for (const char* type : {"TDialog (id 10)", "TMenuBar (id 40)", "TStatusLine (id 42)", "TColorDialog (id 26)",
+                           "TEditorCommands (id 12335)", "TSaverDialog (id 15005)", "<- current"})
+    EXPECT_NE(dlg.out.find(type), std::string::npos) << type;
+
+  RunResult lng = Resdump(dir, {"RUS.LNG"});
+  EXPECT_EQ(lng.exit_code, 0);
+  EXPECT_EQ(lng.out.rfind("string list: ", 0), 0u);
+  EXPECT_NE(lng.out.find("\nkey 0: \""), std::string::npos);
+  EXPECT_TRUE(Ascii(lng.out));
+
+  for (const char* file : {"ENG.DLG", "RUS.LNG"}) {
+    RunResult json = Resdump(dir, {"--json", file});
+    EXPECT_EQ(json.exit_code, 0);
+    dir.Write("out.json", json.out);
+    // Programs run here read /dev/null, so the shell feeds the file in.
+    RunResult parsed = RunProgram(
+        "/bin/sh", {"-c", "python3 -c 'import json,sys; d=json.load(sys.stdin); assert d[\"errors\"] == []' < out.json"},
+        dir.path());
+    EXPECT_EQ(parsed.exit_code, 0) << file;
+  }
+}
+
+TEST_F(ResdumpE2E, DamagedFilesExitWithOneNamingKeyAndOffset) {
+  const std::string good = dir.Read("ENG.DLG");
+  const uint32_t slot5 = Le32(good, 2 + 4 * 5);
+  std::string past = good, unknown = good;
+  past[2 + 4 * 3] = '\xFF';  // key 3's offset gains 255 in its low byte...
+  past[2 + 4 * 3 + 3] = 0x7F;  // ...and far more in its high byte
+  unknown[slot5] = 99;
+  unknown[slot5 + 1] = unknown[slot5 + 2] = unknown[slot5 + 3] = 0;
+  dir.Write("cut.dlg", good.substr(0, good.size() / 2));
+  dir.Write("past.dlg", past);
+  dir.Write("unknown.dlg", unknown);
+  struct Case {
+    const char* file;
+    std::string fragment;
+  } cases[] = {
+      {"cut.dlg", ": cut off: a read at offset"},
+      {"past.dlg", "resdump: past.dlg: key 3: offset "},
+      {"unknown.dlg", "resdump: unknown.dlg: key 5 at offset " + std::to_string(slot5) + ": unknown type id 99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (bool json : {false, true}) {
+      std::vector<std::string> args = {c.file};
+      if (json) args.insert(args.begin(), "--json");
+      RunResult r = ResdumpAll(dir, args);
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_NE(r.out.find(c.fragment), std::string::npos) << r.out.substr(0, 400);
+    }
+  }
+}
+
+TEST_F(ResdumpE2E, CommandLineErrors) {
+  const std::string usage = "usage: resdump [--json] FILE\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"--json"}, {"--yaml", "ENG.DLG"}, {"ENG.DLG", "RUS.DLG"}}) {
+    RunResult r = ResdumpAll(dir, args);
+    EXPECT_EQ(r.exit_code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_EQ(r.out, usage);
+  }
+  RunResult help = Resdump(dir, {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, usage);
+  RunResult missing = ResdumpAll(dir, {"NONE.DLG"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
+}
+
+}  // namespace
