@@ -53,9 +53,14 @@ class ShortString {
   /// Inserts at a 0-based index, cutting the result at 255 bytes.
   void Insert(size_t index, std::string_view text) {
     if (index > len_) index = len_;
-    std::string joined(buf_, index);
-    joined.append(text).append(buf_ + index, len_ - index);
-    Assign(joined);
+    size_t n = text.size() < kMaxLength - index ? text.size() : kMaxLength - index;
+    char inserted[kMaxLength];
+    if (n) std::memcpy(inserted, text.data(), n);  // the text may lie inside this string
+    size_t tail = len_ - index;
+    if (tail > kMaxLength - index - n) tail = kMaxLength - index - n;
+    if (tail) std::memmove(buf_ + index + n, buf_ + index, tail);
+    if (n) std::memcpy(buf_ + index, inserted, n);
+    len_ = static_cast<uint8_t>(index + n + tail);
   }
   /// Removes up to count bytes from a 0-based index.
   void Erase(size_t index, size_t count = std::string::npos) {
