@@ -102,7 +102,8 @@ TEST(EditTest, ReplaceAllNeverSearchesInsertedText) {
   EXPECT_EQ(t, S(std::string("cm\0cd\0", 6)));
   ShortString e;
   EXPECT_FALSE(ReplaceAll(e, "x", "y"));
-  ShortString long_text(std::string(250, 'x') + " y");
+  ShortString long_text(std::string(250, 'x'));
+  long_text.Append(" y");
   ReplaceAll(long_text, " ", "--------");
   EXPECT_EQ(long_text.size(), 255u);
 }
