@@ -93,10 +93,15 @@ ShortString TIniSection::ValueAt(int32_t index) const {
 
 TIniFile::TIniFile(const ShortString& fileName, int32_t& status) : TCollection(5, 5) {
   TBufStream s(fileName, smOpenRead, kBufferSize);
-  if (s.Status == stOk)
-    while (TIniSection* section = ReadSection(s)) Insert(section);
+  if (s.Status == stOk) ReadSections(s);
   status = s.Status;
   s.Close();
+}
+
+TIniFile::TIniFile(TStream& s) : TCollection(5, 5) { ReadSections(s); }
+
+void TIniFile::ReadSections(TStream& s) {
+  while (TIniSection* section = ReadSection(s)) Insert(section);
 }
 
 TIniSection* TIniFile::ReadSection(TStream& s) {

@@ -36,6 +36,8 @@ class TIniFile : public TCollection {
  public:
   /// Loads the file; status is 0 when it could be opened, else the stream's status.
   TIniFile(const ShortString& fileName, int32_t& status);
+  /// Loads the sections from a stream positioned at the start of the data.
+  explicit TIniFile(TStream& s);
 
   /// The first section whose name equals the argument, ignoring case; null when none.
   TIniSection* FindSection(const ShortString& name) const;
@@ -45,6 +47,8 @@ class TIniFile : public TCollection {
   TIniSection* SectionAt(int32_t index) const;
 
  private:
+  /// Appends every section of the stream.
+  void ReadSections(TStream& s);
   /// Reads one section from the stream; null when nothing was left to read.
   static TIniSection* ReadSection(TStream& s);
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "streams/stream.h"
 #include "support/test_support.h"
 
 namespace {
@@ -77,6 +78,14 @@ TEST_F(IniFixture, SplitsSectionsAndNormalizesLines) {
                 "[]\n"
                 "[Glued]|G=1|[Inner]|I=1\n"
                 "[" + kCyrNameLower + "]|End=final\n");
+}
+
+TEST_F(IniFixture, AStreamGivesTheSameSectionsAsTheFile) {
+  TMemoryStream m(0, 0);
+  m.Write(kFixture.data(), static_cast<int32_t>(kFixture.size()));
+  m.Seek(0);
+  TIniFile fromStream(m);
+  EXPECT_EQ(Dump(fromStream), Dump(*ini_));
 }
 
 TEST_F(IniFixture, LooksUpKeysOfTheFirstSectionIgnoringCase) {

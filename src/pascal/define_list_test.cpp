@@ -178,4 +178,39 @@ TEST(DefineListTest, StateCarriesAcrossFilesAndIntoSources) {
   EXPECT_EQ(defines.FilterSourceLine("x"), "x");
 }
 
+TEST(DefineListTest, OverlongUnterminatedAndTooDeepDefinesFiles) {
+  const std::string tenMegabytes(10 << 20, 'A');
+  {
+    // The line keeps its first 255 characters; the open directive swallows
+    // the next line up to its closer.
+    MemoryFiles files;
+    files.Add("d.inc", "{$DEFINE " + tenMegabytes + "\nhidden {$DEFINE H}}{$DEFINE B}\n");
+    TDefineList defines;
+    defines.ReadDefinesFile("d.inc", files);
+    EXPECT_TRUE(defines.IsDefined(std::string(255 - 9, 'A')));
+    EXPECT_FALSE(defines.IsDefined("H"));
+    EXPECT_TRUE(defines.IsDefined("B"));
+  }
+  for (const std::string& braces : {std::string("{"), std::string(10 << 20, '{')}) {
+    MemoryFiles files;
+    files.Add("d.inc", braces);
+    TDefineList defines;
+    defines.ReadDefinesFile("d.inc", files);
+    EXPECT_EQ(defines.Count, 0);
+    EXPECT_EQ(defines.CommentState, TCommentState::csBrace);
+  }
+  MemoryFiles files;
+  std::string nested;
+  for (int i = 0; i <= kMaxConditionDepth; ++i) nested += "{$IFDEF A}\n";
+  files.Add("d.inc", nested);
+  TDefineList defines;
+  try {
+    defines.ReadDefinesFile("d.inc", files);
+    FAIL() << "no fatal error";
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.text, "Conditional directives nested deeper than 20 levels");
+  }
+}
+
 }  // namespace

@@ -195,6 +195,22 @@ std::string BigUnit(int constants, int members, int codeLines) {
   return unit;
 }
 
+TEST_F(ScannerTest, OverlongAndUnterminatedUnitsEndQuickly) {
+  const std::string tenMegabytes(10 << 20, '9');
+  // A ten-megabyte value is cut with its line; the next line is read as usual.
+  Scan({"const\ncmA = 1;\ncmB = " + tenMegabytes + "\ncmC = 3;\n"});
+  EXPECT_EQ(table_->GroupAt(0)->FindName("cmA")->Value, 1);
+  EXPECT_NE(table_->GroupAt(0)->FindName("cmB"), nullptr);
+  EXPECT_EQ(table_->GroupAt(0)->FindName("cmC")->Value, 3);
+  // A unit of only an opening brace, or of ten megabytes of them, is one
+  // comment that never ends.
+  for (const std::string& braces : {std::string("{"), std::string(10 << 20, '{') + "\nconst cmD = 4;\n"}) {
+    Reset();
+    Scan({braces});
+    EXPECT_EQ(Cm() + Hc() + StrIdx(), "");
+  }
+}
+
 TEST(ScannerScaleTest, MultiMegabyteUnit) {
   TIdentTable table;
   table.AddGroup(NewIdentGroup("cm" + kZero, false));

@@ -30,7 +30,7 @@ struct Value {
   int64_t typeId = -1;             // -1 for a record that is not an object
   bool current = false;            // the owner's current subview
 
-  static Value Null() { return Value(); }
+  static Value Null();
   static Value Bool(bool b);
   static Value Int(int64_t n, int hexDigits = 0);
   static Value Text(std::string_view bytes);
@@ -53,6 +53,9 @@ struct Member {
   std::string name;
   Value value;
 };
+
+// Defined once Member is complete: a value holds a vector of them.
+inline Value Value::Null() { return Value(); }
 
 /// One named bit (or group of bits) of a flag word.
 struct FlagName {

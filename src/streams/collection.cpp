@@ -26,6 +26,8 @@ void TCollection::AtInsert(int32_t index, void* item) {
   }
   if (Count == Limit) SetLimit(Limit + Delta);
   if (Limit > Count) {
+    // A loaded collection may hold fewer slots than its limit (see LoadFrom).
+    if (Items.size() <= static_cast<size_t>(Count)) Items.resize(static_cast<size_t>(Limit), nullptr);
     auto base = Items.begin();
     std::move_backward(base + index, base + Count, base + Count + 1);
     Items[static_cast<size_t>(index)] = item;
@@ -110,11 +112,17 @@ bool TCollection::LoadFrom(TStream& s) {
   int32_t limit = s.ReadI32();
   int32_t delta = s.ReadI32();
   if (count > limit || delta < 0 || s.Status != stOk) return false;
+  // Every item takes at least one byte, so a count beyond the bytes left is
+  // damage; and no more slots are made ready than those bytes could fill,
+  // while Limit keeps the stored value.
+  int64_t bytesLeft = static_cast<int64_t>(s.GetSize()) - s.GetPos();
+  if (count > bytesLeft) return false;
   FreeAll();
   Delta = delta;
   Count = 0;
   SetLimit(0);
-  SetLimit(limit);
+  Limit = std::clamp(limit, 0, MaxCollectionCount);
+  Items.assign(static_cast<size_t>(std::min<int64_t>(Limit, bytesLeft)), nullptr);
   for (int32_t i = 0; i < count; ++i) {
     AtInsert(i, GetItem(s));
     if (s.Status != stOk) {

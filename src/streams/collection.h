@@ -20,7 +20,7 @@ class TCollection : public TObject {
   TCollection(int32_t limit, int32_t delta);
   ~TCollection() override;
 
-  std::vector<void*> Items;  // Limit slots
+  std::vector<void*> Items;  // Limit slots (a loaded collection: at least Count, more on demand)
   int32_t Count = 0;
   int32_t Limit = 0;
   int32_t Delta = 0;

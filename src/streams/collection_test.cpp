@@ -144,6 +144,48 @@ TEST(StringCollectionTest, RefusedStoredForms) {
   EXPECT_EQ(c.Count, 0);
 }
 
+// A stored collection in memory, read from its start.
+void Fill(TMemoryStream& m, const Bytes& b) {
+  m.Write(b.vec().data(), static_cast<int32_t>(b.size()));
+  m.Seek(0);
+}
+
+// A damaged limit made every load of one collection reserve 33554432 slots
+// (a quarter of a gigabyte of pointers for a few bytes of input), and a
+// damaged count asked for items that the few bytes left could never hold.
+TEST(StringCollectionTest, LoadReservesNoMoreThanTheBytesLeftCanFill) {
+  Bytes stored = Bytes().u32(1).u32(MaxCollectionCount).u32(0).str("x").u8(0);
+  TMemoryStream m(0, 0);
+  Fill(m, stored);
+  TStringCollection c(0, 0);
+  ASSERT_TRUE(c.LoadFrom(m));
+  EXPECT_EQ(Strings(c), "x,");
+  EXPECT_EQ(c.Limit, MaxCollectionCount);  // part of the stored form
+  EXPECT_LE(c.Items.size(), 3u);
+  TMemoryStream back(0, 0);
+  c.Store(back);
+  EXPECT_BYTES(stored.vec(), Contents(back));
+
+  for (int32_t count : {4, 1000000, MaxCollectionCount}) {
+    TMemoryStream damaged(0, 0);
+    Fill(damaged, Bytes().u32(static_cast<uint32_t>(count)).u32(MaxCollectionCount).u32(0).str("ab").u8(0));
+    TStringCollection refused(0, 0);
+    EXPECT_FALSE(refused.LoadFrom(damaged)) << count;
+    EXPECT_EQ(refused.Count, 0);
+  }
+}
+
+TEST(StringCollectionTest, ALoadedCollectionGrowsToItsLimitOnDemand) {
+  TMemoryStream m(0, 0);
+  Fill(m, Bytes().u32(1).u32(4).u32(2).str("b").u8(0));
+  TStringCollection c(0, 0);
+  ASSERT_TRUE(c.LoadFrom(m));
+  for (const char* s : {"d", "a", "c", "e", "f"}) c.Insert(NewStr(s));
+  EXPECT_EQ(Strings(c), "a,b,c,d,e,f,");
+  EXPECT_EQ(c.Limit, 6);
+  EXPECT_EQ(c.ErrorCode, 0);
+}
+
 TEST(UnsortedStringCollectionTest, KeepsInsertionOrder) {
   TUnsortedStringCollection c(1, 1);
   for (const char* s : {"b", "a", "b"}) c.Insert(NewStr(s));

@@ -194,4 +194,37 @@ TEST_F(LanguageCompilerTest, AFileBeyondTheListsCapacityIsRefused) {
   EXPECT_FALSE(dir_.Exists("out.lng"));
 }
 
+TEST_F(LanguageCompilerTest, OverlongAndEndlessInputEndsQuickly) {
+  const std::string tenMegabytes(10 << 20, 'x');
+  const std::string others = "dlNo ''\ndlEmpty ''\ndlQuote ''\ndlMixed ''\ndlCont ''\n";
+  std::string plusLines;
+  for (int i = 0; i < 1000000; ++i) plusLines += "+\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    int code;
+    std::string out;
+  } cases[] = {
+      // The line keeps its first 255 characters: the value is what the quote holds of them.
+      {"ten-megabyte line", "dlYes '" + tenMegabytes + "'\n" + others, 0, "Reading in.lng\nWriting out.lng\n"},
+      // Each continuation line adds nothing and asks for the next one.
+      {"a million continuations", "dlYes 'a' +\n" + plusLines + "\n" + others, 0,
+       "Reading in.lng\nWriting out.lng\n"},
+      {"continuations to the end of the file", others + "dlYes 'a' +\n" + plusLines, 0,
+       "Reading in.lng\nWriting out.lng\n"},
+      {"a file of plus signs", plusLines, 1, "Reading in.lng\n\rUnknown identifier \"+\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    idents_.ClearUsedMarks();
+    ReleaseLanguageStrings();
+    EXPECT_EQ(Compile(c.source), c.code);
+    EXPECT_EQ(Out(), c.out);
+  }
+  ReleaseLanguageStrings();
+  idents_.ClearUsedMarks();
+  ASSERT_EQ(Compile("dlYes '" + tenMegabytes + "'\n" + others), 0) << Out();
+  EXPECT_EQ(GetString(0), ShortString(std::string(255 - 7, 'x')));
+}
+
 }  // namespace

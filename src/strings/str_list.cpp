@@ -59,6 +59,8 @@ std::unique_ptr<TStringList> TStringList::Load(TStream& s) {
   list->IndexSize = s.ReadU16();
   list->Index.resize(list->IndexSize);
   for (TStrIndexEntry& e : list->Index) {
+    // A failed stream reads zeros, which the entries already hold.
+    if (s.Status != stOk) break;
     e.Key = s.ReadU16();
     e.Count = s.ReadU16();
     e.Offset = s.ReadU16();
@@ -77,7 +79,15 @@ ShortString TStringList::Get(uint16_t key) const {
     // strings read from a stale position.
     Stream->Reset();
     Stream->Seek(BasePos + e.Offset);
-    for (uint32_t i = 0; i <= k; ++i) result = Stream->ReadStr();
+    for (uint32_t i = 0; i <= k; ++i) {
+      result = Stream->ReadStr();
+      // A failed stream reads only empty strings from here on: stop, so that a
+      // damaged run claiming thousands of strings costs no more than one.
+      if (Stream->Status != stOk && i < k) {
+        result.Clear();
+        break;
+      }
+    }
   }
   return result;
 }

@@ -226,6 +226,53 @@ TEST_F(StrListTest, LookupRulesOnHandBuiltIndexes) {
   }
 }
 
+// Counts the reads a lookup makes.
+class CountingStream : public TMemoryStream {
+ public:
+  CountingStream() : TMemoryStream(0, 0) {}
+  void Read(void* buf, int32_t count) override {
+    ++Reads;
+    TMemoryStream::Read(buf, count);
+  }
+  int Reads = 0;
+};
+
+// Found by fuzzing: forty runs of 30840 strings each, all at an offset past
+// the data, made one lookup read 1.2 million strings from a failed stream.
+TEST_F(StrListTest, DamagedRunsStopAtTheFirstFailedRead) {
+  ReRegisterType(StringListRec());
+  Bytes area = Bytes().str("ab").str("c");
+  std::vector<Entry> runs(40, Entry{0x7878, 0x7878, 0x7878});
+  runs.push_back({0, 65535, 0});  // in the data, but far more strings than it holds
+  CountingStream m;
+  Bytes file = ListFile(area, runs);
+  m.Write(file.vec().data(), static_cast<int32_t>(file.size()));
+  m.Seek(0);
+  auto list = AsList(m.Get());
+  ASSERT_NE(list, nullptr);
+  m.Reads = 0;
+  EXPECT_EQ(list->Get(0x7878 + 0x7877).str(), "");
+  EXPECT_EQ(list->Get(65534).str(), "");
+  EXPECT_LT(m.Reads, 1000);
+  EXPECT_EQ(list->Get(1).str(), "c");  // a later lookup is not spoiled
+}
+
+TEST_F(StrListTest, AnIndexCountPastTheEndLoadsZeroEntriesCheaply) {
+  ReRegisterType(StringListRec());
+  CountingStream m;
+  Bytes file = Bytes().u32(52).u16(0).u16(65535).u16(7).u16(1).u16(0);
+  m.Write(file.vec().data(), static_cast<int32_t>(file.size()));
+  m.Seek(0);
+  auto list = AsList(m.Get());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Index.size(), 65535u);
+  EXPECT_EQ(list->Index[0].Key, 7);
+  EXPECT_EQ(list->Index[0].Count, 1);
+  EXPECT_EQ(list->Index[1].Count, 0);
+  EXPECT_EQ(list->Index[65534].Key, 0);
+  EXPECT_LT(m.Reads, 100);
+}
+
 TEST_F(StrListTest, EachLookupClearsAnEarlierFailure) {
   TStrListMaker maker(65520, 640);
   ASSERT_TRUE(maker.Put(0, "zero"));

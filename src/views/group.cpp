@@ -1,6 +1,7 @@
 #include "views/group.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "streams/stream.h"
 
@@ -9,7 +10,15 @@
 
 namespace {
 
-const TGroup* g_storing = nullptr;
+struct StoreContext {
+  const TGroup* group;
+  // 1-based positions of the group's subviews: every peer reference written
+  // while storing is a position, and a search each would make storing a
+  // dialog of many controls take quadratic time.
+  std::unordered_map<const TView*, int32_t> positions;
+};
+
+StoreContext* g_storing = nullptr;
 
 struct PendingPeer {
   int32_t index;
@@ -28,11 +37,15 @@ LoadContext* g_loading = nullptr;
 /// Makes a group the one being stored for the lifetime of the object.
 class StoreScope {
  public:
-  explicit StoreScope(const TGroup* group) : saved_(g_storing) { g_storing = group; }
+  StoreScope(const TGroup* group, std::unordered_map<const TView*, int32_t> positions)
+      : context_{group, std::move(positions)}, saved_(g_storing) {
+    g_storing = &context_;
+  }
   ~StoreScope() { g_storing = saved_; }
 
  private:
-  const TGroup* saved_;
+  StoreContext context_;
+  StoreContext* saved_;
 };
 
 /// Makes a group the one being loaded, with its own table of pending peers.
@@ -49,7 +62,7 @@ class LoadScope {
 }  // namespace
 
 namespace view_store {
-const TGroup* GroupBeingStored() { return g_storing; }
+const TGroup* GroupBeingStored() { return g_storing ? g_storing->group : nullptr; }
 }  // namespace view_store
 
 namespace view_load {
@@ -113,7 +126,9 @@ void TGroup::AwakenAfterLoad() {
 
 void TGroup::Store(TStream& s) const {
   TView::Store(s);
-  StoreScope scope(this);
+  std::unordered_map<const TView*, int32_t> positions;
+  for (size_t i = 0; i < subviews_.size(); ++i) positions.emplace(subviews_[i].get(), static_cast<int32_t>(i + 1));
+  StoreScope scope(this, std::move(positions));
   s.WriteI32(Count());
   for (const auto& view : subviews_) s.Put(view.get());
   PutSubViewPtr(s, Current);
@@ -131,6 +146,10 @@ size_t TGroup::Position(const TView* view) const {
 
 int32_t TGroup::IndexOf(const TView* view) const {
   if (!view) return 0;
+  if (g_storing && g_storing->group == this) {
+    auto it = g_storing->positions.find(view);
+    return it == g_storing->positions.end() ? 0 : it->second;
+  }
   size_t pos = Position(view);
   return pos == subviews_.size() ? 0 : static_cast<int32_t>(pos + 1);
 }

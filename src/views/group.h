@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,7 +107,9 @@ class TGroup : public TView {
   void FinishInsert(std::unique_ptr<TView> view, TView* target, bool wasVisible);
   size_t Position(const TView* view) const;  // index in subviews_, or size()
 
-  std::vector<std::unique_ptr<TView>> subviews_;  // first to last
+  // First to last. A double-ended queue, as every new subview goes in front:
+  // a dialog of many thousand controls is built in linear time.
+  std::deque<std::unique_ptr<TView>> subviews_;
 };
 
 namespace view_store {

@@ -1,5 +1,7 @@
 #include "views/menu_view.h"
 
+#include <vector>
+
 #include "streams/stream.h"
 
 namespace {
@@ -11,22 +13,38 @@ constexpr int kMaxMenuDepth = 64;
 
 TRect ZeroSize(const TRect& bounds) { return TRect(bounds.A, bounds.A); }
 
+// A submenu's items follow its item directly and end with their own 0 byte.
+// The items still to write of each enclosing menu wait on a stack, so deep
+// nesting costs no call depth.
 void StoreMenu(TStream& s, const TMenu* menu) {
-  for (const TMenuItem* item = menu ? menu->Items.get() : nullptr; item; item = item->Next.get()) {
+  std::vector<const TMenuItem*> resume;
+  const TMenuItem* item = menu ? menu->Items.get() : nullptr;
+  for (;;) {
+    if (!item) {
+      s.WriteU8(0);
+      if (resume.empty()) return;
+      item = resume.back();
+      resume.pop_back();
+      continue;
+    }
     s.WriteU8(kItemFollows);
     s.WriteStr(item->Name);
     s.WriteU32(item->Command);
     s.WriteBool(item->Disabled);
     s.WriteU32(item->KeyCode);
     s.WriteU32(item->HelpCtx);
+    const TMenuItem* next = item->Next.get();
     if (!item->Name.empty()) {
-      if (item->Command == 0)
-        StoreMenu(s, item->SubMenu.get());
-      else
-        s.WriteStr(item->Param);
+      if (item->Command == 0) {
+        resume.push_back(next);
+        const TMenu* sub = item->SubMenu.get();
+        item = sub ? sub->Items.get() : nullptr;
+        continue;
+      }
+      s.WriteStr(item->Param);
     }
+    item = next;
   }
-  s.WriteU8(0);
 }
 
 std::unique_ptr<TMenu> LoadMenu(TStream& s, int depth) {

@@ -1,5 +1,7 @@
 #include "views/menus.h"
 
+#include <vector>
+
 #include "views/commands.h"
 
 namespace {
@@ -17,7 +19,21 @@ ShortString Cut(const ShortString& s) {
 }
 }  // namespace
 
-TMenuItem::~TMenuItem() { UnlinkChain(Next); }
+// The rest of the list and every submenu below are moved onto a work list
+// first, so that neither a long list nor deep nesting is released recursively.
+TMenuItem::~TMenuItem() {
+  std::vector<std::unique_ptr<TMenuItem>> pending;
+  auto detach = [&pending](TMenuItem& item) {
+    if (item.Next) pending.push_back(std::move(item.Next));
+    if (item.SubMenu && item.SubMenu->Items) pending.push_back(std::move(item.SubMenu->Items));
+  };
+  detach(*this);
+  while (!pending.empty()) {
+    std::unique_ptr<TMenuItem> item = std::move(pending.back());
+    pending.pop_back();
+    detach(*item);
+  }
+}
 TStatusItem::~TStatusItem() { UnlinkChain(Next); }
 TStatusDef::~TStatusDef() { UnlinkChain(Next); }
 

@@ -20,7 +20,7 @@ struct TMenuItem {
   ShortString Param;                // the text beside the item, when Command is not 0
   std::unique_ptr<TMenu> SubMenu;   // when Command is 0
 
-  ~TMenuItem();  // unlinks the rest without recursion
+  ~TMenuItem();  // releases the rest and the submenus without recursion
 };
 
 struct TMenu {

@@ -1,0 +1,4 @@
+type
+  TStrIdx = (dlA, dlB, dlC,
+    dlD, dlE); TDlgIdx = (dlgX);
+const cmLast = dlE;

@@ -1,0 +1,55 @@
+// The configuration file: sections, key lookups as the driver makes them,
+// and the identifier groups of the Parser section.
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/ini_file.h"
+#include "driver/text_utils.h"
+#include "fuzz_support.h"
+#include "pascal/ident_table.h"
+#include "streams/stream.h"
+
+namespace {
+
+// Every word of a Controls list, as the driver walks it.
+template <class Action>
+void ForEachWord(ShortString list, Action action) {
+  for (ShortString word = ExtractWord(list, 1); !word.empty(); word = ExtractWord(list, 1)) {
+    action(word);
+    list = DeleteWord(list, 1);
+  }
+}
+
+void ReadConfiguration(const TIniFile& config) {
+  for (int32_t i = 0; i < config.Count; ++i) {
+    const TIniSection* section = config.SectionAt(i);
+    for (int32_t j = 0; j < section->Count; ++j) {
+      section->KeyAt(j);
+      section->ValueAt(j);
+    }
+  }
+  config.GetValue("Controls", "Defines");
+  config.GetValue("Controls", "Indexes");
+  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
+    for (const char* key : {"ProcessDLs", "LngInput", "LngOutput", "DlgInput", "DlgOutput"})
+      config.GetValue(language, key);
+  });
+  TIdentTable idents(10, 10);
+  idents.ReadParserSection(config);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzzing::Init(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TMemoryStream s(0, 0);
+  s.Write(data, static_cast<int32_t>(size));
+  s.Seek(0);
+  TIniFile config(s);
+  fuzzing::RunPhase([&] { ReadConfiguration(config); });
+  return 0;
+}
