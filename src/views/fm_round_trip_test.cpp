@@ -157,24 +157,10 @@ TEST_F(FmRoundTripTest, LoadedDialogsAreAwakenedAndKeepTheirSelection) {
   EXPECT_EQ(list->VScrollBar, loaded->At(15));
 }
 
-// A cut-off or corrupted stream must never make a loader read out of bounds
-// or crash; what it yields does not matter.
 TEST_F(FmRoundTripTest, DamagedStreamsDoNotCrashTheLoaders) {
   for (const Sample& sample : Samples()) {
     SCOPED_TRACE(sample.name);
-    std::vector<uint8_t> bytes = PutBytes(sample.make().get());
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-      auto m = StreamOf(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
-      m->Get();
-    }
-    for (size_t at = 4; at < bytes.size(); ++at) {
-      for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
-        std::vector<uint8_t> damaged = bytes;
-        damaged[at] = value;
-        auto m = StreamOf(damaged);
-        m->Get();
-      }
-    }
+    LoadEveryDamagedForm(PutBytes(sample.make().get()));
   }
 }
 

@@ -48,4 +48,16 @@ void RegisteredViewsTest::SetUp() {
 
 void RegisteredViewsTest::TearDown() { ClearRegistry(); }
 
+void LoadEveryDamagedForm(const std::vector<uint8_t>& bytes) {
+  for (size_t cut = 0; cut < bytes.size(); ++cut)
+    StreamOf(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)))->Get();
+  for (size_t at = 4; at < bytes.size(); ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+      std::vector<uint8_t> damaged = bytes;
+      damaged[at] = value;
+      StreamOf(damaged)->Get();
+    }
+  }
+}
+
 }  // namespace views_testing

@@ -38,6 +38,10 @@ std::vector<uint8_t> StoredForm(const TView& view);
 std::vector<uint8_t> PutBytes(const TObject* object);
 /// A memory stream holding the bytes, positioned at the start.
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<uint8_t>& bytes);
+/// Loads every prefix of a stored object, and the object with each byte after
+/// its type id set to 0x00 and to 0xFF: a damaged stream must never make a
+/// loader read out of bounds or crash, whatever it yields.
+void LoadEveryDamagedForm(const std::vector<uint8_t>& bytes);
 /// Every byte of a memory stream.
 std::vector<uint8_t> Contents(TMemoryStream& m);
 
