@@ -82,7 +82,7 @@ TEST(MenuBlockTest, ClosingLineAndHeaderRules) {
     SCOPED_TRACE(c.source);
     DialogRun run(FixedKeys({{"mnMain", 0}}));
     EXPECT_EQ(run.Compile(c.source), 1);
-    EXPECT_EQ(run.Out().substr(run.Out().rfind('\r')), c.message);
+    EXPECT_EQ(run.LastMessage(), c.message);
   }
 }
 
@@ -127,9 +127,7 @@ TEST(StatusLineBlockTest, Errors) {
     SCOPED_TRACE(c.source);
     DialogRun run(FixedKeys({{"dlgStatus", 43}}));
     EXPECT_EQ(run.Compile(c.source), 1);
-    size_t at = run.Out().find("\r\r");
-    if (at == std::string::npos) at = run.Out().rfind('\r');
-    EXPECT_EQ(run.Out().substr(at), c.message);
+    EXPECT_EQ(run.LastMessage(), c.message);
   }
 }
 
@@ -172,7 +170,7 @@ TEST(ColorDialogBlockTest, LayoutFromTheLongestNames) {
 TEST(ColorDialogBlockTest, ItemBeforeAnyGroup) {
   DialogRun run(FixedKeys({{"dlgColors", 28}}));
   EXPECT_EQ(run.Compile("COLORDIALOG\nCOLORITEM 'x', 1\nCOLORGROUP 'g'\nEND\n"), 1);
-  EXPECT_EQ(run.Out().substr(run.Out().rfind('\r')), "\rColor group should be defined first\n");
+  EXPECT_EQ(run.LastMessage(), "\rColor group should be defined first\n");
 }
 
 TEST(EditorCommandsBlockTest, CodesAndTheTableLimit) {
@@ -197,7 +195,7 @@ TEST(EditorCommandsBlockTest, CodesAndTheTableLimit) {
 
   DialogRun over(FixedKeys({{"dlgKeys", 57}}));
   EXPECT_EQ(over.Compile(full + "COMMAND 1,1,1,'',''\nEND\n"), 1);
-  EXPECT_EQ(over.Out().substr(over.Out().rfind('\r')), "\rEditor Commands top limit (200) reached\n");
+  EXPECT_EQ(over.LastMessage(), "\rEditor Commands top limit (200) reached\n");
 }
 
 }  // namespace

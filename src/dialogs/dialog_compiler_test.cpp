@@ -172,9 +172,7 @@ TEST(DialogCompilerTest, MessagesNameThePhysicalLine) {
     SCOPED_TRACE(c.source);
     DialogRun run(FixedKeys({{"dlgA", 0}}));
     EXPECT_EQ(run.Compile(c.source), 1);
-    size_t at = run.Out().rfind("\r\r*ERROR*") != std::string::npos ? run.Out().rfind("\r\r*ERROR*")
-                                                                     : run.Out().rfind('\r');
-    EXPECT_EQ(run.Out().substr(at), c.message) << testing_support::Hex(run.Out());
+    EXPECT_EQ(run.LastMessage(), c.message) << testing_support::Hex(run.Out());
     EXPECT_EQ(run.Output(), "");  // nothing reaches the output before it is closed
   }
 }

@@ -96,6 +96,13 @@ int32_t Le32(const std::string& b, size_t at) {
 }
 }  // namespace
 
+std::string DialogRun::LastMessage() const {
+  size_t at = out_.rfind('\r');
+  if (at == std::string::npos) return out_;
+  if (at > 0 && out_[at - 1] == '\r') --at;
+  return out_.substr(at);
+}
+
 int DialogRun::Count() const {
   std::string b = Output();
   return b.size() < 2 ? -1 : static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8);

@@ -32,6 +32,9 @@ class DialogRun {
   int Compile(const std::string& source);
   /// What the run printed.
   const std::string& Out() const { return out_; }
+  /// The last message printed: from its carriage return (both of them when
+  /// the message itself begins with one) to the end.
+  std::string LastMessage() const;
   /// The output file's bytes.
   std::string Output() const { return dir_.Read("out.dlg"); }
   /// Number of index slots of the output.

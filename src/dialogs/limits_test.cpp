@@ -14,8 +14,6 @@ using dialog_testing::DialogRun;
 using dialog_testing::FixedKeys;
 
 // The last message the run printed (after its last carriage return).
-std::string LastMessage(const DialogRun& run) { return run.Out().substr(run.Out().rfind('\r')); }
-
 const std::string kTenMegabytes(10 << 20, 'x');
 
 TEST(DialogLimitsTest, AMenuNestedTwoHundredThousandDeepIsStoredAndReleased) {
@@ -29,7 +27,7 @@ TEST(DialogLimitsTest, AMenuNestedTwoHundredThousandDeepIsStoredAndReleased) {
   source += "MENUITEM 'X','',0,cmQuit,0\n";
   for (int i = 0; i < kLevels; ++i) source += "END\n";
   source += "END\n";
-  ASSERT_EQ(run.Compile(source), 0) << LastMessage(run);
+  ASSERT_EQ(run.Compile(source), 0) << run.LastMessage();
   // Type id and view form, then per level a submenu item (marker, name, four
   // numbers and the disabled flag), the item X with its parameter, and one
   // closing 0 byte per menu.
@@ -47,7 +45,7 @@ TEST(DialogLimitsTest, FortyThousandControlsInOneDialog) {
     source += "LABEL 1,0,'~L~abel'\n";  // linked to the button before it
   }
   source += "SELECTFORWARD\nEND\n";
-  ASSERT_EQ(run.Compile(source), 0) << LastMessage(run);
+  ASSERT_EQ(run.Compile(source), 0) << run.LastMessage();
   auto dialog = run.LoadAs<TDialog>(0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Count(), 2 * kPairs + 1);  // and the frame
@@ -77,7 +75,7 @@ TEST(DialogLimitsTest, TenMegabyteLinesAreCutAt255) {
     SCOPED_TRACE(c.name);
     DialogRun run(FixedKeys({{"dlgA", 0}}));
     EXPECT_EQ(run.Compile(c.source), c.code);
-    EXPECT_EQ(LastMessage(run), c.message);
+    EXPECT_EQ(run.LastMessage(), c.message);
   }
   DialogRun run(FixedKeys({{"dlgA", 0}}));
   ASSERT_EQ(run.Compile("DIALOG dlgA, 10, 5, ''\nSTATICTEXT 1,1,9,2,'" + kTenMegabytes + "'\nEND\n"), 0);
@@ -93,7 +91,7 @@ TEST(DialogLimitsTest, DirectivesNestedTooDeepStopWithAMessage) {
   for (int i = 0; i < 21; ++i) source += ";$IFNDEF NOPE\n";
   DialogRun run(FixedKeys());
   EXPECT_EQ(run.Compile(source + "DIALOG dlgA, 10, 5, ''\nEND\n"), 1);
-  EXPECT_EQ(LastMessage(run), "\rConditional directives nested deeper than 20 levels\n");
+  EXPECT_EQ(run.LastMessage(), "\rConditional directives nested deeper than 20 levels\n");
 }
 
 }  // namespace
