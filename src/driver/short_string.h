@@ -35,6 +35,10 @@ class ShortString {
   std::string_view view() const { return std::string_view(buf_, len_); }
   std::string str() const { return std::string(buf_, len_); }
   const char* data() const { return buf_; }
+  /// The bytes for filling in place; with SetSize for the length.
+  char* MutableData() { return buf_; }
+  /// Sets the length (at most 255) after filling through MutableData.
+  void SetSize(size_t n) { len_ = static_cast<uint8_t>(n < kMaxLength ? n : kMaxLength); }
 
   ShortString& Append(std::string_view text) {
     size_t n = text.size() < kMaxLength - len_ ? text.size() : kMaxLength - len_;

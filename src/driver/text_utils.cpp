@@ -1,25 +1,24 @@
 #include "driver/text_utils.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/file.h"
 
 namespace {
 
+// Built at compile time, so a lookup is one load with no start-up guard.
 struct CaseTables {
   std::array<unsigned char, 256> up{};
   std::array<unsigned char, 256> low{};
   std::array<bool, 256> delimiter{};
-  CaseTables() {
+  constexpr CaseTables() {
     for (int i = 0; i < 256; ++i) up[i] = low[i] = static_cast<unsigned char>(i);
-    auto pair = [this](int lower, int upper) {
-      up[lower] = static_cast<unsigned char>(upper);
-      low[upper] = static_cast<unsigned char>(lower);
-    };
-    for (int i = 0; i < 26; ++i) pair('a' + i, 'A' + i);
-    for (int i = 0; i < 16; ++i) pair(160 + i, 128 + i);
-    for (int i = 0; i < 16; ++i) pair(224 + i, 144 + i);
-    for (int i = 240; i <= 246; i += 2) pair(i + 1, i);
+    for (int i = 0; i < 26; ++i) Pair('a' + i, 'A' + i);
+    for (int i = 0; i < 16; ++i) Pair(160 + i, 128 + i);
+    for (int i = 0; i < 16; ++i) Pair(224 + i, 144 + i);
+    for (int i = 240; i <= 246; i += 2) Pair(i + 1, i);
     for (int c : {9, 10, 12, 13, 26}) delimiter[c] = true;
     for (int c = 32; c <= 38; ++c) delimiter[c] = true;
     for (int c = 40; c <= 47; ++c) delimiter[c] = true;
@@ -27,12 +26,15 @@ struct CaseTables {
     for (int c = 91; c <= 94; ++c) delimiter[c] = true;
     for (int c = 123; c <= 125; ++c) delimiter[c] = true;
   }
+  constexpr void Pair(int lower, int upper) {
+    up[lower] = static_cast<unsigned char>(upper);
+    low[upper] = static_cast<unsigned char>(lower);
+  }
 };
 
-const CaseTables& Tables() {
-  static const CaseTables tables;
-  return tables;
-}
+constexpr CaseTables kTables;
+
+constexpr const CaseTables& Tables() { return kTables; }
 
 bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
@@ -119,14 +121,39 @@ ShortString TrimSpaces(const ShortString& s) {
   return t;
 }
 
-void UpStr(ShortString& s) {
+namespace {
+// Upper-cases n bytes from src into dst (they may be the same). Eight
+// plain ASCII bytes at a time are done with word arithmetic; other bytes go
+// through the code page table.
+void UpperBytes(const char* src, char* dst, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
   const auto& up = Tables().up;
-  for (size_t i = 0; i < s.size(); ++i) s.Set(i, up[s[i]]);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, src + i, 8);
+    if (x & kHigh) {
+      for (size_t j = i; j < i + 8; ++j) dst[j] = static_cast<char>(up[static_cast<unsigned char>(src[j])]);
+      continue;
+    }
+    // Bit 7 of a byte: at least 'a', and not above 'z'.
+    uint64_t atLeastA = x + (0x80 - 'a') * kOnes;
+    uint64_t aboveZ = x + (0x80 - 'z' - 1) * kOnes;
+    uint64_t lower = atLeastA & ~aboveZ & kHigh;
+    x -= lower >> 2;
+    std::memcpy(dst + i, &x, 8);
+  }
+  for (; i < n; ++i) dst[i] = static_cast<char>(up[static_cast<unsigned char>(src[i])]);
 }
+}  // namespace
+
+void UpStr(ShortString& s) { UpperBytes(s.data(), s.MutableData(), s.size()); }
 
 ShortString UpperCase(const ShortString& s) {
-  ShortString t = s;
-  UpStr(t);
+  ShortString t;
+  UpperBytes(s.data(), t.MutableData(), s.size());
+  t.SetSize(s.size());
   return t;
 }
 

@@ -85,6 +85,20 @@ TEST(CaseTest, CodePage866Tables) {
   EXPECT_EQ(s, S("abc\xA0\xF1"));
 }
 
+TEST(CaseTest, WholeStringsAgreeWithTheByteTable) {
+  // Every byte value, at every offset of a long string: the word-at-a-time
+  // path for ASCII and the table path must give what UpCase gives.
+  std::string all;
+  for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+  for (size_t shift = 0; shift < 8; ++shift) {
+    std::string text = std::string(shift, 'q') + all.substr(0, 120) + "`az{@AZ[" + all.substr(120);
+    ShortString s(text);
+    ShortString up = UpperCase(s);
+    ASSERT_EQ(up.size(), s.size());
+    for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(up[i], UpCase(s[i])) << "byte " << int(s[i]) << " at " << i;
+  }
+}
+
 TEST(DelimiterTest, Classes) {
   for (int c : {9, 10, 12, 13, 26, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 58, 59, 60, 61,
                 62, 63, 64, 91, 92, 93, 94, 123, 124, 125})

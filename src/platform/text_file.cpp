@@ -26,13 +26,34 @@ void AppendRun(std::string& line, const char* p, size_t n) {
     p = cr + 1;
   }
 }
+
+// The common line: a run without carriage returns but perhaps a final one.
+// Gives the line as a view into the run; false when a stray carriage return
+// needs the copying path.
+bool PlainRun(const char* p, size_t n, std::string_view* line) {
+  if (n > 0 && p[n - 1] == '\r') --n;
+  if (n > 0 && std::memchr(p, '\r', n)) return false;
+  *line = std::string_view(p, std::min(n, kMaxLine));
+  return true;
+}
 }  // namespace
 
 MemoryTextSource::MemoryTextSource(std::string data) : data_(std::move(data)) { line_.reserve(kMaxLine); }
 
 bool MemoryTextSource::Eof() { return pos_ >= data_.size() || data_[pos_] == kEndOfData; }
 
-const std::string& MemoryTextSource::ReadLine() {
+std::string_view MemoryTextSource::ReadLineView() {
+  if (pos_ < data_.size()) {
+    const char* begin = data_.data() + pos_;
+    size_t avail = data_.size() - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail));
+    size_t run = lf ? static_cast<size_t>(lf - begin) : avail;
+    std::string_view view;
+    if (!std::memchr(begin, kEndOfData, run) && PlainRun(begin, run, &view)) {
+      pos_ += lf ? run + 1 : run;
+      return view;
+    }
+  }
   std::string& line = line_;
   line.clear();
   while (pos_ < data_.size()) {
@@ -45,7 +66,7 @@ const std::string& MemoryTextSource::ReadLine() {
   return line;
 }
 
-FileTextSource::FileTextSource(const std::string& name) : buf_(kBufferSize) {
+FileTextSource::FileTextSource(const std::string& name) : buf_(new char[kBufferSize]) {
   line_.reserve(kMaxLine);
   ok_ = file_.Open(name, Access::kRead) == 0;
 }
@@ -53,7 +74,7 @@ FileTextSource::FileTextSource(const std::string& name) : buf_(kBufferSize) {
 bool FileTextSource::Fill() {
   if (ended_) return false;
   int32_t got = 0;
-  if (file_.Read(buf_.data(), static_cast<int32_t>(buf_.size()), &got) != 0 || got == 0) {
+  if (file_.Read(buf_.get(), static_cast<int32_t>(kBufferSize), &got) != 0 || got == 0) {
     ended_ = true;
     return false;
   }
@@ -73,14 +94,31 @@ bool FileTextSource::Eof() {
   return c < 0 || c == kEndOfData;
 }
 
-const std::string& FileTextSource::ReadLine() {
+std::string_view FileTextSource::ReadLineView() {
+  if (!ok_) return {};
+  if (pos_ < end_) {
+    // A line that lies whole in the buffer is handed out in place.
+    const char* begin = buf_.get() + pos_;
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_));
+    std::string_view view;
+    if (lf) {
+      size_t run = static_cast<size_t>(lf - begin);
+      if (!std::memchr(begin, kEndOfData, run) && PlainRun(begin, run, &view)) {
+        pos_ += run + 1;
+        return view;
+      }
+    }
+  }
+  return ReadLineSlow();
+}
+
+std::string_view FileTextSource::ReadLineSlow() {
   std::string& line = line_;
   line.clear();
-  if (!ok_) return line;
   for (;;) {
     if (pos_ >= end_ && !Fill()) break;
     // Take the buffered run up to the next line feed or end-of-data mark.
-    const char* begin = buf_.data() + pos_;
+    const char* begin = buf_.get() + pos_;
     size_t avail = end_ - pos_;
     const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail));
     size_t run = lf ? static_cast<size_t>(lf - begin) : avail;

@@ -20,7 +20,16 @@ class TextSource {
   virtual bool Eof() = 0;
   /// Reads the next line (empty at the end of the data); the text stays
   /// valid until the next call.
-  virtual const std::string& ReadLine() = 0;
+  virtual std::string_view ReadLineView() = 0;
+  /// The same line as a string, for callers that keep one.
+  const std::string& ReadLine() {
+    std::string_view v = ReadLineView();
+    copy_.assign(v.data(), v.size());
+    return copy_;
+  }
+
+ private:
+  std::string copy_;
 };
 
 /// Splits bytes already in memory into lines.
@@ -28,7 +37,7 @@ class MemoryTextSource : public TextSource {
  public:
   explicit MemoryTextSource(std::string data);
   bool Eof() override;
-  const std::string& ReadLine() override;
+  std::string_view ReadLineView() override;
 
  private:
   std::string data_;
@@ -43,19 +52,20 @@ class FileTextSource : public TextSource {
   explicit FileTextSource(const std::string& name);
   bool ok() const { return ok_; }
   bool Eof() override;
-  const std::string& ReadLine() override;
+  std::string_view ReadLineView() override;
 
  private:
   bool Fill();
   int Peek();
+  std::string_view ReadLineSlow();
 
   File file_;
   bool ok_ = false;
   bool ended_ = false;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;  // not zeroed: only the bytes read are looked at
   size_t pos_ = 0;
   size_t end_ = 0;
-  std::string line_;  // reused, so reading a line does not allocate
+  std::string line_;  // lines that cross a refill or hold stray carriage returns
 };
 
 /// Where the compilers open their text sources; tests substitute files in memory.
