@@ -190,16 +190,25 @@ bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replac
 }
 
 void SqueezeSpaces(ShortString& s) {
-  if (s.view().find("  ") == std::string_view::npos) return;  // nothing to squeeze
-  ShortString out;
+  size_t start = s.view().find("  ");
+  if (start == std::string_view::npos) return;  // nothing to squeeze
+  // Compacts in place from the first double space on; the quote state there
+  // is the parity of the quotes before it.
+  char* p = s.MutableData();
+  size_t n = s.size();
   bool quoted = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = s[i];
+  for (size_t i = 0; i < start; ++i)
+    if (p[i] == '"') quoted = !quoted;
+  char prev = ' ';
+  size_t out = start + 1;
+  for (size_t i = start + 1; i < n; ++i) {
+    char c = p[i];
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == ' ' && i > 0 && s[i - 1] == ' ') continue;
-    out.Append(c);
+    bool drop = !quoted && c == ' ' && prev == ' ';
+    prev = c;
+    if (!drop) p[out++] = c;
   }
-  s = out;
+  s.SetSize(out);
 }
 
 size_t CStrLen(const ShortString& s) {

@@ -130,6 +130,8 @@ TEST(EditTest, SqueezeAndHotKeyLength) {
       {"\"a  b\"  c", "\"a  b\" c"},
       {"x \"  open", "x \"  open"},
       {"  lead", " lead"},
+      {"a\"b\"c  d    e\" f  g\"  h", "a\"b\"c d e\" f  g\" h"},  // quotes before the first double space
+      {"end  ", "end "},
   };
   for (const auto& c : cases) {
     ShortString s = S(c.in);
