@@ -94,9 +94,20 @@ void TCollection::SetLimit(int32_t limit) {
   if (limit < Count) limit = Count;
   if (limit > MaxCollectionCount) limit = MaxCollectionCount;
   if (limit == Limit) return;
-  std::vector<void*> items(static_cast<size_t>(limit), nullptr);
-  std::copy(Items.begin(), Items.begin() + Count, items.begin());
-  Items.swap(items);
+  size_t slots = static_cast<size_t>(limit);
+  if (slots > Items.size()) {
+    // Growing by Delta again and again: let the storage underneath grow
+    // geometrically, so that filling a collection costs linear time. The
+    // slots past Count read null, as in a fresh array.
+    if (slots > Items.capacity())
+      Items.reserve(std::max(slots, std::min(2 * Items.capacity(), static_cast<size_t>(MaxCollectionCount))));
+    std::fill(Items.begin() + Count, Items.end(), nullptr);
+    Items.resize(slots, nullptr);
+  } else {
+    std::vector<void*> items(slots, nullptr);
+    std::copy(Items.begin(), Items.begin() + Count, items.begin());
+    Items.swap(items);
+  }
   Limit = limit;
 }
 

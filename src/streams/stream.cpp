@@ -50,17 +50,6 @@ uint32_t TStream::ReadU32() {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-void TStream::WriteU16(uint16_t v) {
-  uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  Write(b, 2);
-}
-
-void TStream::WriteU32(uint32_t v) {
-  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-  Write(b, 4);
-}
-
 ShortString TStream::ReadStr() {
   uint8_t len = ReadU8();
   char buf[256];
@@ -71,7 +60,7 @@ ShortString TStream::ReadStr() {
 void TStream::WriteStr(const ShortString& s) {
   uint8_t len = static_cast<uint8_t>(s.size());
   WriteU8(len);
-  if (len) Write(s.data(), len);
+  if (len) WriteBytes(s.data(), len);
 }
 
 void TStream::CopyFrom(TStream& source, int32_t count) {
@@ -265,6 +254,7 @@ void TBufStream::Read(void* buf, int32_t count) {
   } else {
     if (LastMode == 2) Flush();
     LastMode = 1;
+    CloseWriteWindow();
     while (count > 0 && Status == stOk) {
       if (BufPtr == BufEnd) {
         int32_t n = std::min(BufSize, Size - Position);
@@ -316,6 +306,9 @@ void TBufStream::Write(const void* buf, int32_t count) {
     if (Status == stOk && !FileSeek(Position, &err)) Error(stSeekError, err);
   }
   LastMode = 2;
+  // From now on a field that fits is copied by WriteBytes as the fast path
+  // above would copy it.
+  OpenWriteWindow(buffer_.data(), &BufPtr, BufSize);
   while (count > 0 && Status == stOk) {
     if (BufPtr == BufSize) {
       int32_t done = 0;
@@ -350,6 +343,7 @@ void TBufStream::Open(uint16_t mode) {
   BufPtr = 0;
   BufEnd = 0;
   LastMode = 0;
+  CloseWriteWindow();
   TFileStream::Open(mode);
 }
 
@@ -357,6 +351,7 @@ void TBufStream::Close() {
   Flush();
   TFileStream::Close();
   LastMode = 0;
+  CloseWriteWindow();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,28 @@ class TStream : public TObject {
   int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
   uint32_t ReadU32();
   int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
-  void WriteU8(uint8_t v) { Write(&v, 1); }
-  void WriteU16(uint16_t v);
-  void WriteU32(uint32_t v);
+  /// Writes the bytes: in place while an open write window has room for
+  /// them, otherwise through Write; the effect is the same either way.
+  void WriteBytes(const void* buf, int32_t count) {
+    if (windowBase_ && Status == stOk && count >= 0 && count <= windowSize_ - *windowUsed_) {
+      std::memcpy(windowBase_ + *windowUsed_, buf, static_cast<size_t>(count));
+      *windowUsed_ += count;
+      Position += count;
+      if (Position > Size) Size = Position;
+      return;
+    }
+    Write(buf, count);
+  }
+  void WriteU8(uint8_t v) { WriteBytes(&v, 1); }
+  void WriteU16(uint16_t v) {
+    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    WriteBytes(b, 2);
+  }
+  void WriteU32(uint32_t v) {
+    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                    static_cast<uint8_t>(v >> 24)};
+    WriteBytes(b, 4);
+  }
   void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
   void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
   void WriteBool(bool v) { WriteU8(v ? 1 : 0); }
@@ -74,6 +94,25 @@ class TStream : public TObject {
   std::unique_ptr<TObject> Get();
   /// Writes an object's type id and stored form; a null object is the id 0.
   void Put(const TObject* object);
+
+ protected:
+  /// Lets WriteBytes copy into a buffer without the virtual call: a write of
+  /// at most size - *used bytes lands at base + *used and adds its length to
+  /// *used, Position and (past the end) Size. Open it only while Write would
+  /// do exactly that for such a write, and close it as soon as it would not.
+  void OpenWriteWindow(uint8_t* base, int32_t* used, int32_t size) {
+    windowBase_ = base;
+    windowUsed_ = used;
+    windowSize_ = size;
+  }
+  void CloseWriteWindow() { windowBase_ = nullptr; }
+
+ private:
+  // Stored forms are written a field of one to four bytes at a time; these
+  // keep such a field from costing a virtual call while the buffer has room.
+  uint8_t* windowBase_ = nullptr;
+  int32_t* windowUsed_ = nullptr;
+  int32_t windowSize_ = 0;
 };
 
 /// A stream on an operating-system file, unbuffered.

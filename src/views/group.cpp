@@ -1,7 +1,6 @@
 #include "views/group.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "streams/stream.h"
 
@@ -12,10 +11,6 @@ namespace {
 
 struct StoreContext {
   const TGroup* group;
-  // 1-based positions of the group's subviews: every peer reference written
-  // while storing is a position, and a search each would make storing a
-  // dialog of many controls take quadratic time.
-  std::unordered_map<const TView*, int32_t> positions;
 };
 
 StoreContext* g_storing = nullptr;
@@ -37,8 +32,7 @@ LoadContext* g_loading = nullptr;
 /// Makes a group the one being stored for the lifetime of the object.
 class StoreScope {
  public:
-  StoreScope(const TGroup* group, std::unordered_map<const TView*, int32_t> positions)
-      : context_{group, std::move(positions)}, saved_(g_storing) {
+  explicit StoreScope(const TGroup* group) : context_{group}, saved_(g_storing) {
     g_storing = &context_;
   }
   ~StoreScope() { g_storing = saved_; }
@@ -126,9 +120,11 @@ void TGroup::AwakenAfterLoad() {
 
 void TGroup::Store(TStream& s) const {
   TView::Store(s);
-  std::unordered_map<const TView*, int32_t> positions;
-  for (size_t i = 0; i < subviews_.size(); ++i) positions.emplace(subviews_[i].get(), static_cast<int32_t>(i + 1));
-  StoreScope scope(this, std::move(positions));
+  // Every peer reference written while storing is a position, and a search
+  // each would make storing a dialog of many controls take quadratic time:
+  // with every hint right, IndexOf answers at once.
+  for (size_t i = 0; i < subviews_.size(); ++i) subviews_[i]->slotHint_ = static_cast<uint32_t>(i);
+  StoreScope scope(this);
   s.WriteI32(Count());
   for (const auto& view : subviews_) s.Put(view.get());
   PutSubViewPtr(s, Current);
@@ -138,19 +134,27 @@ TView* TGroup::First() const { return subviews_.empty() ? nullptr : subviews_.fr
 
 TView* TGroup::Last() const { return subviews_.empty() ? nullptr : subviews_.back().get(); }
 
+size_t TGroup::HintedPosition(const TView* view) const {
+  size_t hint = view ? view->slotHint_ : subviews_.size();
+  return hint < subviews_.size() && subviews_[hint].get() == view ? hint : subviews_.size();
+}
+
 size_t TGroup::Position(const TView* view) const {
+  size_t pos = HintedPosition(view);
+  if (pos != subviews_.size()) return pos;
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [view](const std::unique_ptr<TView>& v) { return v.get() == view; });
-  return static_cast<size_t>(it - subviews_.begin());
+  pos = static_cast<size_t>(it - subviews_.begin());
+  if (pos != subviews_.size()) view->slotHint_ = static_cast<uint32_t>(pos);
+  return pos;
 }
 
 int32_t TGroup::IndexOf(const TView* view) const {
   if (!view) return 0;
-  if (g_storing && g_storing->group == this) {
-    auto it = g_storing->positions.find(view);
-    return it == g_storing->positions.end() ? 0 : it->second;
-  }
-  size_t pos = Position(view);
+  size_t pos = HintedPosition(view);
+  // While this group is stored every subview's hint is right, so a miss
+  // means the view is not one of them.
+  if (pos == subviews_.size() && !(g_storing && g_storing->group == this)) pos = Position(view);
   return pos == subviews_.size() ? 0 : static_cast<int32_t>(pos + 1);
 }
 

@@ -33,7 +33,7 @@ void TScrollBar::Store(TStream& s) const {
   s.WriteI32(Max);
   s.WriteI32(PgStep);
   s.WriteI32(ArStep);
-  s.Write(Chars.data(), static_cast<int32_t>(Chars.size()));
+  s.WriteBytes(Chars.data(), static_cast<int32_t>(Chars.size()));
 }
 
 void TScrollBar::SetParams(int32_t value, int32_t min, int32_t max, int32_t pgStep, int32_t arStep) {

@@ -26,7 +26,7 @@ std::unique_ptr<TFilterValidator> TFilterValidator::Load(TStream& s) {
 
 void TFilterValidator::Store(TStream& s) const {
   TValidator::Store(s);
-  s.Write(ValidChars.Bits.data(), static_cast<int32_t>(ValidChars.Bits.size()));
+  s.WriteBytes(ValidChars.Bits.data(), static_cast<int32_t>(ValidChars.Bits.size()));
 }
 
 TRangeValidator::TRangeValidator(int32_t min, int32_t max)

@@ -120,8 +120,13 @@ class TView : public TObject {
   }
 
  private:
+  friend class TGroup;
+
   static int32_t ReadPeerIndex(TStream& s);
   void DeferPeer(int32_t index, std::function<void(TView*)> assign);
+
+  // Where the owner last saw this view in its list: a hint, checked before use.
+  mutable uint32_t slotHint_ = 0;
 };
 
 /// The window frame: a view of its own type with the plain view form.
