@@ -78,6 +78,29 @@ TEST(CollectionTest, SetLimitBoundsAndPack) {
   EXPECT_EQ(c.IndexOf(c.At(1)), 1);
 }
 
+// Growth is cheap underneath, but Limit still moves by Delta, and every slot
+// past Count reads null after a regrowth, as in a fresh array.
+TEST(CollectionTest, GrowingKeepsLimitByDeltaAndClearsTheSlotsPastCount) {
+  TCollection c(0, 3);
+  std::vector<std::unique_ptr<Item>> owned;
+  for (int i = 0; i < 1000; ++i) {
+    owned.push_back(std::make_unique<Item>(i));
+    c.Insert(owned.back().get());
+    ASSERT_EQ(c.Limit, (i / 3 + 1) * 3);
+    ASSERT_EQ(c.Items.size(), static_cast<size_t>(c.Limit));
+  }
+  for (int i = 0; i < 1000; i += 97) EXPECT_EQ(static_cast<Item*>(c.At(i))->value, i);
+  c.AtDelete(999);  // leaves the old pointer in the vacated slot
+  c.SetLimit(1500);
+  EXPECT_EQ(c.Limit, 1500);
+  ASSERT_EQ(c.Items.size(), 1500u);
+  for (size_t i = 999; i < 1500; ++i) ASSERT_EQ(c.Items[i], nullptr) << i;
+  c.SetLimit(0);
+  EXPECT_EQ(c.Limit, 999);
+  EXPECT_EQ(c.Items.size(), 999u);
+  c.DeleteAll();  // the items belong to the test
+}
+
 TEST(StringCollectionTest, ByteOrderWithoutDuplicates) {
   TStringCollection c(2, 2);
   for (const char* s : {"B", "A", "C", "\x80", "a", "abc", "ab", "abd", "Z"}) c.Insert(NewStr(s));

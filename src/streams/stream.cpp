@@ -59,6 +59,13 @@ ShortString TStream::ReadStr() {
 
 void TStream::WriteStr(const ShortString& s) {
   uint8_t len = static_cast<uint8_t>(s.size());
+  if (WindowHasRoom(len + 1)) {
+    // What the two writes below would do, with one check.
+    uint8_t* dest = TakeWindow(len + 1);
+    dest[0] = len;
+    std::memcpy(dest + 1, s.data(), len);
+    return;
+  }
   WriteU8(len);
   if (len) WriteBytes(s.data(), len);
 }

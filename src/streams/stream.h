@@ -60,14 +60,10 @@ class TStream : public TObject {
   /// Writes the bytes: in place while an open write window has room for
   /// them, otherwise through Write; the effect is the same either way.
   void WriteBytes(const void* buf, int32_t count) {
-    if (windowBase_ && Status == stOk && count >= 0 && count <= windowSize_ - *windowUsed_) {
-      std::memcpy(windowBase_ + *windowUsed_, buf, static_cast<size_t>(count));
-      *windowUsed_ += count;
-      Position += count;
-      if (Position > Size) Size = Position;
-      return;
-    }
-    Write(buf, count);
+    if (WindowHasRoom(count))
+      std::memcpy(TakeWindow(count), buf, static_cast<size_t>(count));
+    else
+      Write(buf, count);
   }
   void WriteU8(uint8_t v) { WriteBytes(&v, 1); }
   void WriteU16(uint16_t v) {
@@ -106,6 +102,18 @@ class TStream : public TObject {
     windowSize_ = size;
   }
   void CloseWriteWindow() { windowBase_ = nullptr; }
+  bool WindowHasRoom(int32_t count) const {
+    return windowBase_ && Status == stOk && count >= 0 && count <= windowSize_ - *windowUsed_;
+  }
+  /// Claims count bytes of the window, as Write would account for them, and
+  /// returns where they go.
+  uint8_t* TakeWindow(int32_t count) {
+    uint8_t* dest = windowBase_ + *windowUsed_;
+    *windowUsed_ += count;
+    Position += count;
+    if (Position > Size) Size = Position;
+    return dest;
+  }
 
  private:
   // Stored forms are written a field of one to four bytes at a time; these
@@ -113,6 +121,50 @@ class TStream : public TObject {
   uint8_t* windowBase_ = nullptr;
   int32_t* windowUsed_ = nullptr;
   int32_t windowSize_ = 0;
+};
+
+/// Gathers a run of fixed-size fields and writes them as one block when it
+/// goes out of scope (or on Flush): the same bytes in the same order as the
+/// stream's own WriteU8/U16/U32, for one buffer check instead of one a field.
+/// Write nothing else to the stream while fields are pending.
+class TFieldBlock {
+ public:
+  explicit TFieldBlock(TStream& s) : s_(s) {}
+  ~TFieldBlock() { Flush(); }
+  TFieldBlock(const TFieldBlock&) = delete;
+  TFieldBlock& operator=(const TFieldBlock&) = delete;
+
+  void U8(uint8_t v) { Add(&v, 1); }
+  void U16(uint16_t v) {
+    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    Add(b, 2);
+  }
+  void U32(uint32_t v) {
+    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                    static_cast<uint8_t>(v >> 24)};
+    Add(b, 4);
+  }
+  void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void Bool(bool v) { U8(v ? 1 : 0); }
+
+  /// Hands the pending fields to the stream.
+  void Flush() {
+    if (used_) s_.WriteBytes(bytes_, used_);
+    used_ = 0;
+  }
+
+ private:
+  void Add(const uint8_t* b, int32_t n) {
+    if (used_ + n > kCapacity) Flush();
+    std::memcpy(bytes_ + used_, b, static_cast<size_t>(n));
+    used_ += n;
+  }
+
+  static constexpr int32_t kCapacity = 64;
+  TStream& s_;
+  uint8_t bytes_[kCapacity];
+  int32_t used_ = 0;
 };
 
 /// A stream on an operating-system file, unbuffered.

@@ -123,6 +123,91 @@ TEST(BufStreamTest, WriteThenSeekAndReadBack) {
   EXPECT_EQ(s.Status, stOk);
 }
 
+// Small fields are copied straight into the buffer while it has room: the
+// position, size, buffer pointer and file must move exactly as through Write.
+TEST(BufStreamTest, FieldsKeepTheBufferAccountingAtEveryBufferSize) {
+  const std::string longText(200, 'L');
+  Bytes expected;
+  expected.u8(0xA1).u16(0xB2B3).u32(0xC4C5C6C7).str("").str("abc").str(longText).i32(-1).raw("tail");
+  for (int32_t bufSize : {1, 3, 8, 64, 4096}) {
+    SCOPED_TRACE(bufSize);
+    ScratchDir dir;
+    std::string name = dir.File("f.bin");
+    TBufStream s(name, smCreate, bufSize);
+    int32_t total = 0;
+    auto check = [&](int32_t length) {
+      total += length;
+      // A full buffer stays in memory until more bytes arrive.
+      int32_t buffered = total == 0 ? 0 : (total - 1) % bufSize + 1;
+      EXPECT_EQ(s.GetPos(), total);
+      EXPECT_EQ(s.GetSize(), total);
+      EXPECT_EQ(s.BufPtr, buffered);
+      EXPECT_EQ(ReadFile(name).size(), static_cast<size_t>(total - buffered));
+    };
+    s.WriteU8(0xA1), check(1);
+    s.WriteU16(0xB2B3), check(2);
+    s.WriteU32(0xC4C5C6C7), check(4);
+    s.WriteStr(ShortString()), check(1);
+    s.WriteStr("abc"), check(4);
+    s.WriteStr(longText), check(201);
+    s.WriteI32(-1), check(4);
+    s.WriteBytes("tail", 4), check(4);
+    s.Flush();
+    EXPECT_EQ(ReadFile(name), std::string(expected.vec().begin(), expected.vec().end()));
+  }
+}
+
+// Reads, errors and closing each end the in-place path until Write takes over again.
+TEST(BufStreamTest, ReadsErrorsAndClosingInterruptInPlaceWrites) {
+  ScratchDir dir;
+  std::string name = dir.File("m.bin");
+  TBufStream s(name, smCreate, 64);
+  s.WriteU32(0x64636261);  // "abcd"
+  s.Seek(1);
+  EXPECT_EQ(s.ReadU8(), 'b');
+  s.WriteU8('X');  // lands after the byte read, not in the read-ahead
+  EXPECT_EQ(s.GetPos(), 3);
+  s.Error(stError, 5);
+  s.WriteU16(0x5959);
+  s.WriteStr("ignored");
+  EXPECT_EQ(s.Position, 3);
+  EXPECT_EQ(s.BufPtr, 1);
+  s.Reset();
+  s.WriteU8('Y');
+  s.Flush();
+  EXPECT_EQ(ReadFile(name), "abXY");
+  s.Close();
+  s.WriteU8('Z');
+  EXPECT_EQ(s.Status, stWriteError);
+  EXPECT_EQ(s.ErrorInfo, 103);
+  EXPECT_EQ(ReadFile(name), "abXY");
+}
+
+TEST(StreamTest, FieldBlockWritesItsFieldsInOrderAsOneRun) {
+  TMemoryStream m(0, 0);
+  Bytes expected;
+  {
+    TFieldBlock f(m);
+    for (int i = 0; i < 20; ++i) {  // more than one block's worth
+      f.U8(static_cast<uint8_t>(i));
+      f.I16(static_cast<int16_t>(-i));
+      f.U32(0x01020304u * static_cast<uint32_t>(i));
+      f.Bool(i % 2 == 1);
+      expected.u8(static_cast<uint8_t>(i)).i16(static_cast<int16_t>(-i));
+      expected.u32(0x01020304u * static_cast<uint32_t>(i)).u8(i % 2);
+    }
+    f.Flush();
+    m.WriteU8(0xEE);  // after a Flush the stream may take other writes
+    expected.u8(0xEE);
+    f.I32(-2);
+    expected.i32(-2);
+  }
+  std::vector<uint8_t> got(static_cast<size_t>(m.Size));
+  m.Seek(0);
+  m.Read(got.data(), m.Size);
+  EXPECT_BYTES(expected.vec(), got);
+}
+
 TEST(StreamTest, StringsAndIntegersUseTheStoredEncoding) {
   TMemoryStream m(0, 0);
   m.WriteStr(ShortString());

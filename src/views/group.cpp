@@ -140,13 +140,9 @@ size_t TGroup::HintedPosition(const TView* view) const {
 }
 
 size_t TGroup::Position(const TView* view) const {
-  size_t pos = HintedPosition(view);
-  if (pos != subviews_.size()) return pos;
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [view](const std::unique_ptr<TView>& v) { return v.get() == view; });
-  pos = static_cast<size_t>(it - subviews_.begin());
-  if (pos != subviews_.size()) view->slotHint_ = static_cast<uint32_t>(pos);
-  return pos;
+  return static_cast<size_t>(it - subviews_.begin());
 }
 
 int32_t TGroup::IndexOf(const TView* view) const {

@@ -106,7 +106,8 @@ class TGroup : public TView {
   bool PrepareInsert(TView& view) const;
   void FinishInsert(std::unique_ptr<TView> view, TView* target, bool wasVisible);
   size_t Position(const TView* view) const;  // index in subviews_, or size()
-  size_t HintedPosition(const TView* view) const;  // Position when the view's hint is right, else size()
+  // Position when the view's hint (set as a store begins) is right, else size().
+  size_t HintedPosition(const TView* view) const;
 
   // First to last. A double-ended queue, as every new subview goes in front:
   // a dialog of many thousand controls is built in linear time.

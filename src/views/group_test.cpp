@@ -127,6 +127,32 @@ TEST_F(GroupTest, PeerOutsideTheGroupBeingStoredIsZero) {
   EXPECT_BYTES(Bytes().i32(0).vec(), std::vector<uint8_t>(alone.end() - 4, alone.end()));
 }
 
+// A group stored inside another answers for its own subviews only, and a
+// store leaves nothing behind that a later change of order could spoil.
+TEST_F(GroupTest, PeerIndexesFollowTheListAcrossStoresAndNestedGroups) {
+  TGroup outer(TRect(0, 0, 40, 6));
+  TView* target = outer.Insert(std::make_unique<TView>(TRect(0, 0, 1, 1)));
+  auto* inner = outer.Insert(std::make_unique<TGroup>(TRect(0, 0, 10, 2)));
+  inner->Insert(std::make_unique<TLabel>(TRect(0, 0, 2, 1), "I", target));
+  outer.Insert(std::make_unique<TLabel>(TRect(0, 0, 2, 1), "O", target));
+
+  auto expected = [](int32_t targetIndex, bool innerFirst) {
+    const ViewFields group{.sx = 10, .sy = 2, .options = 0x0041, .events = 0xFFFF};
+    const ViewFields label{.sx = 2, .sy = 1, .options = 0x0030, .events = 0x0311};
+    Bytes innerForm = AppendView(Bytes().u32(6), group).i32(1);
+    AppendView(innerForm.u32(18), label).str("I").i32(0).i32(0);  // the target is not one of its own
+    Bytes outerLabel = AppendView(Bytes().u32(18), label).str("O").i32(targetIndex);
+    Bytes b = ViewForm({.sx = 40, .sy = 6, .options = 0x0041, .events = 0xFFFF});
+    b.i32(3).raw(innerFirst ? innerForm : outerLabel).raw(innerFirst ? outerLabel : innerForm);
+    return AppendView(b.u32(1), {.sx = 1, .sy = 1}).i32(innerFirst ? 1 : 2);
+  };
+  EXPECT_BYTES(expected(3, false).vec(), StoredForm(outer));
+  outer.MakeFirst(inner);
+  EXPECT_EQ(outer.IndexOf(inner), 1);
+  EXPECT_EQ(outer.IndexOf(target), 3);
+  EXPECT_BYTES(expected(3, true).vec(), StoredForm(outer));
+}
+
 TEST_F(GroupTest, CentringUsesTheOwnersSizeRoundedTowardZero) {
   struct Case {
     int32_t groupW, groupH, viewW, viewH;

@@ -27,18 +27,19 @@ TView::~TView() { view_load::ForgetPeers(this); }
 std::unique_ptr<TView> TView::Load(TStream& s) { return std::unique_ptr<TView>(new TView(s)); }
 
 void TView::Store(TStream& s) const {
-  s.WriteI32(Origin.X);
-  s.WriteI32(Origin.Y);
-  s.WriteI32(Size.X);
-  s.WriteI32(Size.Y);
-  s.WriteI32(Cursor.X);
-  s.WriteI32(Cursor.Y);
-  s.WriteU8(GrowMode);
-  s.WriteU8(DragMode);
-  s.WriteU16(HelpCtx);
-  s.WriteU16(State & kStoredStateMask);
-  s.WriteU16(Options);
-  s.WriteU16(EventMask);
+  TFieldBlock f(s);  // every view writes these: one block, not twelve writes
+  f.I32(Origin.X);
+  f.I32(Origin.Y);
+  f.I32(Size.X);
+  f.I32(Size.Y);
+  f.I32(Cursor.X);
+  f.I32(Cursor.Y);
+  f.U8(GrowMode);
+  f.U8(DragMode);
+  f.U16(HelpCtx);
+  f.U16(State & kStoredStateMask);
+  f.U16(Options);
+  f.U16(EventMask);
 }
 
 void TView::SetState(uint16_t flags, bool enable) {

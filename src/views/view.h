@@ -125,7 +125,8 @@ class TView : public TObject {
   static int32_t ReadPeerIndex(TStream& s);
   void DeferPeer(int32_t index, std::function<void(TView*)> assign);
 
-  // Where the owner last saw this view in its list: a hint, checked before use.
+  // Where the owner's last store found this view in its list: a hint,
+  // checked before use.
   mutable uint32_t slotHint_ = 0;
 };
 
