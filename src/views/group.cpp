@@ -140,6 +140,8 @@ size_t TGroup::HintedPosition(const TView* view) const {
 }
 
 size_t TGroup::Position(const TView* view) const {
+  // Insert puts every new subview before the first one: answer that at once.
+  if (!subviews_.empty() && subviews_.front().get() == view) return 0;
   auto it = std::find_if(subviews_.begin(), subviews_.end(),
                          [view](const std::unique_ptr<TView>& v) { return v.get() == view; });
   return static_cast<size_t>(it - subviews_.begin());
