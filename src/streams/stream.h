@@ -127,12 +127,12 @@ class TStream : public TObject {
 /// goes out of scope (or on Flush): the same bytes in the same order as the
 /// stream's own WriteU8/U16/U32, for one buffer check instead of one a field.
 /// Write nothing else to the stream while fields are pending.
-class TFieldBlock {
+class FieldBlock {
  public:
-  explicit TFieldBlock(TStream& s) : s_(s) {}
-  ~TFieldBlock() { Flush(); }
-  TFieldBlock(const TFieldBlock&) = delete;
-  TFieldBlock& operator=(const TFieldBlock&) = delete;
+  explicit FieldBlock(TStream& s) : s_(s) {}
+  ~FieldBlock() { Flush(); }
+  FieldBlock(const FieldBlock&) = delete;
+  FieldBlock& operator=(const FieldBlock&) = delete;
 
   void U8(uint8_t v) { Add(&v, 1); }
   void U16(uint16_t v) {

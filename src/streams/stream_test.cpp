@@ -187,7 +187,7 @@ TEST(StreamTest, FieldBlockWritesItsFieldsInOrderAsOneRun) {
   TMemoryStream m(0, 0);
   Bytes expected;
   {
-    TFieldBlock f(m);
+    FieldBlock f(m);
     for (int i = 0; i < 20; ++i) {  // more than one block's worth
       f.U8(static_cast<uint8_t>(i));
       f.I16(static_cast<int16_t>(-i));

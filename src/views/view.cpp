@@ -27,7 +27,7 @@ TView::~TView() { view_load::ForgetPeers(this); }
 std::unique_ptr<TView> TView::Load(TStream& s) { return std::unique_ptr<TView>(new TView(s)); }
 
 void TView::Store(TStream& s) const {
-  TFieldBlock f(s);  // every view writes these: one block, not twelve writes
+  FieldBlock f(s);  // every view writes these: one block, not twelve writes
   f.I32(Origin.X);
   f.I32(Origin.Y);
   f.I32(Size.X);
