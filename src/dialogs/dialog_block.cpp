@@ -53,14 +53,14 @@ class DialogBlock {
   std::unique_ptr<TDialog> dialog_;
   TView* last_ = nullptr;
   TScrollBar* lastBar_ = nullptr;
+  ShortString header_;  // a cluster's header line while its items are read
 };
 
 std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   std::unique_ptr<TSItem> head;
   std::unique_ptr<TSItem>* tail = &head;
   while (c_.NextLine()) {
-    c_.Line = TrimRight(c_.Line);
-    c_.Upper = UpperCase(c_.Line);
+    c_.Line = TrimRightBlanks(c_.Line);
     if (c_.StartsWith("ITEM ")) {
       c_.Pos = 5;
       *tail = NewSItem(c_.Token(), nullptr);
@@ -124,12 +124,11 @@ bool DialogBlock::BodyLine() {
     bool radio = c_.StartsWith("RADIOBUTTONS ");
     TRect r = ReadBounds();
     // The item lines replace the current line; trailing options of the
-    // header are read once the list is complete.
-    ShortString header = c_.Line, upper = c_.Upper;
+    // header are read once the list is complete, from a copy of it.
+    header_ = ShortString(c_.Line);
     size_t pos = c_.Pos;
     std::unique_ptr<TSItem> items = ReadItems();
-    c_.Line = header;
-    c_.Upper = upper;
+    c_.Line = header_.view();
     c_.Pos = pos;
     if (drives) {
       auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));

@@ -23,68 +23,96 @@ constexpr std::string_view kConstantGroups[] = {
     std::string_view("cm\0cd\0", 6), std::string_view("hc\0", 3), std::string_view("hs\0", 3),
     std::string_view("kb\0", 3), std::string_view("of\0", 3)};
 
-// Names are looked up as the identifier table stores them: upper-cased and
-// cut to their first 30 characters.
-ShortString KeyName(const ShortString& text) { return UpperCase(text.Substr(0, 30)); }
+// A source line holding a directive of the line filter: ";$" after spaces.
+bool IsDirectiveLine(std::string_view line) {
+  size_t i = line.find_first_not_of(' ');
+  return i != std::string_view::npos && line.substr(i, 2) == ";$";
+}
+
+// The value of a text of at most nine digits, which ParseNumber would give;
+// false for any other text.
+bool ParseShortDecimal(std::string_view text, int32_t* value) {
+  if (text.empty() || text.size() > 9) return false;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = v;
+  return true;
+}
 
 }  // namespace
 
 DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
 
-DialogCompiler::~DialogCompiler() {
-  // The lookup list shares its records with the identifier table.
-  if (constants_) constants_->DeleteAll();
-}
+DialogCompiler::~DialogCompiler() = default;
 
 bool DialogCompiler::NextLine() {
   if (!source_ || source_->Eof()) return false;
-  Line = TrimLeft(in_.Defines.FilterSourceLine(ShortString(source_->ReadLine())));
+  std::string_view raw = std::string_view(source_->ReadLine()).substr(0, ShortString::kMaxLength);
+  // The filter copies every line; a taken line that is no directive is the
+  // line itself, so only the others go through it.
+  if (!in_.Defines.IsActive() || IsDirectiveLine(raw)) {
+    filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
+    raw = filtered_.view();
+  }
+  Line = TrimLeftBlanks(raw);
   ++LineNumber;
-  Upper = UpperCase(Line);
   Pos = 1;
   return true;
 }
 
-bool DialogCompiler::Skippable() const { return Line.empty() || Line[0] == ';'; }
-
-bool DialogCompiler::StartsWith(std::string_view text) const { return Upper.StartsWith(text); }
-
-bool DialogCompiler::MatchKeyword(std::string_view keyword) {
-  Pos = keyword.size();
-  return StartsWith(keyword);
+int32_t DialogCompiler::Value() {
+  // Most arguments are short numbers followed by a comma or the line's end:
+  // their value is read straight off the line, as ReadToken and TokenValue
+  // would find it.
+  const size_t len = Line.size();
+  size_t p = Pos < 1 ? 1 : Pos;
+  while (p <= len && Line[p - 1] == ' ') ++p;
+  const size_t start = p;
+  int32_t number = 0;
+  for (; p <= len && p - start < 9 && Line[p - 1] >= '0' && Line[p - 1] <= '9'; ++p)
+    number = number * 10 + (Line[p - 1] - '0');
+  if (p > start && (p > len || Line[p - 1] == ',')) {
+    Pos = p + 1;
+    return number;
+  }
+  std::string_view text;
+  if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
+  return TokenValue(Token());
 }
 
-ShortString DialogCompiler::Token() { return ReadToken(Line, Pos); }
-
-int32_t DialogCompiler::Value() { return TokenValue(Token()); }
-
-bool DialogCompiler::MoreArguments() const { return Pos < Line.size(); }
-
-int32_t DialogCompiler::TokenValue(const ShortString& token) {
-  ShortString text = TrimValueToken(token);
-  // Stored names begin with a letter or an underscore, so a number needs no search.
-  unsigned char first = text.empty() ? 0 : text[0];
-  bool numeric = (first >= '0' && first <= '9') || first == '$' || first == '+' || first == '-' || first == ' ';
-  if (!numeric)
-    if (TIdent* constant = constants_->FindName(text)) return constant->Value;
+int32_t DialogCompiler::TokenValue(std::string_view token) {
+  std::string_view text = ValueText(token);
   int32_t value = 0;
-  if (ParseNumber(text.view(), &value)) return value;
-  Fatal("Unknown identifier (" + text + ") in line " + IntToStr(LineNumber));
+  if (ParseShortDecimal(text, &value)) return value;
+  // Stored names begin with a letter or an underscore, so a number needs no search.
+  unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+  bool numeric = (first >= '0' && first <= '9') || first == '$' || first == '+' || first == '-' || first == ' ';
+  if (!numeric) {
+    // Names are looked up as the identifier table stores them: upper-cased
+    // and cut to their first 30 characters.
+    char key[kIdentNameLength];
+    size_t n = text.size() < kIdentNameLength ? text.size() : kIdentNameLength;
+    for (size_t i = 0; i < n; ++i) key[i] = static_cast<char>(upper_[static_cast<unsigned char>(text[i])]);
+    if (const int32_t* constant = constants_.Find(std::string_view(key, n))) return *constant;
+  }
+  if (ParseNumber(text, &value)) return value;
+  Fatal("Unknown identifier (" + ShortString(text) + ") in line " + IntToStr(LineNumber));
 }
 
 void DialogCompiler::UnknownLine() const { Fatal("Unknown identifier in line " + IntToStr(LineNumber)); }
 
 uint8_t DialogCompiler::ResourceKey(const ShortString& name, std::string_view unknownPrefix) {
-  ShortString key = KeyName(name);
+  ShortString key = UpperCase(name.Substr(0, kIdentNameLength));
   TIdent* member = dlgIdx_->FindName(key);
   if (!member) Fatal(ShortString(unknownPrefix) + key);
   return static_cast<uint8_t>(member->Value);
 }
 
 void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
-  TIdent* member = nullptr;
-  for (int32_t i = 0; i < dlgIdx_->Count && !member; ++i)
-    if (static_cast<uint8_t>(dlgIdx_->IdentAt(i)->Value) == key) member = dlgIdx_->IdentAt(i);
+  TIdent* member = key < std::size(byKey_) ? byKey_[key] : nullptr;
   if (!member) Fatal("*ERROR*: Index #" + IntToStr(key) + " out of range.");
   if (!resources_->KeyFree(key) || member->Used)
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
@@ -100,11 +128,15 @@ void DialogCompiler::Prepare() {
       Fatal("Resource index \"" + member->Name + "\" has the value " + IntToStr(member->Value) +
             ", outside 0 to 127");
   }
-  constants_ = NewIdentGroup(ShortString(), false);
-  for (std::string_view name : kConstantGroups) {
-    TIdentGroup& group = RequireGroup(in_.Idents, ShortString(name));
-    for (int32_t i = 0; i < group.Count; ++i) constants_->Insert(group.IdentAt(i));
+  for (int32_t i = dlgIdx_->Count - 1; i >= 0; --i) byKey_[dlgIdx_->IdentAt(i)->Value] = dlgIdx_->IdentAt(i);
+  TIdentGroup* groups[std::size(kConstantGroups)];
+  size_t total = 0;
+  for (size_t i = 0; i < std::size(kConstantGroups); ++i) {
+    groups[i] = &RequireGroup(in_.Idents, ShortString(kConstantGroups[i]));
+    total += static_cast<size_t>(groups[i]->Count);
   }
+  constants_.Reserve(total);
+  for (TIdentGroup* group : groups) constants_.AddGroup(*group);
 
   platform::StdOut().WriteLine("Reading " + in_.DlgInput.str());
   source_ = in_.Files.Open(in_.DlgInput.str());
@@ -159,8 +191,6 @@ void DialogCompiler::Finish() {
   platform::StdOut().WriteLine("\rWriting " + in_.DlgOutput.str());
   bool written = resources_->Close();
   resources_.reset();
-  constants_->DeleteAll();
-  constants_.reset();
   // The output is damaged; the run must not report success.
   if (!written) HaltWithLine(2, "Status is invalid");
 }

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string_view>
 
+#include "dialogs/constant_table.h"
 #include "dialogs/dialog_compiler.h"
+#include "dialogs/token_reader.h"
 #include "driver/short_string.h"
 
+class TIdent;
 class TIdentGroup;
 class TObject;
 class TResourceFile;
@@ -32,24 +35,32 @@ class DialogCompiler {
 
   // --- used by the block readers ---
 
-  /// Reads the next physical line: filtered, counted, leading blanks removed,
-  /// upper-cased copy made. False at the end of the source.
+  /// Reads the next physical line: filtered, counted, leading blanks removed.
+  /// False at the end of the source.
   bool NextLine();
   /// True when the current line is empty or a comment.
-  bool Skippable() const;
+  bool Skippable() const { return Line.empty() || Line[0] == ';'; }
   /// True when the upper-cased line begins with the keyword; the read
   /// position is set to the keyword's length either way.
-  bool MatchKeyword(std::string_view keyword);
+  bool MatchKeyword(std::string_view keyword) {
+    Pos = keyword.size();
+    return StartsWith(keyword);
+  }
   /// True when the upper-cased line begins with text (position unchanged).
-  bool StartsWith(std::string_view text) const;
+  bool StartsWith(std::string_view text) const {
+    return Line.size() >= text.size() && UpperEquals(Line.substr(0, text.size()), text);
+  }
+  /// True when the upper-cased line is text.
+  bool LineIs(std::string_view text) const { return Line.size() == text.size() && UpperEquals(Line, text); }
   /// The next argument of the current line.
-  ShortString Token();
+  ShortString Token() { return ReadToken(Line, Pos); }
   /// The value of the next argument.
   int32_t Value();
   /// The value of an argument text: a named constant or a number.
-  int32_t TokenValue(const ShortString& token);
+  int32_t TokenValue(std::string_view token);
+  int32_t TokenValue(const ShortString& token) { return TokenValue(token.view()); }
   /// True while at least two characters remain after the read position.
-  bool MoreArguments() const;
+  bool MoreArguments() const { return Pos < Line.size(); }
   /// Stops with the unknown-line message for the current line.
   [[noreturn]] void UnknownLine() const;
   /// The key of a resource named in a header, or stops with prefix + name.
@@ -57,12 +68,21 @@ class DialogCompiler {
   /// Puts a finished object under its key, once per TDlgIdx member.
   void StoreResource(uint8_t key, const TObject& object);
 
-  ShortString Line;
-  ShortString Upper;
+  /// The current line: a view of the source's line, or of a copy a block
+  /// reader keeps while it reads further lines.
+  std::string_view Line;
   size_t Pos = 1;
   int32_t LineNumber = 0;
 
  private:
+  // Compares the text's characters upper-cased with upper, so no upper-cased
+  // copy of the line is needed.
+  bool UpperEquals(std::string_view text, std::string_view upper) const {
+    const auto& up = upper_;
+    for (size_t i = 0; i < upper.size(); ++i)
+      if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
+    return true;
+  }
   void Prepare();
   void Finish();
   void CompileDialogBlock();
@@ -72,8 +92,11 @@ class DialogCompiler {
   void CompileEditorCommandsBlock();
 
   const DialogCompileInput& in_;
+  const std::array<unsigned char, 256>& upper_ = UpperCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;
-  std::unique_ptr<TIdentGroup> constants_;
+  TIdent* byKey_[128] = {};  // the first TDlgIdx member of each key
+  ConstantTable constants_;
+  ShortString filtered_;  // the line when the directive filter had to make it
   std::unique_ptr<platform::TextSource> source_;
   std::unique_ptr<TResourceFile> resources_;
 };

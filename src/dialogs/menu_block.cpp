@@ -67,7 +67,7 @@ void DialogCompiler::CompileMenuBlock() {
       levels.back().items.Append(NewItem(name, param, keyCode, command, helpCtx, nullptr));
     } else if (StartsWith("MENULINE")) {
       levels.back().items.Append(NewLine(nullptr));
-    } else if (Upper == "END") {
+    } else if (LineIs("END")) {
       close();
     } else {
       UnknownLine();

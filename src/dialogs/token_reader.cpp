@@ -4,19 +4,21 @@
 
 namespace {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-ShortString ReadToken(const ShortString& line, size_t& pos) {
+ShortString ReadToken(std::string_view line, size_t& pos) {
   ShortString result;
   bool quoted = false;
   bool bare = false;
   const size_t len = line.size();
+  auto at = [line](size_t p) { return static_cast<unsigned char>(line[p - 1]); };
   if (pos < 1) pos = 1;
-  while (pos <= len && line.At1(pos) == ' ') ++pos;
+  while (pos <= len && at(pos) == ' ') ++pos;
   while (pos <= len) {
-    unsigned char c = line.At1(pos);
+    unsigned char c = at(pos);
     if (c == '\'') {
-      if (pos < len && line.At1(pos + 1) == '\'' && quoted) {
+      if (pos < len && at(pos + 1) == '\'' && quoted) {
         ++pos;
         result.Append('\'');
       } else {
@@ -28,21 +30,25 @@ ShortString ReadToken(const ShortString& line, size_t& pos) {
     } else if (c == '^' && !quoted) {
       ++pos;
       if (pos > len) break;  // nothing after the ^ on this line
-      result.Append(static_cast<unsigned char>(UpCase(line.At1(pos)) - 64));
+      result.Append(static_cast<unsigned char>(UpCase(at(pos)) - 64));
     } else if (c == '#' && !quoted) {
       if (pos >= len) {
         ++pos;
         break;  // nothing after the # on this line
       }
-      std::string number;
-      do {
-        ++pos;
-        number.push_back(static_cast<char>(line.At1(pos)));
-      } while (pos < len && IsDigit(line.At1(pos + 1)));
-      result.Append(static_cast<unsigned char>(StrToInt(number)));
+      // The code is the character after the # and the digits that follow it.
+      size_t first = pos + 1;
+      do ++pos;
+      while (pos < len && IsDigit(at(pos + 1)));
+      result.Append(static_cast<unsigned char>(StrToInt(line.substr(first - 1, pos - first + 1))));
     } else {
       if (!quoted) quoted = bare = true;
-      result.Append(c);
+      // Inside quoted or bare text only quotes and commas are special: the
+      // run up to the next one is taken at once.
+      size_t end = pos;
+      while (end < len && line[end] != '\'' && line[end] != ',') ++end;
+      result.Append(line.substr(pos - 1, end - pos + 1));
+      pos = end;
     }
     ++pos;
   }
@@ -50,8 +56,52 @@ ShortString ReadToken(const ShortString& line, size_t& pos) {
   return result;
 }
 
-ShortString TrimValueToken(const ShortString& token) {
-  ShortString t = TrimRight(token);
-  if (!t.empty() && t.back() == ',') t.Truncate(t.size() - 1);
-  return TrimRight(t);
+ShortString ReadToken(const ShortString& line, size_t& pos) { return ReadToken(line.view(), pos); }
+
+bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text) {
+  const size_t len = line.size();
+  size_t p = pos < 1 ? 1 : pos;
+  while (p <= len && line[p - 1] == ' ') ++p;
+  if (p > len || line[p - 1] == ',') {  // an empty argument
+    text = {};
+    pos = p + 1;
+    return true;
+  }
+  unsigned char c = static_cast<unsigned char>(line[p - 1]);
+  if (c == '\'' || c == '^' || c == '#') return false;
+  size_t end = p;  // bare text runs to the next comma; a quote inside it needs ReadToken
+  while (end < len && line[end] != '\'' && line[end] != ',') ++end;
+  if (end < len && line[end] == '\'') return false;
+  text = line.substr(p - 1, end - p + 1).substr(0, ShortString::kMaxLength);
+  pos = end + 2;
+  return true;
+}
+
+std::string_view ValueText(std::string_view token) {
+  std::string_view t = TrimRightBlanks(token);
+  if (!t.empty() && t.back() == ',') t.remove_suffix(1);
+  return TrimRightBlanks(t);
+}
+
+ShortString TrimValueToken(const ShortString& token) { return ShortString(ValueText(token.view())); }
+
+std::string_view TrimLeftBlanks(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpaceOrTab(static_cast<unsigned char>(text[i]))) ++i;
+  return text.substr(i);
+}
+
+std::string_view TrimRightBlanks(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && IsSpaceOrTab(static_cast<unsigned char>(text[n - 1]))) --n;
+  return text.substr(0, n);
+}
+
+const std::array<unsigned char, 256>& UpperCaseTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return table;
 }

@@ -2,14 +2,30 @@
 // text, ^X control characters and #nn character codes.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "driver/short_string.h"
 
 /// Reads the argument that starts at the 1-based position pos (leading spaces
 /// skipped) and moves pos past it and past one following comma. Blanks do not
 /// end an argument; a ^ or # at the very end of the line adds nothing.
+ShortString ReadToken(std::string_view line, size_t& pos);
 ShortString ReadToken(const ShortString& line, size_t& pos);
+
+/// ReadToken for an argument that is a plain run of the line (no quotes, ^X
+/// or #nn): sets text to that run, moves pos as ReadToken would and returns
+/// true. Returns false with pos unchanged when the argument needs ReadToken.
+bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text);
 
 /// The text of a value argument: trailing blanks and one trailing comma removed.
 ShortString TrimValueToken(const ShortString& token);
+std::string_view ValueText(std::string_view token);
+
+/// The text without its leading or trailing spaces and tabs.
+std::string_view TrimLeftBlanks(std::string_view text);
+std::string_view TrimRightBlanks(std::string_view text);
+
+/// UpCase of every character, as a table for the per-character loops.
+const std::array<unsigned char, 256>& UpperCaseTable();
