@@ -1,11 +1,25 @@
 #include "dialogs/constant_table.h"
 
+#include <cstring>
+
 #include "pascal/ident_table.h"
 
 uint32_t ConstantTable::Hash(std::string_view name) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+  // Names are short: their length and first and last eight bytes spread them
+  // well enough, without a loop over every character.
+  uint64_t head = 0, tail = 0;
+  size_t n = name.size();
+  if (n >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+  } else if (n > 0) {
+    std::memcpy(&head, name.data(), n);
+  }
+  uint64_t h = head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n;
+  // A full mix, so the low bits that pick the slot depend on every byte.
+  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<uint32_t>(h ^ (h >> 33));
 }
 
 size_t ConstantTable::IndexFor(std::string_view name) const {

@@ -1,5 +1,7 @@
 #include "dialogs/dialog_compiler.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
 #include "driver/fatal.h"
@@ -23,12 +25,6 @@ constexpr std::string_view kConstantGroups[] = {
     std::string_view("cm\0cd\0", 6), std::string_view("hc\0", 3), std::string_view("hs\0", 3),
     std::string_view("kb\0", 3), std::string_view("of\0", 3)};
 
-// A source line holding a directive of the line filter: ";$" after spaces.
-bool IsDirectiveLine(std::string_view line) {
-  size_t i = line.find_first_not_of(' ');
-  return i != std::string_view::npos && line.substr(i, 2) == ";$";
-}
-
 // The value of a text of at most nine digits, which ParseNumber would give;
 // false for any other text.
 bool ParseShortDecimal(std::string_view text, int32_t* value) {
@@ -51,13 +47,16 @@ DialogCompiler::~DialogCompiler() = default;
 bool DialogCompiler::NextLine() {
   if (!source_ || source_->Eof()) return false;
   std::string_view raw = std::string_view(source_->ReadLine()).substr(0, ShortString::kMaxLength);
-  // The filter copies every line; a taken line that is no directive is the
-  // line itself, so only the others go through it.
-  if (!in_.Defines.IsActive() || IsDirectiveLine(raw)) {
+  size_t spaces = 0;
+  while (spaces < raw.size() && raw[spaces] == ' ') ++spaces;
+  // The filter copies every line; a taken line that is no directive (";$"
+  // after spaces) is the line itself, so only the others go through it.
+  if (!in_.Defines.IsActive() || raw.substr(spaces, 2) == ";$") {
     filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
-    raw = filtered_.view();
+    Line = TrimLeftBlanks(filtered_.view());
+  } else {
+    Line = TrimLeftBlanks(raw.substr(spaces));
   }
-  Line = TrimLeftBlanks(raw);
   ++LineNumber;
   Pos = 1;
   return true;
@@ -67,17 +66,21 @@ int32_t DialogCompiler::Value() {
   // Most arguments are short numbers followed by a comma or the line's end:
   // their value is read straight off the line, as ReadToken and TokenValue
   // would find it.
+  const char* s = Line.data();
   const size_t len = Line.size();
-  size_t p = Pos < 1 ? 1 : Pos;
-  while (p <= len && Line[p - 1] == ' ') ++p;
-  const size_t start = p;
+  size_t i = Pos < 1 ? 0 : Pos - 1;  // 0-based
+  while (i < len && s[i] == ' ') ++i;
+  const size_t start = i, limit = std::min(len, start + 9);
   int32_t number = 0;
-  for (; p <= len && p - start < 9 && Line[p - 1] >= '0' && Line[p - 1] <= '9'; ++p)
-    number = number * 10 + (Line[p - 1] - '0');
-  if (p > start && (p > len || Line[p - 1] == ',')) {
-    Pos = p + 1;
+  for (; i < limit && static_cast<unsigned char>(s[i] - '0') <= 9; ++i) number = number * 10 + (s[i] - '0');
+  if (i > start && (i == len || s[i] == ',')) {
+    Pos = i + 2;  // past the comma
     return number;
   }
+  return OtherValue();
+}
+
+int32_t DialogCompiler::OtherValue() {
   std::string_view text;
   if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
   return TokenValue(Token());

@@ -83,6 +83,8 @@ class DialogCompiler {
       if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
     return true;
   }
+  /// Value for an argument that is no short number.
+  int32_t OtherValue();
   void Prepare();
   void Finish();
   void CompileDialogBlock();

@@ -4,7 +4,6 @@
 
 namespace {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 ShortString ReadToken(std::string_view line, size_t& pos) {
@@ -43,10 +42,15 @@ ShortString ReadToken(std::string_view line, size_t& pos) {
       result.Append(static_cast<unsigned char>(StrToInt(line.substr(first - 1, pos - first + 1))));
     } else {
       if (!quoted) quoted = bare = true;
-      // Inside quoted or bare text only quotes and commas are special: the
-      // run up to the next one is taken at once.
+      // Inside bare text only quotes and commas are special, inside quoted
+      // text only quotes: the run up to the next one is taken at once.
       size_t end = pos;
-      while (end < len && line[end] != '\'' && line[end] != ',') ++end;
+      if (bare) {
+        while (end < len && line[end] != '\'' && line[end] != ',') ++end;
+      } else {
+        end = line.find('\'', pos);
+        if (end == std::string_view::npos) end = len;
+      }
       result.Append(line.substr(pos - 1, end - pos + 1));
       pos = end;
     }
@@ -84,18 +88,6 @@ std::string_view ValueText(std::string_view token) {
 }
 
 ShortString TrimValueToken(const ShortString& token) { return ShortString(ValueText(token.view())); }
-
-std::string_view TrimLeftBlanks(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsSpaceOrTab(static_cast<unsigned char>(text[i]))) ++i;
-  return text.substr(i);
-}
-
-std::string_view TrimRightBlanks(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && IsSpaceOrTab(static_cast<unsigned char>(text[n - 1]))) --n;
-  return text.substr(0, n);
-}
 
 const std::array<unsigned char, 256>& UpperCaseTable() {
   static const std::array<unsigned char, 256> table = [] {

@@ -24,8 +24,16 @@ ShortString TrimValueToken(const ShortString& token);
 std::string_view ValueText(std::string_view token);
 
 /// The text without its leading or trailing spaces and tabs.
-std::string_view TrimLeftBlanks(std::string_view text);
-std::string_view TrimRightBlanks(std::string_view text);
+inline std::string_view TrimLeftBlanks(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i);
+}
+inline std::string_view TrimRightBlanks(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+  return text.substr(0, n);
+}
 
 /// UpCase of every character, as a table for the per-character loops.
 const std::array<unsigned char, 256>& UpperCaseTable();
