@@ -87,6 +87,30 @@ TEST(DialogCompilerTest, ButtonsFlagsAndTrailingOptions) {
   EXPECT_EQ(off->State & sfDisabled, sfDisabled);
 }
 
+TEST(DialogCompilerTest, ArgumentValues) {
+  // The stored names keep 30 characters; a longer argument is looked up by its first 30.
+  const std::string longName = "hcTheLongestNameTheTableKeeps1";
+  ASSERT_EQ(longName.size(), 30u);
+  struct Case {
+    std::string argument;
+    uint16_t helpCtx;
+  } cases[] = {
+      {"7", 7},           {"  7", 7},           {"7  ", 7},          {"7,", 7},
+      {"0007", 7},        {"123456789", 0xCD15}, {"1234567890", 0x02D2}, {"$1F", 31},
+      {"-1", 0xFFFF},     {"+5", 5},            {"hcButton", 200},   {"HCBUTTON ", 200},
+      {"cmOK", 10},       {"ofValidate", 0x400}, {longName + "More", 77},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    DialogRun run(FixedKeys({{"dlgA", 0}}));
+    run.Idents().FindGroup(ShortString(std::string_view("hc\0", 3)))->Add(NewIdent(ShortString(longName), 77));
+    ASSERT_EQ(run.Compile("DIALOG dlgA, 40, 12, 'A'\nhelpctx " + c.argument + "\nEND\n"), 0) << run.Out();
+    auto dialog = run.LoadAs<TDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->HelpCtx, c.helpCtx);
+  }
+}
+
 TEST(DialogCompilerTest, ScrollBarSharedByTwoListBoxes) {
   DialogRun run(FixedKeys({{"dlgL", 0}}));
   ASSERT_EQ(run.Compile("DIALOG dlgL, 40, 16, 'L'\n"
@@ -167,6 +191,11 @@ TEST(DialogCompilerTest, MessagesNameThePhysicalLine) {
       {"DIALOG dlgA, 40, 12, 'A'\nCHECKBOXES 1,1,9,3\nITEM 'a'\nNOT AN ITEM\nEND\nEND\n",
        "\rUnknown identifier in line 4\n"},
       {"dialog\n", "\rUnknown identifier in line 1\n"},
+      {"DIALOG dlgA, 40, 12, 'A'\nHELPCTX 99999999999\nEND\n", "\rUnknown identifier (99999999999) in line 2\n"},
+      {"DIALOG dlgA, 40, 12, 'A'\nHELPCTX 12x\nEND\n", "\rUnknown identifier (12x) in line 2\n"},
+      // Spaces may come before a directive; a tab makes the line a comment.
+      {"  ;$IFDEF NOPE\nWIDGET\n;$ENDIF\nDIALOG dlgA, 40, 12, 'A'\nEND\nWIDGET 2\n", "\rUnknown identifier in line 6\n"},
+      {"\t;$IFDEF NOPE\nWIDGET\n;$ENDIF\n", "\rUnknown identifier in line 2\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

@@ -65,6 +65,32 @@ TEST(ReadTokenTest, PositionStartsAtTheKeywordsLastCharacter) {
   EXPECT_EQ(pos, line.size() + 2);
 }
 
+TEST(ReadPlainTokenTest, AgreesWithReadTokenOrDeclines) {
+  struct Case {
+    std::string line;
+    size_t start;
+    bool plain;
+  } cases[] = {
+      {"12,3", 1, true},     {"  12 ,x", 1, true}, {",x", 1, true},       {"", 1, true},
+      {"ab", 5, true},       {"cmOK", 0, true},    {"a^b#c,d", 1, true},  {"\tx,y", 1, true},
+      {"'a',b", 1, false},   {"^C", 1, false},     {"#65", 1, false},     {"ab'c',d", 1, false},
+      {"x, 'y'", 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " from " + std::to_string(c.start));
+    size_t tokenPos = c.start, plainPos = c.start;
+    ShortString token = ReadToken(ShortString(c.line), tokenPos);
+    std::string_view text;
+    ASSERT_EQ(ReadPlainToken(c.line, plainPos, text), c.plain);
+    if (c.plain) {
+      EXPECT_EQ(std::string(text), token.str());
+      EXPECT_EQ(plainPos, tokenPos);
+    } else {
+      EXPECT_EQ(plainPos, c.start);
+    }
+  }
+}
+
 TEST(TrimValueTokenTest, TrailingBlanksAndOneComma) {
   EXPECT_EQ(TrimValueToken("cmOK  "), ShortString("cmOK"));
   EXPECT_EQ(TrimValueToken("12 ,\t"), ShortString("12"));
