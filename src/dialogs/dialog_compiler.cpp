@@ -1,6 +1,7 @@
 #include "dialogs/dialog_compiler.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
@@ -158,7 +159,11 @@ void DialogCompiler::Prepare() {
 void DialogCompiler::Run() {
   Prepare();
   while (NextLine()) {
-    platform::StdOut().Write("\r(" + IntToStr(LineNumber).str() + ")");
+    // The progress counter, built without a temporary string per line.
+    char progress[16] = "\r(";
+    char* end = std::to_chars(progress + 2, progress + sizeof progress - 1, LineNumber).ptr;
+    *end++ = ')';
+    platform::StdOut().Write(std::string_view(progress, static_cast<size_t>(end - progress)));
     if (Skippable()) continue;
     if (StartsWith("COLORDIALOG")) {
       CompileColorDialogBlock();
