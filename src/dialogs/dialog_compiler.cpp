@@ -47,7 +47,7 @@ DialogCompiler::~DialogCompiler() = default;
 
 bool DialogCompiler::NextLine() {
   if (!source_ || source_->Eof()) return false;
-  std::string_view raw = std::string_view(source_->ReadLine()).substr(0, ShortString::kMaxLength);
+  std::string_view raw = source_->ReadLineView().substr(0, ShortString::kMaxLength);
   size_t spaces = 0;
   while (spaces < raw.size() && raw[spaces] == ' ') ++spaces;
   // The filter copies every line; a taken line that is no directive (";$"

@@ -19,7 +19,7 @@ class TextSource {
   /// True when no further line can be read.
   virtual bool Eof() = 0;
   /// Reads the next line (empty at the end of the data); the text stays
-  /// valid until the next call.
+  /// valid until the next call of any member (Eof may refill the buffer).
   virtual std::string_view ReadLineView() = 0;
   /// The same line as a string, for callers that keep one.
   const std::string& ReadLine() {
