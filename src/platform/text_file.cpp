@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 constexpr size_t kMaxLine = 255;
@@ -27,13 +31,40 @@ void AppendRun(std::string& line, const char* p, size_t n) {
   }
 }
 
-// The common line: a run without carriage returns but perhaps a final one.
-// Gives the line as a view into the run; false when a stray carriage return
-// needs the copying path.
-bool PlainRun(const char* p, size_t n, std::string_view* line) {
-  if (n > 0 && p[n - 1] == '\r') --n;
-  if (n > 0 && std::memchr(p, '\r', n)) return false;
-  *line = std::string_view(p, std::min(n, kMaxLine));
+// Offset of the first line feed, carriage return or end-of-data mark in
+// the n bytes at p, or n when there is none; sixteen bytes a step where the
+// processor has the vector instructions for it.
+size_t FindLineBreak(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eod = _mm_set1_epi8(kEndOfData);
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, eod));
+    if (int mask = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == '\n' || p[i] == '\r' || p[i] == kEndOfData) return i;
+  return n;
+}
+
+// The common line: plain characters up to a line feed or a carriage return
+// and line feed. Gives the line as a view into the bytes and the bytes it
+// takes; false for anything else (a stray carriage return, the end-of-data
+// mark, no line end in sight), which the copying path handles.
+bool PlainLine(const char* p, size_t n, std::string_view* line, size_t* taken) {
+  size_t at = FindLineBreak(p, n);
+  size_t next;
+  if (at < n && p[at] == '\n') {
+    next = at + 1;
+  } else if (at + 1 < n && p[at] == '\r' && p[at + 1] == '\n') {
+    next = at + 2;
+  } else {
+    return false;
+  }
+  *line = std::string_view(p, std::min(at, kMaxLine));
+  *taken = next;
   return true;
 }
 }  // namespace
@@ -43,16 +74,11 @@ MemoryTextSource::MemoryTextSource(std::string data) : data_(std::move(data)) { 
 bool MemoryTextSource::Eof() { return pos_ >= data_.size() || data_[pos_] == kEndOfData; }
 
 std::string_view MemoryTextSource::ReadLineView() {
-  if (pos_ < data_.size()) {
-    const char* begin = data_.data() + pos_;
-    size_t avail = data_.size() - pos_;
-    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail));
-    size_t run = lf ? static_cast<size_t>(lf - begin) : avail;
-    std::string_view view;
-    if (!std::memchr(begin, kEndOfData, run) && PlainRun(begin, run, &view)) {
-      pos_ += lf ? run + 1 : run;
-      return view;
-    }
+  std::string_view view;
+  size_t taken = 0;
+  if (pos_ < data_.size() && PlainLine(data_.data() + pos_, data_.size() - pos_, &view, &taken)) {
+    pos_ += taken;
+    return view;
   }
   std::string& line = line_;
   line.clear();
@@ -96,18 +122,12 @@ bool FileTextSource::Eof() {
 
 std::string_view FileTextSource::ReadLineView() {
   if (!ok_) return {};
-  if (pos_ < end_) {
-    // A line that lies whole in the buffer is handed out in place.
-    const char* begin = buf_.get() + pos_;
-    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_));
-    std::string_view view;
-    if (lf) {
-      size_t run = static_cast<size_t>(lf - begin);
-      if (!std::memchr(begin, kEndOfData, run) && PlainRun(begin, run, &view)) {
-        pos_ += run + 1;
-        return view;
-      }
-    }
+  // A line that lies whole in the buffer is handed out in place.
+  std::string_view view;
+  size_t taken = 0;
+  if (pos_ < end_ && PlainLine(buf_.get() + pos_, end_ - pos_, &view, &taken)) {
+    pos_ += taken;
+    return view;
   }
   return ReadLineSlow();
 }

@@ -29,6 +29,10 @@ const Case kCases[] = {
     {"one\ntwo\x1Athree\nfour", {"one", "two"}},  // character 26 ends the data
     {"\x1A" "after", {}},
     {std::string(300, 'a') + "\nb", {std::string(255, 'a'), "b"}},
+    // Line ends on and around a sixteen-byte step of the line search.
+    {std::string(15, 'c') + "\r\n" + std::string(16, 'd') + "\n", {std::string(15, 'c'), std::string(16, 'd')}},
+    {std::string(20, 'e') + "\rf\r\n" + std::string(31, 'g') + "\x1A", {std::string(20, 'e') + "f", std::string(31, 'g')}},
+    {std::string(17, 'h') + "\r", {std::string(17, 'h')}},
 };
 
 TEST(TextFileTest, MemoryAndFileSourcesFollowTheSameLineRules) {
