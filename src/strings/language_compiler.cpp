@@ -1,6 +1,10 @@
 #include "strings/language_compiler.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "driver/fatal.h"
 #include "driver/text_utils.h"
@@ -22,43 +26,186 @@ constexpr uint16_t kIndexSize = 640;
 constexpr int32_t kWriteBufferSize = 32768;
 constexpr int32_t kReadBufferSize = 512;
 
+// The classes of source characters, looked up once per character: IsBlank's
+// blanks end a word, and the marks are the only characters the value rules
+// act on outside quotes.
+enum : uint8_t { kPlain = 0, kBlank = 1, kMark = 2 };
+constexpr std::array<uint8_t, 256> kCharClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c : {0, 9, 10, 12, 13, 32}) t[static_cast<size_t>(c)] = kBlank;
+  for (int c : {'\'', '^', '#'}) t[static_cast<size_t>(c)] = kMark;
+  return t;
+}();
+inline uint8_t ClassOf(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
+inline bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeftView(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpaceOrTab(s[i])) ++i;
+  return s.substr(i);
+}
+
+// A source line as a short string holds it: its first 255 bytes.
+std::string_view LineView(const std::string& line) {
+  return std::string_view(line).substr(0, ShortString::kMaxLength);
+}
+
+// What the define list's filter takes of a line, without copying it: only a
+// directive line (";$" after leading spaces) goes through the filter, which
+// applies it and takes nothing of it.
+std::string_view TakenLine(std::string_view line, TDefineList& defines) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (line.size() - i >= 2 && line[i] == ';' && line[i + 1] == '$') {
+    defines.FilterSourceLine(ShortString(line));
+    return {};
+  }
+  return defines.IsActive() ? line : std::string_view();
+}
+
 // Scans one line of a value by the quote, ^ and # rules; the quote state
 // carries over to continuation lines.
-void ScanValue(const ShortString& s, bool& quoted, ShortString& value) {
+void ScanValue(std::string_view s, bool& quoted, ShortString& value) {
   const size_t len = s.size();
-  for (size_t i = 0; i < len; ++i) {
-    unsigned char c = s[i];
+  size_t i = 0;
+  while (i < len) {
     if (quoted) {
-      if (c == '\'') {
-        if (i + 1 < len && s[i + 1] == '\'') {
-          value.Append('\'');
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        value.Append(c);
+      // A quoted run goes in whole, up to its closing quote.
+      const void* found = std::memchr(s.data() + i, '\'', len - i);
+      if (!found) {
+        value.Append(std::string_view(s.data() + i, len - i));
+        return;
       }
-    } else if (c == '\'') {
+      size_t q = static_cast<size_t>(static_cast<const char*>(found) - s.data());
+      value.Append(std::string_view(s.data() + i, q - i));
+      if (q + 1 < len && s[q + 1] == '\'') {
+        value.Append('\'');
+        i = q + 2;
+      } else {
+        quoted = false;
+        i = q + 1;
+      }
+      continue;
+    }
+    // Outside quotes only the marks count.
+    while (i < len && ClassOf(s[i]) != kMark) ++i;
+    if (i == len) return;
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\'') {
       quoted = true;
     } else if (c == '^') {
-      if (i + 1 < len) value.Append(static_cast<unsigned char>(UpCase(s[++i]) - 64));
+      if (i + 1 < len) value.Append(static_cast<unsigned char>(UpCase(static_cast<unsigned char>(s[++i])) - 64));
     } else if (c == '#') {
-      if (i + 1 >= len) continue;  // nothing to read after the mark
-      size_t start = ++i;
-      while (i + 1 < len && s[i + 1] >= '0' && s[i + 1] <= '9') ++i;
-      value.Append(static_cast<unsigned char>(StrToInt(s.view().substr(start, i - start + 1))));
+      if (i + 1 < len) {
+        size_t start = ++i;
+        while (i + 1 < len && s[i + 1] >= '0' && s[i + 1] <= '9') ++i;
+        value.Append(static_cast<unsigned char>(StrToInt(s.substr(start, i - start + 1))));
+      }
     }
+    ++i;
   }
 }
 
-// The identifier of a definition line: its first word upper-cased, trailing
-// commas removed.
-ShortString IdentifierOf(const ShortString& word) {
-  ShortString ident = UpperCase(word);
-  while (!ident.empty() && ident.back() == ',') ident.Truncate(ident.size() - 1);
-  return ident;
+// The value of a definition line given as a view; continuation lines are read
+// from source, so the line must not be used after this returns. The first
+// skip bytes of the trimmed line hold no mark: the scan starts after them.
+ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource& source, TDefineList& defines) {
+  ShortString value;
+  bool quoted = false;
+  std::string_view s = TrimLeftView(line);
+  while (!s.empty()) {
+    ScanValue(std::string_view(s.data() + skip, s.size() - skip), quoted, value);
+    skip = 0;
+    if (s.back() != '+') break;
+    s = {};
+    while (!source.Eof()) {
+      std::string_view raw = LineView(source.ReadLine());
+      if (raw.empty()) break;  // an empty line ends the value
+      std::string_view taken = TakenLine(raw, defines);
+      if (taken.empty()) continue;  // a directive or a line left out by one
+      s = TrimLeftView(taken);
+      break;
+    }
+  }
+  if (!value.empty() && value[0] == 26) value = TrimLeft(value.Substr(1));
+  return value;
 }
+
+// UpCase as a table, so a word is upper-cased as it is read.
+const std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
+  return t;
+}();
+
+// The first word of a definition line, read in one pass.
+struct FirstWord {
+  std::string_view text;  // up to the first blank after leading blanks
+  bool marked = false;    // whether anything up to its end holds a mark (blanks never do)
+  // The identifier: the word upper-cased, trailing commas removed (no
+  // character upper-cases to a comma, so the order does not matter).
+  char ident[ShortString::kMaxLength];
+  size_t identLength = 0;
+
+  explicit FirstWord(std::string_view line) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && ClassOf(*p) == kBlank) ++p;
+    const char* const start = p;
+    char* out = ident;
+    uint8_t seen = 0;
+    for (; p != end; ++p) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      uint8_t k = kCharClass[c];
+      if (k == kBlank) break;
+      seen |= k;
+      *out++ = static_cast<char>(kUpper[c]);
+    }
+    text = std::string_view(start, static_cast<size_t>(p - start));
+    marked = seen != 0;
+    while (out != ident && out[-1] == ',') --out;
+    identLength = static_cast<size_t>(out - ident);
+  }
+  std::string_view Ident() const { return std::string_view(ident, identLength); }
+};
+
+// Finds the members of a group by name. Language files define the strings in
+// the enumeration's order, so the member after the last one found is tried
+// first; any other name goes through the group's binary search. Names are
+// unique in a group, so both ways find the same member.
+class MemberFinder {
+ public:
+  explicit MemberFinder(TIdentGroup& group) : group_(group), byValue_(static_cast<size_t>(group.Count)) {
+    byName_.reserve(static_cast<size_t>(group.Count));
+    for (int32_t i = 0; i < group.Count; ++i) {
+      TIdent* member = group.IdentAt(i);
+      byName_.push_back(member);
+      if (member->Value >= 0 && member->Value < group.Count && !byValue_[static_cast<size_t>(member->Value)])
+        byValue_[static_cast<size_t>(member->Value)] = member;
+    }
+  }
+
+  /// Every member, in name order.
+  const std::vector<TIdent*>& Members() const { return byName_; }
+
+  /// The member named exactly ident (upper-cased), or null.
+  TIdent* Find(std::string_view ident) {
+    size_t next = static_cast<size_t>(last_ + 1);
+    TIdent* member = next < byValue_.size() ? byValue_[next] : nullptr;
+    if (!member || member->Name.view() != ident) {
+      int32_t index = 0;
+      member = group_.SearchName(ShortString(ident), index) ? group_.IdentAt(index) : nullptr;
+    }
+    if (member) last_ = member->Value;
+    return member;
+  }
+
+ private:
+  TIdentGroup& group_;
+  std::vector<TIdent*> byName_;
+  std::vector<TIdent*> byValue_;  // a member of each value in 0 to Count - 1
+  int64_t last_ = -1;             // the value of the last member found
+};
 
 void CompileSource(const StringCompileInput& in) {
   TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
@@ -68,16 +215,20 @@ void CompileSource(const StringCompileInput& in) {
   if (!source) Fatal("Cannot open file " + in.LngInput);
   platform::StdOut().WriteLine("Reading " + in.LngInput.str());
 
+  MemberFinder members(group);
   while (!source->Eof()) {
-    ShortString line = TrimLeft(in.Defines.FilterSourceLine(ShortString(source->ReadLine())));
-    ShortString word = ExtractWord(line, 1);
-    ShortString ident = IdentifierOf(word);
+    // The line stays in the source's buffer: a view, until the value is read.
+    std::string_view line = TrimLeftView(TakenLine(LineView(source->ReadLine()), in.Defines));
+    FirstWord word(line);
+    std::string_view ident = word.Ident();
     if (ident.empty() || ident[0] == ';') continue;
-    int32_t index = 0;
-    TIdent* member = group.SearchName(ident, index) ? group.IdentAt(index) : nullptr;
-    if (!member) Fatal("Unknown identifier \"" + word + "\"");
-    if (member->Used) Fatal("Duplicate identifier \"" + word + "\"");
-    ShortString value = ParseStringValue(line, *source, in.Defines);
+    TIdent* member = members.Find(ident);
+    if (!member) Fatal("Unknown identifier \"" + ShortString(word.text) + "\"");
+    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(word.text) + "\"");
+    // Before the word's end only blanks and plain characters: nothing for the
+    // value rules to act on.
+    size_t skip = word.marked ? 0 : static_cast<size_t>(word.text.data() + word.text.size() - line.data());
+    ShortString value = ParseValue(line, skip, *source, in.Defines);
     if (!maker.Put(static_cast<uint16_t>(member->Value), value))
       Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
     member->Used = true;
@@ -85,8 +236,7 @@ void CompileSource(const StringCompileInput& in) {
   source.reset();
 
   bool unresolved = false;
-  for (int32_t i = 0; i < group.Count; ++i) {
-    TIdent* member = group.IdentAt(i);
+  for (TIdent* member : members.Members()) {
     if (member->Used) continue;
     platform::StdOut().WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved = true;
@@ -110,24 +260,7 @@ void CompileSource(const StringCompileInput& in) {
 }  // namespace
 
 ShortString ParseStringValue(const ShortString& line, platform::TextSource& source, TDefineList& defines) {
-  ShortString value;
-  bool quoted = false;
-  ShortString s = TrimLeft(line);
-  while (!s.empty()) {
-    ScanValue(s, quoted, value);
-    if (s.back() != '+') break;
-    s.Clear();
-    while (!source.Eof()) {
-      ShortString raw(source.ReadLine());
-      if (raw.empty()) break;  // an empty line ends the value
-      ShortString taken = defines.FilterSourceLine(raw);
-      if (taken.empty()) continue;  // a directive or a line left out by one
-      s = TrimLeft(taken);
-      break;
-    }
-  }
-  if (!value.empty() && value[0] == 26) value = TrimLeft(value.Substr(1));
-  return value;
+  return ParseValue(line.view(), 0, source, defines);
 }
 
 void CompileStrings(bool compile, const StringCompileInput& input) {

@@ -1,11 +1,15 @@
 #include "strings/str_list.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "streams/stream.h"
 
 TStrListMaker::TStrListMaker(uint16_t strSize, uint16_t indexSize)
-    : StrSize(strSize), Strings(strSize), IndexSize(indexSize), Index(indexSize) {}
+    // Left uninitialised: only the bytes Put writes are ever read, and
+    // filling 64 KB costs more than compiling a small list.
+    : StrSize(strSize), Strings(new uint8_t[strSize]), IndexSize(indexSize) {
+  Index.reserve(indexSize);
+}
 
 bool TStrListMaker::Put(uint16_t key, const ShortString& s) {
   // Integer arithmetic: a run ending at key 65535 is never continued by key 0.
@@ -22,32 +26,48 @@ bool TStrListMaker::Put(uint16_t key, const ShortString& s) {
   }
   ++Cur.Count;
   Strings[StrPos] = static_cast<uint8_t>(s.size());
-  std::copy_n(s.data(), s.size(), Strings.begin() + StrPos + 1);
+  std::memcpy(Strings.get() + StrPos + 1, s.data(), s.size());
   StrPos = static_cast<uint16_t>(StrPos + need);
   return true;
 }
 
 void TStrListMaker::CloseRun() {
   if (Cur.Count == 0) return;
-  Index[IndexPos++] = Cur;
+  Index.push_back(Cur);
+  ++IndexPos;
   Cur.Count = 0;
 }
 
 namespace {
-void WriteEntry(TStream& s, const TStrIndexEntry& e) {
-  s.WriteU16(e.Key);
-  s.WriteU16(e.Count);
-  s.WriteU16(e.Offset);
-}
+// Little-endian words assembled in memory, so the index reaches the stream
+// in one write instead of three per run.
+class WordBuffer {
+ public:
+  explicit WordBuffer(size_t words) { bytes_.reserve(words * 2); }
+  WordBuffer& u16(uint16_t v) {
+    bytes_.push_back(static_cast<uint8_t>(v));
+    bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  void WriteTo(TStream& s) const { s.Write(bytes_.data(), static_cast<int32_t>(bytes_.size())); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+void PutEntry(WordBuffer& b, const TStrIndexEntry& e) { b.u16(e.Key).u16(e.Count).u16(e.Offset); }
 }  // namespace
 
 void TStrListMaker::Store(TStream& s) const {
   // Writes the open run as if closed, leaving the maker unchanged.
   s.WriteU16(StrPos);
-  s.Write(Strings.data(), StrPos);
-  s.WriteU16(static_cast<uint16_t>(IndexPos + (Cur.Count != 0 ? 1 : 0)));
-  for (uint16_t i = 0; i < IndexPos; ++i) WriteEntry(s, Index[i]);
-  if (Cur.Count != 0) WriteEntry(s, Cur);
+  s.Write(Strings.get(), StrPos);
+  const uint16_t runs = static_cast<uint16_t>(IndexPos + (Cur.Count != 0 ? 1 : 0));
+  WordBuffer index(1 + size_t{runs} * 3);
+  index.u16(runs);
+  for (uint16_t i = 0; i < IndexPos; ++i) PutEntry(index, Index[i]);
+  if (Cur.Count != 0) PutEntry(index, Cur);
+  index.WriteTo(s);
 }
 
 std::unique_ptr<TStringList> TStringList::Load(TStream& s) {

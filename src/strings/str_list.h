@@ -41,10 +41,10 @@ class TStrListMaker : public TObject {
 
   uint16_t StrPos = 0;
   uint16_t StrSize = 0;
-  std::vector<uint8_t> Strings;  // StrSize bytes
+  std::unique_ptr<uint8_t[]> Strings;  // StrSize bytes, the first StrPos in use
   uint16_t IndexPos = 0;
   uint16_t IndexSize = 0;
-  std::vector<TStrIndexEntry> Index;  // IndexSize entries, IndexPos used
+  std::vector<TStrIndexEntry> Index;  // the IndexPos closed runs (room for IndexSize)
   TStrIndexEntry Cur;                 // the open run; Count 0 means none
 
  private:
