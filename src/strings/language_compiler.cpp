@@ -131,10 +131,38 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
   return value;
 }
 
+// The value of the commonest definition, one quoted run with no doubled quote
+// and no mark after it, taken straight from the line: the value rules give
+// exactly the run's text. False for any other line (a continuation, a run
+// starting with character 26), which the rules must read in full.
+bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text) {
+  const size_t len = line.size();
+  if (len == 0 || line[len - 1] == '+') return false;
+  size_t i = start;
+  while (i < len && ClassOf(line[i]) != kMark) ++i;
+  if (i == len || line[i] != '\'') return false;
+  const char* open = line.data() + i + 1;
+  const char* close = static_cast<const char*>(std::memchr(open, '\'', static_cast<size_t>(line.data() + len - open)));
+  if (!close) return false;
+  for (const char* p = close + 1; p != line.data() + len; ++p)
+    if (ClassOf(*p) == kMark) return false;
+  text = std::string_view(open, static_cast<size_t>(close - open));
+  return text.empty() || text[0] != 26;
+}
+
 // UpCase as a table, so a word is upper-cased as it is read.
 const std::array<unsigned char, 256> kUpper = [] {
   std::array<unsigned char, 256> t{};
   for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
+  return t;
+}();
+
+// UpCase of the plain characters; the blanks and marks map to a value no
+// character equals, so one comparison also tells that a character is plain.
+constexpr uint16_t kNotPlain = 0x100;
+const std::array<uint16_t, 256> kPlainUpper = [] {
+  std::array<uint16_t, 256> t{};
+  for (size_t c = 0; c < 256; ++c) t[c] = kCharClass[c] == kPlain ? kUpper[c] : kNotPlain;
   return t;
 }();
 
@@ -169,13 +197,21 @@ struct FirstWord {
   std::string_view Ident() const { return std::string_view(ident, identLength); }
 };
 
-// Finds the members of a group by name. Language files define the strings in
-// the enumeration's order, so the member after the last one found is tried
-// first; any other name goes through the group's binary search. Names are
-// unique in a group, so both ways find the same member.
-class MemberFinder {
+// What the first word of a definition line names.
+struct Definition {
+  std::string_view word;     // as written, for the messages
+  TIdent* member = nullptr;  // null when the group has no such member
+  size_t valueStart = 0;     // no mark stands before this index of the line
+};
+
+// Reads the first word of each line and finds the member it names. Language
+// files define the strings in the enumeration's order, so the line is first
+// matched against the member after the last one found; any other word is
+// upper-cased and looked up by the group's binary search. Names are unique in
+// a group, so both ways find the same member.
+class DefinitionReader {
  public:
-  explicit MemberFinder(TIdentGroup& group) : group_(group), byValue_(static_cast<size_t>(group.Count)) {
+  explicit DefinitionReader(TIdentGroup& group) : group_(group), byValue_(static_cast<size_t>(group.Count)) {
     byName_.reserve(static_cast<size_t>(group.Count));
     for (int32_t i = 0; i < group.Count; ++i) {
       TIdent* member = group.IdentAt(i);
@@ -188,19 +224,48 @@ class MemberFinder {
   /// Every member, in name order.
   const std::vector<TIdent*>& Members() const { return byName_; }
 
-  /// The member named exactly ident (upper-cased), or null.
-  TIdent* Find(std::string_view ident) {
+  /// False for a line that defines nothing: no word, or a comment.
+  bool Read(std::string_view line, Definition& d) {
     size_t next = static_cast<size_t>(last_ + 1);
-    TIdent* member = next < byValue_.size() ? byValue_[next] : nullptr;
-    if (!member || member->Name.view() != ident) {
+    TIdent* expected = next < byValue_.size() ? byValue_[next] : nullptr;
+    if (expected && MatchesWord(line, expected->Name.view(), d)) {
+      d.member = expected;
+    } else {
+      FirstWord word(line);
+      std::string_view ident = word.Ident();
+      if (ident.empty() || ident[0] == ';') return false;
+      d.word = word.text;
+      d.valueStart = word.marked ? 0 : static_cast<size_t>(word.text.data() + word.text.size() - line.data());
       int32_t index = 0;
-      member = group_.SearchName(ShortString(ident), index) ? group_.IdentAt(index) : nullptr;
+      d.member = group_.SearchName(ShortString(ident), index) ? group_.IdentAt(index) : nullptr;
     }
-    if (member) last_ = member->Value;
-    return member;
+    if (d.member) last_ = d.member->Value;
+    return true;
   }
 
  private:
+  // Whether the line's first word is the name in any letter case, all plain
+  // characters, with nothing but commas after it; the word then identifies
+  // exactly this name. A name that is empty, a comment or ends in a comma
+  // never names itself this way.
+  static bool MatchesWord(std::string_view line, std::string_view name, Definition& d) {
+    const size_t n = name.size();
+    if (n == 0 || name[0] == ';' || name[n - 1] == ',') return false;
+    size_t b = 0;
+    while (b < line.size() && ClassOf(line[b]) == kBlank) ++b;
+    if (line.size() - b < n) return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data() + b);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(name.data());
+    for (size_t i = 0; i < n; ++i)
+      if (kPlainUpper[p[i]] != q[i]) return false;
+    size_t e = b + n;
+    while (e < line.size() && line[e] == ',') ++e;
+    if (e < line.size() && ClassOf(line[e]) != kBlank) return false;
+    d.word = line.substr(b, e - b);
+    d.valueStart = e;
+    return true;
+  }
+
   TIdentGroup& group_;
   std::vector<TIdent*> byName_;
   std::vector<TIdent*> byValue_;  // a member of each value in 0 to Count - 1
@@ -215,28 +280,27 @@ void CompileSource(const StringCompileInput& in) {
   if (!source) Fatal("Cannot open file " + in.LngInput);
   platform::StdOut().WriteLine("Reading " + in.LngInput.str());
 
-  MemberFinder members(group);
+  DefinitionReader definitions(group);
   while (!source->Eof()) {
     // The line stays in the source's buffer: a view, until the value is read.
     std::string_view line = TrimLeftView(TakenLine(LineView(source->ReadLine()), in.Defines));
-    FirstWord word(line);
-    std::string_view ident = word.Ident();
-    if (ident.empty() || ident[0] == ';') continue;
-    TIdent* member = members.Find(ident);
-    if (!member) Fatal("Unknown identifier \"" + ShortString(word.text) + "\"");
-    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(word.text) + "\"");
-    // Before the word's end only blanks and plain characters: nothing for the
-    // value rules to act on.
-    size_t skip = word.marked ? 0 : static_cast<size_t>(word.text.data() + word.text.size() - line.data());
-    ShortString value = ParseValue(line, skip, *source, in.Defines);
-    if (!maker.Put(static_cast<uint16_t>(member->Value), value))
+    Definition d;
+    if (!definitions.Read(line, d)) continue;
+    TIdent* member = d.member;
+    if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
+    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
+    std::string_view run;
+    bool stored = SingleQuotedRun(line, d.valueStart, run)
+                      ? maker.PutText(static_cast<uint16_t>(member->Value), run)
+                      : maker.Put(static_cast<uint16_t>(member->Value), ParseValue(line, d.valueStart, *source, in.Defines));
+    if (!stored)
       Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
     member->Used = true;
   }
   source.reset();
 
   bool unresolved = false;
-  for (TIdent* member : members.Members()) {
+  for (TIdent* member : definitions.Members()) {
     if (member->Used) continue;
     platform::StdOut().WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved = true;

@@ -11,7 +11,10 @@ TStrListMaker::TStrListMaker(uint16_t strSize, uint16_t indexSize)
   Index.reserve(indexSize);
 }
 
-bool TStrListMaker::Put(uint16_t key, const ShortString& s) {
+bool TStrListMaker::Put(uint16_t key, const ShortString& s) { return PutText(key, s.view()); }
+
+bool TStrListMaker::PutText(uint16_t key, std::string_view s) {
+  s = s.substr(0, ShortString::kMaxLength);  // a stored string's length is one byte
   // Integer arithmetic: a run ending at key 65535 is never continued by key 0.
   bool newRun = Cur.Count == 0 || Cur.Count == kMaxRunLength || key != Cur.Key + Cur.Count;
   size_t need = s.size() + 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "driver/short_string.h"
@@ -35,6 +36,8 @@ class TStrListMaker : public TObject {
   /// Adds a string under a key; false, with nothing changed, when the string
   /// would not fit in the string area or a new run would not fit in the index.
   bool Put(uint16_t key, const ShortString& s);
+  /// Put for a text, cut to 255 bytes as a short string would be.
+  bool PutText(uint16_t key, std::string_view s);
 
   /// Writes the string area and the index, the run still being filled last.
   void Store(TStream& s) const;
