@@ -105,6 +105,78 @@ TEST_F(LanguageCompilerTest, ValueRulesAndTheWholeFile) {
   for (int32_t i = 0; i < group_->Count; ++i) EXPECT_TRUE(group_->IdentAt(i)->Used);
 }
 
+TEST_F(LanguageCompilerTest, EveryFormOfTheFirstDefinitionGivesItsValue) {
+  // The first member's definition in many forms, the others plain after it;
+  // the list is in the enumeration's order, as language files are.
+  const std::string others = "dlNo ''\ndlEmpty ''\ndlQuote ''\ndlMixed ''\ndlCont ''\n";
+  struct Case {
+    std::string first;
+    std::string value;
+  } cases[] = {
+      {"dlYes 'a' trailing, words", "a"},
+      {"dlYes,, 'a'", "a"},
+      {"\f dlYes\t'a'", "a"},  // a form feed is a blank before the word, not a space
+      {"dlYes", ""},
+      {"dlYes ''", ""},
+      {"dlYes 'a'b'c'", "ac"},
+      {"dlYes 'it''s'", "it's"},
+      {"dlYes 'open to the end", "open to the end"},
+      {"dlYes 'a' ^M", "a\r"},
+      {"dlYes 'a'+\n'b'", "ab"},
+      {"  ;$IFDEF NOPE\ndlYes 'left out'\n  ;$ELSE\ndlYes 'taken'\n;$ENDIF", "taken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    idents_.ClearUsedMarks();
+    ReleaseLanguageStrings();
+    ASSERT_EQ(Compile(c.first + "\n" + others), 0) << Out();
+    Out();
+    EXPECT_EQ(GetString(0), ShortString(c.value));
+    EXPECT_EQ(GetString(1), ShortString(""));
+  }
+}
+
+TEST_F(LanguageCompilerTest, NamesWithMarksCommasOrASemicolonAreReadByTheRules) {
+  // Members named so that a line in the enumeration's order cannot be taken
+  // for its name at a glance: the general rules decide.
+  struct Case {
+    std::vector<std::string> names;  // values 0, 1, ...
+    std::string source;
+    int code;
+    std::string out;  // after the "Reading" line
+    std::vector<std::string> values;
+  } cases[] = {
+      // Marks in the word belong to the value too.
+      {{"A#66", "B^A", "C"}, "a#66 'x'\nb^a 'y'\nC 'z'\n", 0, "Writing in.lng\n", {"Bx", "\x01y", "z"}},
+      // The word's trailing commas go, the name's with them.
+      {{"A,", "B"}, "a, 'x'\n", 1, "\rUnknown identifier \"a,\"\n", {}},
+      // A word starting with ";" is a comment, whatever the names.
+      {{";A", "B"}, ";a 'x'\nb 'y'\n", 1, "Unresolved identifier \";A\"\n", {}},
+      // The expected name followed by more of a word is another word.
+      {{"A", "B"}, "ab 'x'\n", 1, "\rUnknown identifier \"ab\"\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    auto group = NewIdentGroup("TStrIdx", true);
+    for (size_t i = 0; i < c.names.size(); ++i) group->Add(NewIdent(c.names[i], static_cast<int32_t>(i)));
+    TIdentTable idents;
+    idents.AddGroup(std::move(group));
+    ReleaseLanguageStrings();
+    files_.Add("in.lng", c.source);
+    int code = 0;
+    try {
+      CompileStrings(true, StringCompileInput{idents, defines_, files_, "in.lng", "in.lng.out"});
+    } catch (const ExitRequest& e) {
+      ReportExit(e);
+      code = e.code;
+    }
+    EXPECT_EQ(code, c.code);
+    std::string out = Out();
+    EXPECT_EQ(out, "Reading in.lng\n" + std::string(c.code == 0 ? "Writing in.lng.out\n" : c.out));
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(GetString(static_cast<uint16_t>(i)), ShortString(c.values[i]));
+  }
+}
+
 TEST_F(LanguageCompilerTest, ContinuationEndsAtAnEmptyLineOrAPlusWithABlank) {
   const std::string source =
       "dlYes 'a' +\n\n'x'\n"   // an empty line ends the value; 'x' is no definition

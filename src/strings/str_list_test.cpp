@@ -119,7 +119,11 @@ TEST_F(StrListTest, LongestStringTakes256Bytes) {
   std::string longest(255, 'x');
   ASSERT_TRUE(maker.Put(9, longest));
   EXPECT_EQ(maker.StrPos, 256);
-  EXPECT_BYTES(ListFile(Bytes().u8(255).raw(longest), {{9, 1, 0}}).vec(), Written(maker));
+  // A longer text is cut as a short string would be.
+  ASSERT_TRUE(maker.PutText(10, std::string(300, 'y')));
+  EXPECT_EQ(maker.StrPos, 512);
+  EXPECT_BYTES(ListFile(Bytes().u8(255).raw(longest).u8(255).raw(std::string(255, 'y')), {{9, 2, 0}}).vec(),
+               Written(maker));
 }
 
 TEST_F(StrListTest, StringAreaCapacityIsChecked) {
