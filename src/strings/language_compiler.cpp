@@ -21,9 +21,9 @@ namespace {
 
 constexpr uint16_t kStringAreaSize = 65520;
 constexpr uint16_t kIndexSize = 640;
-// Writing uses a large buffer to keep the system calls few (the bytes do not
-// depend on it); lookups read a few strings at a time.
-constexpr int32_t kWriteBufferSize = 32768;
+// Lookups read a few strings at a time. The list is written unbuffered: it
+// reaches the stream in four pieces (type id, size, string area, index), so a
+// buffer would only add a copy of every byte.
 constexpr int32_t kReadBufferSize = 512;
 
 // The classes of source characters, looked up once per character: IsBlank's
@@ -307,12 +307,10 @@ void CompileSource(const StringCompileInput& in) {
   }
   if (unresolved) Halt(1);
 
-  auto out = std::make_unique<TBufStream>(in.LngOutput, smCreate, kWriteBufferSize);
+  auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
   platform::StdOut().WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
-  // Closing writes the last buffer; a failure there damages the file as much
-  // as any earlier write error.
   if (out->Status == stOk) out->Close();
   if (out->Status != stOk) {
     out.reset();

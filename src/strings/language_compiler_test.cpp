@@ -226,7 +226,7 @@ TEST_F(LanguageCompilerTest, MissingSourceAndUncreatableOutput) {
 }
 
 TEST_F(LanguageCompilerTest, AFailedFinalWriteIsAWriteError) {
-  // The whole list fits in the buffer, so only closing the file writes it.
+  // A full device refuses the list.
   ASSERT_EQ(symlink("/dev/full", dir_.File("out.lng").c_str()), 0);
   EXPECT_EQ(Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n"), 1);
   EXPECT_EQ(Out(), "Reading in.lng\nWriting out.lng\n\rError writing file out.lng\n");
