@@ -213,12 +213,12 @@ class DefinitionReader {
  public:
   explicit DefinitionReader(TIdentGroup& group) : group_(group), byValue_(static_cast<size_t>(group.Count)) {
     byName_.reserve(static_cast<size_t>(group.Count));
-    for (int32_t i = 0; i < group.Count; ++i) {
-      TIdent* member = group.IdentAt(i);
+    group.ForEach([this, count = group.Count](void* item) {
+      TIdent* member = static_cast<TIdent*>(item);
       byName_.push_back(member);
-      if (member->Value >= 0 && member->Value < group.Count && !byValue_[static_cast<size_t>(member->Value)])
+      if (member->Value >= 0 && member->Value < count && !byValue_[static_cast<size_t>(member->Value)])
         byValue_[static_cast<size_t>(member->Value)] = member;
-    }
+    });
   }
 
   /// Every member, in name order.
