@@ -50,17 +50,20 @@ std::string_view LineView(const std::string& line) {
   return std::string_view(line).substr(0, ShortString::kMaxLength);
 }
 
-// What the define list's filter takes of a line, without copying it: only a
-// directive line (";$" after leading spaces) goes through the filter, which
-// applies it and takes nothing of it.
-std::string_view TakenLine(std::string_view line, TDefineList& defines) {
+// Whether the define list's filter takes a line, and the line left-trimmed,
+// without copying it: only a directive line (";$" after leading spaces) goes
+// through the filter, which applies it and takes nothing of it.
+inline bool TakeLine(std::string_view line, TDefineList& defines, std::string_view& text) {
   size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   if (line.size() - i >= 2 && line[i] == ';' && line[i + 1] == '$') {
     defines.FilterSourceLine(ShortString(line));
-    return {};
+    return false;
   }
-  return defines.IsActive() ? line : std::string_view();
+  if (!defines.IsActive()) return false;
+  while (i < line.size() && IsSpaceOrTab(line[i])) ++i;
+  text = line.substr(i);
+  return true;
 }
 
 // Scans one line of a value by the quote, ^ and # rules; the quote state
@@ -121,9 +124,7 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
     while (!source.Eof()) {
       std::string_view raw = LineView(source.ReadLine());
       if (raw.empty()) break;  // an empty line ends the value
-      std::string_view taken = TakenLine(raw, defines);
-      if (taken.empty()) continue;  // a directive or a line left out by one
-      s = TrimLeftView(taken);
+      if (!TakeLine(raw, defines, s)) continue;  // a directive or a line left out by one
       break;
     }
   }
@@ -283,7 +284,8 @@ void CompileSource(const StringCompileInput& in) {
   DefinitionReader definitions(group);
   while (!source->Eof()) {
     // The line stays in the source's buffer: a view, until the value is read.
-    std::string_view line = TrimLeftView(TakenLine(LineView(source->ReadLine()), in.Defines));
+    std::string_view line;
+    if (!TakeLine(LineView(source->ReadLine()), in.Defines, line)) continue;
     Definition d;
     if (!definitions.Read(line, d)) continue;
     TIdent* member = d.member;
