@@ -1,5 +1,6 @@
 #include "strings/str_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "streams/stream.h"
@@ -81,9 +82,23 @@ std::unique_ptr<TStringList> TStringList::Load(TStream& s) {
   s.Seek(list->BasePos + size);
   list->IndexSize = s.ReadU16();
   list->Index.resize(list->IndexSize);
-  for (TStrIndexEntry& e : list->Index) {
+  // The entries the stream holds whole come in one read: the same bytes, and
+  // the same failure at the same place, as reading them word by word.
+  const int64_t held = s.Status == stOk ? std::max<int64_t>(0, (int64_t{s.Size} - s.Position) / 6) : 0;
+  const size_t whole = static_cast<size_t>(std::min<int64_t>(list->IndexSize, held));
+  std::vector<uint8_t> bytes(whole * 6);
+  if (whole > 0) s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  auto word = [&bytes](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+  for (size_t i = 0; i < whole; ++i) {
+    TStrIndexEntry& e = list->Index[i];
+    e.Key = word(i * 6);
+    e.Count = word(i * 6 + 2);
+    e.Offset = word(i * 6 + 4);
+  }
+  for (size_t i = whole; i < list->Index.size(); ++i) {
     // A failed stream reads zeros, which the entries already hold.
     if (s.Status != stOk) break;
+    TStrIndexEntry& e = list->Index[i];
     e.Key = s.ReadU16();
     e.Count = s.ReadU16();
     e.Offset = s.ReadU16();

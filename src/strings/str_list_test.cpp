@@ -183,6 +183,28 @@ TEST_F(StrListTest, LoadKeepsTheIndexAndLooksStringsUp) {
   for (uint16_t missing : {17, 29, 31, 39, 42, 65535}) EXPECT_EQ(list->Get(missing).str(), "") << missing;
 }
 
+TEST_F(StrListTest, ACutIndexKeepsTheWholeWordsBeforeTheCut) {
+  // Three runs whose nine words are 1 to 9, the file cut anywhere in them: a
+  // word is read when it lies whole before the cut, every later one is 0.
+  ReRegisterType(StringListRec());
+  const Bytes full = ListFile(Bytes(), {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  const size_t indexStart = full.size() - 18;
+  for (size_t cut = 0; cut <= 18; ++cut) {
+    SCOPED_TRACE(cut);
+    TMemoryStream m(0, 0);
+    m.Write(full.vec().data(), static_cast<int32_t>(indexStart + cut));
+    m.Seek(0);
+    auto list = AsList(m.Get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Index.size(), 3u);
+    for (size_t w = 0; w < 9; ++w) {
+      const TStrIndexEntry& e = list->Index[w / 3];
+      uint16_t got = w % 3 == 0 ? e.Key : w % 3 == 1 ? e.Count : e.Offset;
+      EXPECT_EQ(got, 2 * (w + 1) <= cut ? w + 1 : 0) << "word " << w;
+    }
+  }
+}
+
 TEST_F(StrListTest, KeysOutsideTheOnlyRunAreEmpty) {
   TStrListMaker maker(65520, 640);
   ASSERT_TRUE(maker.Put(5, "five"));
