@@ -152,8 +152,12 @@ TEST_F(LanguageCompilerTest, NamesWithMarksCommasOrASemicolonAreReadByTheRules) 
       {{"A,", "B"}, "a, 'x'\n", 1, "\rUnknown identifier \"a,\"\n", {}},
       // A word starting with ";" is a comment, whatever the names.
       {{";A", "B"}, ";a 'x'\nb 'y'\n", 1, "Unresolved identifier \";A\"\n", {}},
-      // The expected name followed by more of a word is another word.
+      // The expected name followed by more of a word is another word, and so
+      // is a word differing from it in any one character.
       {{"A", "B"}, "ab 'x'\n", 1, "\rUnknown identifier \"ab\"\n", {}},
+      {{"ABCDEFGH", "B"}, "abcdefgx 'x'\n", 1, "\rUnknown identifier \"abcdefgx\"\n", {}},
+      {{"ABCDE", "B"}, "abcdx 'x'\n", 1, "\rUnknown identifier \"abcdx\"\n", {}},
+      {{"ABCDE", "B"}, "xbcde 'x'\n", 1, "\rUnknown identifier \"xbcde\"\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
