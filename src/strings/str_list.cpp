@@ -14,27 +14,6 @@ TStrListMaker::TStrListMaker(uint16_t strSize, uint16_t indexSize)
 
 bool TStrListMaker::Put(uint16_t key, const ShortString& s) { return PutText(key, s.view()); }
 
-bool TStrListMaker::PutText(uint16_t key, std::string_view s) {
-  s = s.substr(0, ShortString::kMaxLength);  // a stored string's length is one byte
-  // Integer arithmetic: a run ending at key 65535 is never continued by key 0.
-  bool newRun = Cur.Count == 0 || Cur.Count == kMaxRunLength || key != Cur.Key + Cur.Count;
-  size_t need = s.size() + 1;
-  if (StrPos + need > StrSize) return false;
-  // The open run takes an index slot too, so the final close in Store fits.
-  if (newRun && IndexPos + (Cur.Count != 0 ? 1 : 0) + 1 > IndexSize) return false;
-
-  if (newRun) {
-    CloseRun();
-    Cur.Key = key;
-    Cur.Offset = StrPos;
-  }
-  ++Cur.Count;
-  Strings[StrPos] = static_cast<uint8_t>(s.size());
-  std::memcpy(Strings.get() + StrPos + 1, s.data(), s.size());
-  StrPos = static_cast<uint16_t>(StrPos + need);
-  return true;
-}
-
 void TStrListMaker::CloseRun() {
   if (Cur.Count == 0) return;
   Index.push_back(Cur);
