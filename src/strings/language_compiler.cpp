@@ -46,8 +46,8 @@ std::string_view TrimLeftView(std::string_view s) {
 }
 
 // A source line as a short string holds it: its first 255 bytes.
-std::string_view LineView(const std::string& line) {
-  return std::string_view(line).substr(0, ShortString::kMaxLength);
+std::string_view LineView(std::string_view line) {
+  return line.substr(0, ShortString::kMaxLength);
 }
 
 // Whether the define list's filter takes a line, and the line left-trimmed,
@@ -122,7 +122,7 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
     if (s.back() != '+') break;
     s = {};
     while (!source.Eof()) {
-      std::string_view raw = LineView(source.ReadLine());
+      std::string_view raw = LineView(source.ReadLineView());
       if (raw.empty()) break;  // an empty line ends the value
       if (!TakeLine(raw, defines, s)) continue;  // a directive or a line left out by one
       break;
@@ -291,7 +291,7 @@ void CompileSource(const StringCompileInput& in) {
   while (!source->Eof()) {
     // The line stays in the source's buffer: a view, until the value is read.
     std::string_view line;
-    if (!TakeLine(LineView(source->ReadLine()), in.Defines, line)) continue;
+    if (!TakeLine(LineView(source->ReadLineView()), in.Defines, line)) continue;
     Definition d;
     if (!definitions.Read(line, d)) continue;
     TIdent* member = d.member;
