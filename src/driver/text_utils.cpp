@@ -8,33 +8,7 @@
 
 namespace {
 
-// Built at compile time, so a lookup is one load with no start-up guard.
-struct CaseTables {
-  std::array<unsigned char, 256> up{};
-  std::array<unsigned char, 256> low{};
-  std::array<bool, 256> delimiter{};
-  constexpr CaseTables() {
-    for (int i = 0; i < 256; ++i) up[i] = low[i] = static_cast<unsigned char>(i);
-    for (int i = 0; i < 26; ++i) Pair('a' + i, 'A' + i);
-    for (int i = 0; i < 16; ++i) Pair(160 + i, 128 + i);
-    for (int i = 0; i < 16; ++i) Pair(224 + i, 144 + i);
-    for (int i = 240; i <= 246; i += 2) Pair(i + 1, i);
-    for (int c : {9, 10, 12, 13, 26}) delimiter[c] = true;
-    for (int c = 32; c <= 38; ++c) delimiter[c] = true;
-    for (int c = 40; c <= 47; ++c) delimiter[c] = true;
-    for (int c = 58; c <= 64; ++c) delimiter[c] = true;
-    for (int c = 91; c <= 94; ++c) delimiter[c] = true;
-    for (int c = 123; c <= 125; ++c) delimiter[c] = true;
-  }
-  constexpr void Pair(int lower, int upper) {
-    up[lower] = static_cast<unsigned char>(upper);
-    low[upper] = static_cast<unsigned char>(lower);
-  }
-};
-
-constexpr CaseTables kTables;
-
-constexpr const CaseTables& Tables() { return kTables; }
+constexpr const text_detail::CharTables& Tables() { return text_detail::kCharTables; }
 
 bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
@@ -46,15 +20,6 @@ int HexDigit(unsigned char c) {
 }
 
 }  // namespace
-
-bool IsBlank(unsigned char c) {
-  return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-bool IsDelimiter(unsigned char c) { return Tables().delimiter[c]; }
-
-unsigned char UpCase(unsigned char c) { return Tables().up[c]; }
-unsigned char LoCase(unsigned char c) { return Tables().low[c]; }
 
 size_t SkipBlanks(const ShortString& s, size_t pos) {
   if (pos < 1) pos = 1;

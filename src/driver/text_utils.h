@@ -3,19 +3,50 @@
 // Positions are 1-based, as the source formats count.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "driver/short_string.h"
 
+namespace text_detail {
+// The character tables, built at compile time so that every lookup is one
+// load the compiler can place in line.
+struct CharTables {
+  std::array<unsigned char, 256> up{};
+  std::array<unsigned char, 256> low{};
+  std::array<bool, 256> delimiter{};
+  std::array<bool, 256> blank{};
+  constexpr CharTables() {
+    for (int i = 0; i < 256; ++i) up[i] = low[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 26; ++i) Pair('a' + i, 'A' + i);
+    for (int i = 0; i < 16; ++i) Pair(160 + i, 128 + i);
+    for (int i = 0; i < 16; ++i) Pair(224 + i, 144 + i);
+    for (int i = 240; i <= 246; i += 2) Pair(i + 1, i);
+    for (int c : {9, 10, 12, 13, 26}) delimiter[c] = true;
+    for (int c = 32; c <= 38; ++c) delimiter[c] = true;
+    for (int c = 40; c <= 47; ++c) delimiter[c] = true;
+    for (int c = 58; c <= 64; ++c) delimiter[c] = true;
+    for (int c = 91; c <= 94; ++c) delimiter[c] = true;
+    for (int c = 123; c <= 125; ++c) delimiter[c] = true;
+    for (int c : {0, 9, 10, 12, 13, 32}) blank[c] = true;
+  }
+  constexpr void Pair(int lower, int upper) {
+    up[lower] = static_cast<unsigned char>(upper);
+    low[upper] = static_cast<unsigned char>(lower);
+  }
+};
+inline constexpr CharTables kCharTables;
+}  // namespace text_detail
+
 /// Blank: 0, tab, line feed, form feed, carriage return, space.
-bool IsBlank(unsigned char c);
+inline bool IsBlank(unsigned char c) { return text_detail::kCharTables.blank[c]; }
 /// Characters that end a symbol or directive word in the directive filters.
-bool IsDelimiter(unsigned char c);
+inline bool IsDelimiter(unsigned char c) { return text_detail::kCharTables.delimiter[c]; }
 
 /// Upper-case and lower-case mapping of one character (code page 866).
-unsigned char UpCase(unsigned char c);
-unsigned char LoCase(unsigned char c);
+inline unsigned char UpCase(unsigned char c) { return text_detail::kCharTables.up[c]; }
+inline unsigned char LoCase(unsigned char c) { return text_detail::kCharTables.low[c]; }
 
 /// First position at or after pos holding a non-blank, or length + 1.
 size_t SkipBlanks(const ShortString& s, size_t pos);
