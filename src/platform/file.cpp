@@ -25,6 +25,20 @@ int File::Open(const std::string& name, Access access) {
 
 int File::Create(const std::string& name) {
   Close();
+  // Emptying a file in place makes the file system give back its blocks
+  // while we wait, and flush the new data early on close; a fresh file of
+  // the same name costs a fraction of that. Only a plain file that is
+  // ours alone is replaced so (same owner, one link, not a symbolic link),
+  // with its permission bits; anything else is emptied in place.
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+      st.st_gid == ::getegid() && (st.st_mode & S_IWUSR) && st.st_size > 0 && ::unlink(name.c_str()) == 0) {
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (fd_ >= 0) {
+      ::fchmod(fd_, st.st_mode & 07777);  // the creation mask may have dropped bits
+      return 0;
+    }
+  }
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   return fd_ < 0 ? errno : 0;
 }
