@@ -1,5 +1,9 @@
 #include "pascal/ident_table.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "driver/fatal.h"
@@ -7,12 +11,85 @@
 #include "driver/text_utils.h"
 
 namespace {
+
 constexpr std::string_view kPrefixEnd("\0", 1);
+
+// The upper-case mapping as a table, for the loops that map every byte.
+const std::array<unsigned char, 256>& UpTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return table;
+}
+
+TIdentName& NameOf(void* item) { return static_cast<TIdent*>(item)->Name; }
+
+// Binary search of items[l..h] for the key; index is the position found or
+// the insertion point. Names are unique in a group.
+bool SearchItems(const std::vector<void*>& items, const TIdentName& key, int32_t l, int32_t h, int32_t& index) {
+  const uint64_t first = key.Word(0);
+  while (l <= h) {
+    int32_t i = static_cast<int32_t>(static_cast<uint32_t>(l + h) >> 1);
+    const TIdentName& name = NameOf(items[static_cast<size_t>(i)]);
+    // The first word nearly always decides.
+    uint64_t w = name.Word(0);
+    int c = w != first ? (w < first ? -1 : 1) : name.Compare(key);
+    if (c < 0) {
+      l = i + 1;
+    } else if (c > 0) {
+      h = i - 1;
+    } else {
+      index = i;
+      return true;
+    }
+  }
+  index = l;
+  return false;
+}
+
+// A record's place in a list and the first word of its name.
+struct SortKey {
+  uint64_t word;
+  uint32_t seq;
+};
+
+// Sorts by word, equal words in list order. A long list goes by bytes from the
+// lowest, each pass stable, skipping a byte that every word shares.
+void SortByWord(std::vector<SortKey>& keys) {
+  const size_t n = keys.size();
+  if (n < 256) {
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.word != b.word ? a.word < b.word : a.seq < b.seq; });
+    return;
+  }
+  std::array<std::array<uint32_t, 256>, 8> counts{};
+  for (const SortKey& key : keys)
+    for (size_t b = 0; b < 8; ++b) ++counts[b][key.word >> (8 * b) & 0xFF];
+  std::vector<SortKey> out(n);
+  for (size_t b = 0; b < 8; ++b) {
+    auto& count = counts[b];
+    if (count[keys[0].word >> (8 * b) & 0xFF] == n) continue;
+    uint32_t start = 0;
+    for (uint32_t& c : count) {
+      uint32_t next = start + c;
+      c = start;
+      start = next;
+    }
+    for (const SortKey& key : keys) out[count[key.word >> (8 * b) & 0xFF]++] = key;
+    keys.swap(out);
+  }
+}
+
 }  // namespace
 
-TIdent::TIdent(const ShortString& name, int32_t value) : Name(UpperCase(name)), Value(value) {
-  Name.Truncate(kIdentNameLength);
+void TIdentName::UpCaseBytes(size_t at) {
+  const auto& up = UpTable();
+  for (size_t i = at; i < size() && i < at + 8; ++i) block_[i] = static_cast<char>(up[static_cast<unsigned char>(block_[i])]);
 }
+
+TIdent::TIdent(const ShortString& name, int32_t value) : Value(value) { Name.AssignUpperCase(name.view()); }
 
 std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {
   return std::make_unique<TIdent>(name, value);
@@ -24,30 +101,15 @@ std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {
 TIdentGroup::TIdentGroup(const ShortString& groupName, bool isTypeGroup)
     : TSortedCollection(50, 50), GroupName(groupName.Substr(0, kGroupNameLength)), IsTypeGroup(isTypeGroup) {}
 
-int TIdentGroup::Compare(void* key1, void* key2) {
-  return CompareStrings(static_cast<TIdent*>(key1)->Name, static_cast<TIdent*>(key2)->Name);
-}
+int TIdentGroup::Compare(void* key1, void* key2) { return NameOf(key1).Compare(NameOf(key2)); }
 
 TIdent* TIdentGroup::IdentAt(int32_t index) { return static_cast<TIdent*>(At(index)); }
 
-bool TIdentGroup::Search(void* key, int32_t& index) {
-  const std::string_view name = static_cast<TIdent*>(key)->Name.view();
-  int32_t l = 0, h = Count - 1;
-  while (l <= h) {
-    int32_t i = static_cast<int32_t>(static_cast<uint32_t>(l + h) >> 1);
-    int c = static_cast<TIdent*>(Items[static_cast<size_t>(i)])->Name.view().compare(name);
-    if (c < 0) {
-      l = i + 1;
-    } else if (c > 0) {
-      h = i - 1;
-    } else {
-      index = i;  // names are unique in a group
-      return true;
-    }
-  }
-  index = l;
-  return false;
+bool TIdentGroup::SearchKey(const TIdentName& key, int32_t& index) {
+  return SearchItems(Items, key, 0, Count - 1, index);
 }
+
+bool TIdentGroup::Search(void* key, int32_t& index) { return SearchKey(NameOf(key), index); }
 
 bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   int32_t index = 0;
@@ -59,16 +121,105 @@ bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   return true;
 }
 
+void TIdentGroup::AddAll(std::vector<TIdent*>& records) {
+  const size_t k = records.size();
+  // The single pass reproduces an array that grows by Delta below its cap;
+  // anything else goes one record at a time.
+  if (Delta <= 0 || Delta > MaxCollectionCount || Limit < Count || Items.size() < static_cast<size_t>(Limit) ||
+      static_cast<int64_t>(Count) + static_cast<int64_t>(k) > MaxCollectionCount) {
+    for (TIdent* record : records) {
+      int32_t index = 0;
+      if (!Search(record, index)) AtInsert(index, record);
+    }
+    records.clear();
+    return;
+  }
+  // In name order, equal names in list order: of equal names the first is kept.
+  std::vector<SortKey> sorted(k);
+  for (size_t i = 0; i < k; ++i) sorted[i] = {records[i]->Name.Word(0), static_cast<uint32_t>(i)};
+  SortByWord(sorted);
+  // Names whose first eight bytes are equal are ordered by the whole name.
+  for (size_t i = 0; i < k;) {
+    size_t j = i + 1;
+    while (j < k && sorted[j].word == sorted[i].word) ++j;
+    if (j - i > 1)
+      std::sort(sorted.begin() + static_cast<ptrdiff_t>(i), sorted.begin() + static_cast<ptrdiff_t>(j),
+                [&records](const SortKey& a, const SortKey& b) {
+                  int c = records[a.seq]->Name.Compare(records[b.seq]->Name);
+                  return c != 0 ? c < 0 : a.seq < b.seq;
+                });
+    i = j;
+  }
+  // Each new name with its insertion point in the present array.
+  struct Insertion {
+    int32_t at;
+    TIdent* record;
+  };
+  std::vector<Insertion> inserts;
+  inserts.reserve(k);
+  const TIdent* previous = nullptr;
+  int32_t from = 0;
+  for (const SortKey& key : sorted) {
+    TIdent* record = records[key.seq];
+    if (previous && previous->Name.Compare(record->Name) == 0) continue;
+    previous = record;
+    int32_t at = from;
+    if (from < Count && SearchItems(Items, record->Name, from, Count - 1, at)) continue;
+    inserts.push_back({at, record});
+    from = at;
+  }
+  // The limit the one-by-one insertions would have reached.
+  const int64_t total = static_cast<int64_t>(Count) + static_cast<int64_t>(inserts.size());
+  int64_t limit = Limit;
+  if (total > limit) limit += (total - limit + Delta - 1) / Delta * Delta;
+  if (limit > MaxCollectionCount) limit = MaxCollectionCount;
+  if (limit != Limit) SetLimit(static_cast<int32_t>(limit));
+  // Merge from the back: every present record moves once.
+  auto base = Items.begin();
+  int32_t end = Count;
+  for (size_t j = inserts.size(); j-- > 0;) {
+    int32_t at = inserts[j].at;
+    if (at < end) std::move_backward(base + at, base + end, base + end + static_cast<int32_t>(j) + 1);
+    Items[static_cast<size_t>(at) + j] = inserts[j].record;
+    end = at;
+  }
+  Count = static_cast<int32_t>(total);
+  records.clear();
+}
+
+TIdent* TIdentGroup::NewBlock() {
+  lastBlockSize_ = blocks_.empty() ? 64 : std::min<size_t>(lastBlockSize_ * 2, 4096);
+  blocks_.push_back({std::make_unique<TIdent[]>(lastBlockSize_), lastBlockSize_});
+  lastBlock_ = blocks_.back().records.get();
+  lastBlockUsed_ = 1;
+  return lastBlock_;
+}
+
+void TIdentGroup::FreeItem(void* item) {
+  // Records in the blocks go with the group.
+  auto* ident = static_cast<const TIdent*>(item);
+  std::less<const TIdent*> before;
+  for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {  // the last block is the largest
+    const TIdent* first = it->records.get();
+    if (!before(ident, first) && before(ident, first + it->size)) return;
+  }
+  TSortedCollection::FreeItem(item);
+}
+
+TIdentGroup::~TIdentGroup() { FreeAll(); }
+
 bool TIdentGroup::SearchName(const ShortString& name, int32_t& index) {
-  TIdent key;
-  key.Name = name;
-  return Search(&key, index);
+  if (name.size() <= kIdentNameLength) return SearchKey(TIdentName(name.view()), index);
+  // No stored name is this long; it orders just after its first 30 bytes.
+  if (SearchKey(TIdentName(name.view()), index)) ++index;
+  return false;
 }
 
 TIdent* TIdentGroup::FindName(const ShortString& name) {
-  TIdent key(name, 0);
+  TIdentName key;
+  key.AssignUpperCase(name.view());
   int32_t index = 0;
-  return Search(&key, index) ? IdentAt(index) : nullptr;
+  return SearchKey(key, index) ? IdentAt(index) : nullptr;
 }
 
 std::unique_ptr<TIdentGroup> NewIdentGroup(const ShortString& text, bool isTypeGroup) {
@@ -109,35 +260,43 @@ TIdentGroup* TIdentTable::FindGroup(const ShortString& text) {
 }
 
 bool TIdentTable::LookupIdent(const ShortString& name, int32_t& value) {
+  value = 0;
   // Not cut to 30 characters: a longer name matches no stored record.
-  ShortString upper = UpperCase(name);
+  if (name.size() > kIdentNameLength) return false;
+  TIdentName key;
+  key.AssignUpperCase(name.view());
   for (int32_t i = 0; i < Count; ++i) {
     TIdentGroup* group = GroupAt(i);
     int32_t index = 0;
-    if (group->SearchName(upper, index)) {
+    if (group->SearchKey(key, index)) {
       value = group->IdentAt(index)->Value;
       return true;
     }
   }
-  value = 0;
   return false;
 }
 
 TIdentGroup* TIdentTable::ConstGroupFor(const ShortString& name) {
   // An empty name gives just character 0, which every CONST group contains.
-  ShortString prefix = name.Substr(0, 2) + kPrefixEnd;
+  char bytes[3] = {};
+  size_t n = name.size() < 2 ? name.size() : 2;
+  if (n) std::memcpy(bytes, name.data(), n);
+  const std::string_view prefix(bytes, n + 1);
   for (int32_t i = 0; i < Count; ++i) {
     TIdentGroup* group = GroupAt(i);
-    if (!group->IsTypeGroup && TextPos(prefix.view(), group->GroupName) != 0) return group;
+    if (!group->IsTypeGroup && group->GroupName.view().find(prefix) != std::string_view::npos) return group;
   }
   return nullptr;
 }
 
 TIdentGroup* TIdentTable::TypeGroupFor(const ShortString& typeName) {
-  ShortString wanted = UpperCase(typeName);
+  const auto& up = UpTable();
   for (int32_t i = 0; i < Count; ++i) {
     TIdentGroup* group = GroupAt(i);
-    if (group->IsTypeGroup && UpperCase(group->GroupName) == wanted) return group;
+    if (!group->IsTypeGroup || group->GroupName.size() != typeName.size()) continue;
+    size_t j = 0;
+    while (j < typeName.size() && up[group->GroupName[j]] == up[typeName[j]]) ++j;
+    if (j == typeName.size()) return group;
   }
   return nullptr;
 }

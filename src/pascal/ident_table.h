@@ -2,8 +2,13 @@
 // collected from the Pascal units, declared by the [Parser] section.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/short_string.h"
 #include "streams/collection.h"
@@ -13,6 +18,93 @@ class TIniFile;
 /// Longest stored identifier name and group name.
 constexpr size_t kIdentNameLength = 30;
 constexpr size_t kGroupNameLength = 10;
+static_assert(kIdentNameLength <= 30, "a name, a zero and its length fill the 32-byte block");
+
+/// An identifier name of at most 30 bytes, held in a 32-byte block: the bytes,
+/// zeros, and the length in the last byte. Comparing two blocks as four
+/// big-endian 64-bit words orders the names byte-wise, the shorter prefix
+/// first, which makes a comparison a few instructions long.
+class TIdentName {
+ public:
+  TIdentName() = default;
+  /// Keeps the first 30 bytes of the text.
+  explicit TIdentName(std::string_view text) { Assign(text); }
+  /// Keeps the first 30 bytes of the text.
+  void Assign(std::string_view text) {
+    const size_t n = text.size() < kIdentNameLength ? text.size() : kIdentNameLength;
+    std::memset(block_, 0, sizeof block_);
+    // Fixed-size pieces, the last overlapping the one before: a name is too
+    // short for a call to pay.
+    const char* src = text.data();
+    if (n >= 8) {
+      std::memcpy(block_, src, 8);
+      if (n > 16) std::memcpy(block_ + 8, src + 8, 8);
+      if (n > 24) std::memcpy(block_ + 16, src + 16, 8);
+      if (n > 8) std::memcpy(block_ + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(block_, src, 4);
+      std::memcpy(block_ + n - 4, src + n - 4, 4);
+    } else if (n >= 2) {
+      std::memcpy(block_, src, 2);
+      std::memcpy(block_ + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+      block_[0] = src[0];
+    }
+    block_[kLengthByte] = static_cast<char>(n);
+  }
+  /// Keeps the first 30 bytes of the text, upper-cased.
+  void AssignUpperCase(std::string_view text) {
+    Assign(text);
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    for (size_t at = 0; at < size(); at += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, block_ + at, sizeof w);
+      if (w & kHigh) {
+        UpCaseBytes(at);
+        continue;
+      }
+      // Eight ASCII bytes at once: those from "a" to "z" lose 32. Adding 0x1F
+      // sets a byte's high bit when it is at least "a", adding 5 when it is
+      // past "z"; no sum carries into the next byte.
+      w -= ((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & kHigh) >> 2;
+      std::memcpy(block_ + at, &w, sizeof w);
+    }
+  }
+
+  size_t size() const { return static_cast<uint8_t>(block_[kLengthByte]); }
+  bool empty() const { return size() == 0; }
+  unsigned char operator[](size_t i) const { return static_cast<unsigned char>(block_[i]); }
+  std::string_view view() const { return std::string_view(block_, size()); }
+  std::string str() const { return std::string(view()); }
+  operator ShortString() const { return ShortString(view()); }
+
+  /// Word 0 to 3 of the block, as a big-endian number.
+  uint64_t Word(size_t i) const {
+    uint64_t w = 0;
+    std::memcpy(&w, block_ + i * 8, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+  }
+  /// Negative, 0 or positive as the name orders before, with or after the other.
+  int Compare(const TIdentName& other) const {
+    for (size_t i = 0; i < 4; ++i) {
+      uint64_t a = Word(i), b = other.Word(i);
+      if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+  }
+
+  friend bool operator==(const TIdentName& a, const TIdentName& b) { return a.view() == b.view(); }
+  friend bool operator==(const TIdentName& a, const ShortString& b) { return a.view() == b.view(); }
+  friend bool operator==(const TIdentName& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const TIdentName& a, const char* b) { return a.view() == std::string_view(b); }
+
+ private:
+  static constexpr size_t kLengthByte = 31;
+  /// Upper-cases the name's bytes in the word at the index, by the code page.
+  void UpCaseBytes(size_t at);
+  char block_[32]{};
+};
 
 /// One identifier: its upper-cased name, its value, and whether the current
 /// language has defined it.
@@ -22,7 +114,7 @@ class TIdent : public TObject {
   /// Upper-cases the name and keeps its first 30 characters.
   TIdent(const ShortString& name, int32_t value);
 
-  ShortString Name;
+  TIdentName Name;
   int32_t Value = 0;
   bool Used = false;
 };
@@ -35,6 +127,7 @@ class TIdentGroup : public TSortedCollection {
  public:
   /// Keeps the first 10 characters of the group text.
   TIdentGroup(const ShortString& groupName, bool isTypeGroup);
+  ~TIdentGroup() override;
 
   /// CONST group: the two-letter prefixes, each followed by character 0;
   /// TYPE group: the enumeration type's name as written.
@@ -51,12 +144,42 @@ class TIdentGroup : public TSortedCollection {
   /// Inserts in Name order; a name already present keeps its record and the
   /// new one is dropped. True when inserted.
   bool Add(std::unique_ptr<TIdent> ident);
+  /// A blank record in blocks the group keeps, so that records need not be
+  /// allocated one by one. It belongs to the group from the start (until the
+  /// group goes) and joins the array through AddAll.
+  TIdent* NewRecord() {
+    if (lastBlockUsed_ < lastBlockSize_) return &lastBlock_[lastBlockUsed_++];
+    return NewBlock();
+  }
+  /// Puts records made by NewRecord into the array as Add would one after
+  /// another, in one pass instead of one move of the array's tail per record;
+  /// a record whose name is already present stays out. Empties the list.
+  void AddAll(std::vector<TIdent*>& records);
+  /// Binary search for a stored name; index is the position found or the
+  /// insertion point.
+  bool SearchKey(const TIdentName& key, int32_t& index);
   /// Binary search for a Name exactly as given; index is the position found
   /// or the insertion point.
   bool SearchName(const ShortString& name, int32_t& index);
   /// The record found with a key record built from the name (upper-cased, cut
   /// to 30 characters); null when absent.
   TIdent* FindName(const ShortString& name);
+
+  /// Deletes a record unless it lives in the group's blocks.
+  void FreeItem(void* item) override;
+
+ private:
+  struct Block {
+    std::unique_ptr<TIdent[]> records;
+    size_t size;
+  };
+  /// Starts a block and returns its first record.
+  TIdent* NewBlock();
+
+  std::vector<Block> blocks_;
+  TIdent* lastBlock_ = nullptr;
+  size_t lastBlockSize_ = 0;
+  size_t lastBlockUsed_ = 0;
 };
 
 /// An empty group named by the first 10 characters of the text.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/fatal.h"
 #include "driver/ini_file.h"
+#include "driver/text_utils.h"
 #include "support/test_support.h"
 
 namespace {
@@ -51,6 +53,35 @@ TEST(IdentTest, NameIsUpperCasedAndCutTo30) {
   EXPECT_EQ(NewIdent("dl\xA0\xF1", 0)->Name, "DL\x80\xF0");  // code page 866 letters
 }
 
+TEST(IdentNameTest, OrdersAsBytesWithTheShorterPrefixFirst) {
+  const std::string max30(30, '\xFF');
+  struct Case {
+    std::string a, b;
+  } cases[] = {
+      {"", "A"},           {"A", "B"},          {"AB", "ABC"},           {"AB", "AB" + kZero},
+      {"A" + kZero, "AA"}, {"A\x7F", "A\x80"}, {"ABCDEFGH", "ABCDEFGHI"}, {"ABCDEFGHIJ", "ABCDEFGHIK"},
+      {max30.substr(0, 29), max30},                {std::string(29, 'Z') + "A", std::string(29, 'Z') + "B"},
+  };
+  for (const Case& c : cases) {
+    TIdentName a(c.a), b(c.b);
+    EXPECT_LT(a.Compare(b), 0) << c.a << " " << c.b;
+    EXPECT_GT(b.Compare(a), 0) << c.a << " " << c.b;
+    EXPECT_EQ(a.Compare(TIdentName(c.a)), 0) << c.a;
+    EXPECT_EQ(a.view(), c.a);
+  }
+}
+
+TEST(IdentNameTest, UpperCasesEveryByteByTheCodePage) {
+  for (int c = 0; c < 256; ++c) {
+    // Nine bytes: a whole word and one more, alone and beside ASCII letters.
+    for (const std::string& name : {std::string(9, static_cast<char>(c)), "abcdefg" + std::string(1, static_cast<char>(c)) + "z"}) {
+      TIdentName upper;
+      upper.AssignUpperCase(name);
+      EXPECT_EQ(upper, UpperCase(ShortString(name))) << c;
+    }
+  }
+}
+
 TEST(IdentGroupTest, KeepsByteOrderAndTheFirstOfEqualNames) {
   auto group = NewIdentGroup("TStrIdx_longer", true);
   EXPECT_EQ(group->GroupName, "TStrIdx_lo");
@@ -78,6 +109,82 @@ TEST(IdentGroupTest, KeyRecordsFindNamesLongerThan30) {
   group->Add(NewIdent(name31, 9));
   ASSERT_NE(group->FindName(name31), nullptr);
   EXPECT_EQ(group->FindName(name31)->Value, 9);
+}
+
+// Every name with its value, then Count and Limit.
+std::string Contents(TIdentGroup& group) {
+  return Names(group) + " count " + std::to_string(group.Count) + " limit " + std::to_string(group.Limit);
+}
+
+TEST(IdentGroupTest, AddAllGivesWhatAddingOneByOneGives) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> present, added;
+  } cases[] = {
+      {"into an empty group", {}, {"dlb", "dla", "dl", "_x"}},
+      {"equal names, the first wins", {}, {"dlb", "dla", "DLB", "dlA", "dlb"}},
+      {"names already present stay", {"cmb", "cmd"}, {"cma", "cmb", "cmc", "cmd", "cme", "cmb"}},
+      {"first eight bytes alike", {"dlFilterLine"}, {"dlFilter2", "dlFilter", "dlFilterLine", "dlFilterLim", "dlFilter"}},
+      {"nothing new", {"a", "b"}, {"b", "a"}},
+      {"nothing at all", {"a"}, {}},
+  };
+  auto records = [](TIdentGroup& group, const std::vector<std::string>& names, int32_t first) {
+    std::vector<TIdent*> list;
+    for (const std::string& name : names) {
+      TIdent* record = group.NewRecord();
+      record->Name.AssignUpperCase(name);
+      record->Value = first++;
+      list.push_back(record);
+    }
+    return list;
+  };
+  for (const Case& c : cases) {
+    auto one = NewIdentGroup("TStrIdx", true);
+    auto all = NewIdentGroup("TStrIdx", true);
+    for (size_t i = 0; i < c.present.size(); ++i) {
+      one->Add(NewIdent(c.present[i], static_cast<int32_t>(i)));
+      all->Add(NewIdent(c.present[i], static_cast<int32_t>(i)));
+    }
+    for (size_t i = 0; i < c.added.size(); ++i) one->Add(NewIdent(c.added[i], static_cast<int32_t>(100 + i)));
+    std::vector<TIdent*> list = records(*all, c.added, 100);
+    all->AddAll(list);
+    EXPECT_TRUE(list.empty()) << c.name;
+    EXPECT_EQ(Contents(*all), Contents(*one)) << c.name;
+  }
+  // Long lists, sorted another way, in several batches with names met before,
+  // and a group whose array cannot grow by its delta.
+  for (int32_t delta : {50, 0}) {
+    auto one = NewIdentGroup("TStrIdx", true);
+    auto all = NewIdentGroup("TStrIdx", true);
+    one->Delta = all->Delta = delta;
+    int32_t value = 0;
+    for (int batch = 0; batch < 3; ++batch) {
+      std::vector<std::string> names;
+      for (int i = 0; i < 700; ++i) {
+        int k = (i * 7919 + batch * 13) % 900;
+        names.push_back((k % 3 ? "dlSameStart" : "dl") + std::to_string(k));
+      }
+      for (const std::string& name : names) one->Add(NewIdent(name, value++));
+      std::vector<TIdent*> list = records(*all, names, value - 700);
+      all->AddAll(list);
+    }
+    EXPECT_EQ(Contents(*all), Contents(*one)) << delta;
+    EXPECT_EQ(all->ErrorCode, one->ErrorCode) << delta;
+  }
+}
+
+TEST(IdentGroupTest, RecordsOfBothKindsAreReleasedWithTheGroup) {
+  auto group = NewIdentGroup("TStrIdx", true);
+  group->Add(NewIdent("dlHeap", 1));
+  std::vector<TIdent*> list{group->NewRecord(), group->NewRecord()};
+  list[0]->Name.AssignUpperCase("dlKept");
+  list[1]->Name.AssignUpperCase("dlHeap");  // stays out, and is released all the same
+  group->AddAll(list);
+  group->Add(NewIdent("dlLater", 2));
+  EXPECT_EQ(Names(*group), "DLHEAP=1,DLKEPT=0,DLLATER=2,");
+  group->AtFree(1);  // a record in the blocks
+  group->AtFree(0);  // a record of its own
+  EXPECT_EQ(Names(*group), "DLLATER=2,");
 }
 
 TEST(ParserSectionTest, DeclaresOneGroupPerLine) {

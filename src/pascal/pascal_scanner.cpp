@@ -1,7 +1,12 @@
 #include "pascal/pascal_scanner.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/text_utils.h"
 #include "pascal/ident_table.h"
@@ -10,10 +15,28 @@
 
 namespace {
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsIdentStart(unsigned char c) { return IsLetter(c) || c == '_'; }
-bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || IsDigit(c); }
+constexpr bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsIdentStart(unsigned char c) { return IsLetter(c) || c == '_'; }
+
+// The identifier characters as a table: the scanner asks for every
+// character of every name.
+constexpr std::array<bool, 256> kIdentChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = IsIdentStart(static_cast<unsigned char>(c)) || IsDigit(static_cast<unsigned char>(c));
+  return t;
+}();
+bool IsIdentChar(unsigned char c) { return kIdentChars[c]; }
+
+// The upper-case mapping as a table, for the keyword comparisons.
+const std::array<unsigned char, 256>& UpTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return table;
+}
 
 int HexValue(unsigned char c) {
   if (IsDigit(c)) return c - '0';
@@ -22,23 +45,78 @@ int HexValue(unsigned char c) {
   return -1;
 }
 
+// The value at the start of the text and the length of text it took; the
+// value of an identifier comes from valueOf.
+template <class ValueOf>
+int32_t EvaluateValue(std::string_view text, size_t& used, ValueOf valueOf) {
+  size_t n = text.size();
+  size_t i = 0;
+  bool negative = false;
+  uint32_t v = 0;  // wraps around in 32 bits
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsDigit(c)) {
+      for (; i < n && IsDigit(static_cast<unsigned char>(text[i])); ++i)
+        v = v * 10 + static_cast<uint32_t>(text[i] - '0');
+      break;
+    }
+    if (c == '$') {
+      for (++i; i < n && HexValue(static_cast<unsigned char>(text[i])) >= 0; ++i)
+        v = v * 16 + static_cast<uint32_t>(HexValue(static_cast<unsigned char>(text[i])));
+      break;
+    }
+    if (IsIdentStart(c)) {
+      size_t end = i + 1;
+      while (end < n && IsIdentChar(static_cast<unsigned char>(text[end]))) ++end;
+      v = static_cast<uint32_t>(valueOf(text.substr(i, end - i)));
+      i = end;
+      break;
+    }
+    // A sign applies to the value of the text after it.
+    if (c == '-') negative = !negative;
+    ++i;  // blanks, "+", and every other character ("(", "[", "#", "'") are skipped
+  }
+  used = i;
+  return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+// The value of a known identifier; otherwise 0, with a message naming it.
+int32_t IdentValue(TIdentTable& table, const ShortString& name) {
+  int32_t value = 0;
+  if (!table.LookupIdent(name, value)) platform::StdOut().WriteLine("Undefined variable " + name.str());
+  return value;
+}
+
 // What to do after examining the line.
 enum class Next { kReadLine, kExamine };
 
+// The scanner works on a window [begin_, end_) of its copy of the line: taking
+// text from the front only moves begin_, and the case of a keyword is folded
+// where it is compared, so a line is copied once however often it is examined.
+// Character 0 follows the window, so that a loop over identifier characters or
+// spaces stops at its end without a length check.
 class UnitScanner {
  public:
   explicit UnitScanner(TIdentTable& table) : table_(table) {}
 
   void Scan(platform::TextSource& source) {
     while (!source.Eof()) {
-      line_ = ShortString(source.ReadLine());
+      const std::string& line = source.ReadLine();
+      size_t n = line.size() < ShortString::kMaxLength ? line.size() : ShortString::kMaxLength;
+      if (n) std::memcpy(buf_, line.data(), n);
+      begin_ = 0;
+      SetEnd(n);
+      quoted_ = std::memchr(buf_, '"', n) != nullptr;
+      plain_ = false;
       while (Examine() == Next::kExamine) {
       }
     }
+    Commit();
   }
 
  private:
   Next Examine();
+  void SqueezeSpaces();
   bool RemoveComment();
   Next InComment();
   Next InSkip();
@@ -47,28 +125,94 @@ class UnitScanner {
   Next ConstantDeclaration();
   Next TypeDeclaration();
   Next EnumerationMember();
-  ShortString TakeIdentifier();
-  void Drop(size_t count) {
-    line_.Erase(0, count);
-    upper_.Erase(0, count);
+  std::string_view TakeIdentifier();
+  TIdentGroup* ConstGroupFor(std::string_view name);
+  void Store(TIdentGroup* group, std::string_view name, int32_t value);
+  void Commit();
+
+  std::string_view Text() const { return std::string_view(buf_ + begin_, end_ - begin_); }
+  bool Empty() const { return begin_ == end_; }
+  unsigned char Front() const { return static_cast<unsigned char>(buf_[begin_]); }
+  size_t Find(char c) const { return Text().find(c); }
+  void Drop(size_t count) { begin_ += count < end_ - begin_ ? count : end_ - begin_; }
+  void SetEnd(size_t end) {
+    end_ = end;
+    buf_[end] = 0;
+  }
+  void Erase(size_t index, size_t count) {
+    char* at = buf_ + begin_ + index;
+    std::memmove(at, at + count, end_ - begin_ - index - count);
+    SetEnd(end_ - count);
+  }
+  // The first index from pos on that holds no space: eight bytes a step.
+  size_t SkipSpaces(size_t pos) const {
+    for (;; pos += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, buf_ + pos, sizeof w);
+      if (uint64_t other = w ^ 0x2020202020202020u) {
+        if constexpr (std::endian::native == std::endian::little) return pos + (std::countr_zero(other) >> 3);
+        return pos + (std::countl_zero(other) >> 3);
+      }
+    }
+  }
+  // Whether the upper-cased text begins with the keyword.
+  bool StartsWithKeyword(std::string_view keyword) const {
+    if (end_ - begin_ < keyword.size()) return false;
+    const auto& up = UpTable();
+    for (size_t i = 0; i < keyword.size(); ++i)
+      if (up[static_cast<unsigned char>(buf_[begin_ + i])] != static_cast<unsigned char>(keyword[i])) return false;
+    return true;
   }
 
   TIdentTable& table_;
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
-  ShortString line_;
-  ShortString upper_;
+  // The line, character 0 after the window, and room for a word read there.
+  char buf_[ShortString::kMaxLength + 1 + 8] = {};
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  // Whether the line holds a double quote. Without one, squeezing the spaces
+  // only shortens runs of them, and every step cuts the text at something it
+  // finds (a keyword, an identifier, "=", a value, a comment's ends) and then
+  // skips spaces: it does the same on the text as read. So only a line with
+  // quotes is squeezed each time it is examined, and otherwise only the step
+  // that counts characters, a type's name, squeezes first.
+  bool quoted_ = false;
+  // The window holds no comment opener; taking text from the front keeps
+  // that true, so the rest needs no comment search when examined again.
+  bool plain_ = false;
   TIdentGroup* group_ = nullptr;
   int32_t counter_ = 0;
+  // The last prefix asked for and its CONST group (null: none).
+  bool prefixKnown_ = false;
+  char prefix_[2] = {};
+  size_t prefixLength_ = 0;
+  TIdentGroup* prefixGroup_ = nullptr;
+  // Records found but not yet in their groups. A group takes its records in
+  // one pass before a lookup needs them and when the unit ends; the result is
+  // the same as adding each at once.
+  struct Pending {
+    TIdentGroup* group;
+    std::vector<TIdent*> records;
+  };
+  std::vector<Pending> pending_;
+  size_t lastPending_ = 0;
 };
 
 Next UnitScanner::Examine() {
-  line_ = TrimSpaces(line_);
-  SqueezeSpaces(line_);
-  if (line_.empty()) return Next::kReadLine;
-  upper_ = UpperCase(line_);
-  if (RemoveComment()) return Next::kExamine;
+  begin_ = SkipSpaces(begin_);
+  if (!Empty() && buf_[end_ - 1] == ' ') {
+    size_t end = end_ - 1;
+    while (end > begin_ && buf_[end - 1] == ' ') --end;
+    SetEnd(end);
+  }
+  if (quoted_) SqueezeSpaces();
+  if (Empty()) return Next::kReadLine;
+  if (!plain_) {
+    if (RemoveComment()) return Next::kExamine;
+    plain_ = true;
+  }
   switch (mode_) {
     case pmComment: return InComment();
     case pmSkip: return InSkip();
@@ -80,26 +224,48 @@ Next UnitScanner::Examine() {
   return Next::kReadLine;
 }
 
+// Runs of two or more spaces outside double-quoted parts become one space.
+void UnitScanner::SqueezeSpaces() {
+  std::string_view text = Text();
+  size_t run = text.find("  ");
+  if (run == std::string_view::npos) return;
+  ++run;  // the second space of the first run
+  bool quoted = false;
+  for (size_t i = 0; i < run; ++i)
+    if (text[i] == '"') quoted = !quoted;
+  char* s = buf_ + begin_;
+  size_t out = run;
+  for (size_t i = run; i < text.size(); ++i) {
+    char c = s[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == ' ' && s[i - 1] == ' ') continue;  // s[i - 1] is not yet overwritten
+    s[out++] = c;
+  }
+  SetEnd(begin_ + out);
+}
+
 // Removes the first comment opener with its comment, or only the opener when
 // the comment goes on past the line. Openers count anywhere, also inside an
 // open comment and inside string literals.
 bool UnitScanner::RemoveComment() {
-  if (size_t p = CharPos('{', line_)) {
-    if (size_t q = TextPos("}", line_, p + 1)) {
-      line_.Erase(p - 1, q - p + 1);
+  std::string_view text = Text();
+  if (size_t p = text.find('{'); p != std::string_view::npos) {
+    if (size_t q = text.find('}', p + 1); q != std::string_view::npos) {
+      Erase(p, q - p + 1);
     } else {
-      line_.Erase(p - 1, 1);
+      Erase(p, 1);
       savedMode_ = mode_;
       mode_ = pmComment;
       closer_ = "}";
     }
     return true;
   }
-  if (size_t p = TextPos("(*", line_)) {
-    if (size_t q = TextPos("*)", line_, p + 1)) {
-      line_.Erase(p - 1, q - p + 2);
+  if (size_t p = text.find("(*"); p != std::string_view::npos) {
+    // The closer is sought from the "*" of the opener: "(*)" is a whole comment.
+    if (size_t q = text.find("*)", p + 1); q != std::string_view::npos) {
+      Erase(p, q - p + 2);
     } else {
-      line_.Erase(p - 1, 2);
+      Erase(p, 2);
       savedMode_ = mode_;
       mode_ = pmComment;
       closer_ = "*)";
@@ -110,20 +276,20 @@ bool UnitScanner::RemoveComment() {
 }
 
 Next UnitScanner::InComment() {
-  size_t q = TextPos(closer_, line_);
-  if (q == 0) return Next::kReadLine;
-  line_.Erase(0, q - 1 + closer_.size());
+  size_t q = Text().find(closer_);
+  if (q == std::string_view::npos) return Next::kReadLine;
+  Drop(q + closer_.size());
   mode_ = savedMode_;
   return Next::kExamine;
 }
 
 Next UnitScanner::InSkip() {
-  if (upper_.StartsWith("CONST")) {
+  if (StartsWithKeyword("CONST")) {
     Drop(5);
     mode_ = pmConst;
     return Next::kExamine;
   }
-  if (upper_.StartsWith("TYPE")) {
+  if (StartsWithKeyword("TYPE")) {
     Drop(4);
     mode_ = pmStartType;
     return Next::kExamine;
@@ -132,16 +298,16 @@ Next UnitScanner::InSkip() {
 }
 
 Next UnitScanner::InConst() {
-  if (upper_.StartsWith("TYPE")) {
+  if (StartsWithKeyword("TYPE")) {
     Drop(4);
     mode_ = pmStartType;
     return Next::kExamine;
   }
-  if (upper_.StartsWith("CONST")) {
+  if (StartsWithKeyword("CONST")) {
     Drop(5);
     return Next::kExamine;
   }
-  if (CharPos('=', line_) == 0) {
+  if (Find('=') == std::string_view::npos) {
     mode_ = pmSkip;
     return Next::kReadLine;
   }
@@ -149,38 +315,74 @@ Next UnitScanner::InConst() {
 }
 
 Next UnitScanner::InSeekType() {
-  mode_ = upper_.StartsWith("CONST") || upper_.StartsWith("TYPE") ? pmSkip : pmStartType;
+  mode_ = StartsWithKeyword("CONST") || StartsWithKeyword("TYPE") ? pmSkip : pmStartType;
   return Next::kExamine;
 }
 
-ShortString UnitScanner::TakeIdentifier() {
-  if (line_.empty() || !IsIdentStart(line_[0])) return {};
-  size_t end = 1;
-  while (end < line_.size() && IsIdentChar(line_[end])) ++end;
-  ShortString name = line_.Substr(0, end);
-  while (end < line_.size() && line_[end] == ' ') ++end;
-  line_.Erase(0, end);
-  upper_ = UpperCase(line_);
+// The identifier at the front with the spaces after it taken from the text;
+// the view stays valid until the next line is read.
+std::string_view UnitScanner::TakeIdentifier() {
+  if (!IsIdentStart(Front())) return {};  // also at the end, at character 0
+  size_t end = begin_ + 1;
+  while (IsIdentChar(static_cast<unsigned char>(buf_[end]))) ++end;
+  std::string_view name(buf_ + begin_, end - begin_);
+  begin_ = SkipSpaces(end);
   return name;
 }
 
+// The table's CONST group for the name; consecutive constants mostly share
+// their prefix, and the groups do not change during a scan.
+TIdentGroup* UnitScanner::ConstGroupFor(std::string_view name) {
+  std::string_view prefix = name.substr(0, 2);
+  bool same = prefixKnown_ && prefix.size() == prefixLength_ && (prefix.empty() || prefix[0] == prefix_[0]) &&
+              (prefix.size() < 2 || prefix[1] == prefix_[1]);
+  if (!same) {
+    prefixKnown_ = true;
+    prefixLength_ = prefix.size();
+    if (!prefix.empty()) std::memcpy(prefix_, prefix.data(), prefix.size());
+    prefixGroup_ = table_.ConstGroupFor(ShortString(prefix));
+  }
+  return prefixGroup_;
+}
+
+void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value) {
+  if (lastPending_ >= pending_.size() || pending_[lastPending_].group != group) {
+    lastPending_ = 0;
+    while (lastPending_ < pending_.size() && pending_[lastPending_].group != group) ++lastPending_;
+    if (lastPending_ == pending_.size()) pending_.push_back({group, {}});
+  }
+  TIdent* record = group->NewRecord();
+  record->Name.AssignUpperCase(name);
+  record->Value = value;
+  pending_[lastPending_].records.push_back(record);
+}
+
+void UnitScanner::Commit() {
+  for (Pending& p : pending_) p.group->AddAll(p.records);
+}
+
 Next UnitScanner::ConstantDeclaration() {
-  ShortString name = TakeIdentifier();
-  TIdentGroup* group = table_.ConstGroupFor(name);
+  std::string_view name = TakeIdentifier();
+  TIdentGroup* group = ConstGroupFor(name);
   if (!group) return Next::kReadLine;
-  line_ = TrimLeadingSpaces(line_.Substr(CharPos('=', line_)));
-  upper_ = UpperCase(line_);
-  int32_t value = EvaluateConstant(table_, upper_);
-  group->Add(NewIdent(name, value));
-  upper_ = TrimLeadingSpaces(upper_);
-  if (!upper_.empty() && upper_[0] == ';') upper_.Erase(0, 1);
-  line_ = line_.Substr(line_.size() - upper_.size());
+  // The value begins after the "=".
+  size_t eq = Find('=');
+  if (eq != std::string_view::npos) Drop(eq + 1);
+  begin_ = SkipSpaces(begin_);
+  size_t used = 0;
+  int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
+    Commit();  // the lookup sees every record found so far
+    return IdentValue(table_, UpperCase(ShortString(ident)));
+  });
+  Store(group, name, value);
+  begin_ = SkipSpaces(begin_ + used);
+  if (!Empty() && Front() == ';') Drop(1);
   return Next::kExamine;
 }
 
 Next UnitScanner::TypeDeclaration() {
-  ShortString name = TakeIdentifier();
-  TIdentGroup* group = table_.TypeGroupFor(name);
+  std::string_view name = TakeIdentifier();
+  TIdentGroup* group = table_.TypeGroupFor(ShortString(name));
   if (!group) {
     mode_ = pmSeekType;
     return Next::kReadLine;
@@ -189,21 +391,22 @@ Next UnitScanner::TypeDeclaration() {
   counter_ = 0;
   mode_ = pmType;
   // In "Name = (" this takes the "= (" after the name.
-  line_.Erase(0, name.size());
+  if (!quoted_) SqueezeSpaces();
+  Drop(name.size());
   return Next::kExamine;
 }
 
 Next UnitScanner::EnumerationMember() {
-  ShortString name = TakeIdentifier();
+  std::string_view name = TakeIdentifier();
   if (!name.empty()) {
-    group_->Add(NewIdent(name, counter_));
+    Store(group_, name, counter_);
     ++counter_;
-    if (!line_.empty() && line_[0] == ',') {
-      line_.Erase(0, 1);
+    if (!Empty() && Front() == ',') {
+      Drop(1);
       return Next::kExamine;
     }
   }
-  if (CharPos(')', line_) != 0) {
+  if (Find(')') != std::string_view::npos) {
     mode_ = pmSeekType;
     return Next::kReadLine;
   }
@@ -215,39 +418,11 @@ Next UnitScanner::EnumerationMember() {
 }  // namespace
 
 int32_t EvaluateConstant(TIdentTable& table, ShortString& text) {
-  size_t n = text.size();
-  size_t i = 0;
-  bool negative = false;
-  uint32_t v = 0;  // wraps around in 32 bits
-  while (i < n) {
-    unsigned char c = text[i];
-    if (IsDigit(c)) {
-      for (; i < n && IsDigit(text[i]); ++i) v = v * 10 + static_cast<uint32_t>(text[i] - '0');
-      break;
-    }
-    if (c == '$') {
-      for (++i; i < n && HexValue(text[i]) >= 0; ++i) v = v * 16 + static_cast<uint32_t>(HexValue(text[i]));
-      break;
-    }
-    if (IsIdentStart(c)) {
-      size_t end = i + 1;
-      while (end < n && IsIdentChar(text[end])) ++end;
-      ShortString name = text.Substr(i, end - i);
-      int32_t found = 0;
-      if (table.LookupIdent(name, found)) {
-        v = static_cast<uint32_t>(found);
-      } else {
-        platform::StdOut().WriteLine("Undefined variable " + name.str());
-      }
-      i = end;
-      break;
-    }
-    // A sign applies to the value of the text after it.
-    if (c == '-') negative = !negative;
-    ++i;  // blanks, "+", and every other character ("(", "[", "#", "'") are skipped
-  }
-  text = text.Substr(i);
-  return static_cast<int32_t>(negative ? 0u - v : v);
+  size_t used = 0;
+  int32_t value =
+      EvaluateValue(text.view(), used, [&table](std::string_view name) { return IdentValue(table, ShortString(name)); });
+  text.Erase(0, used);
+  return value;
 }
 
 void ScanPascalUnit(TIdentTable& table, const ShortString& fileName, platform::TextFileOpener& files) {

@@ -96,6 +96,10 @@ TEST_F(ScannerTest, ExtractsConstantsAndMembers) {
        "const\n(* one\n{ two\n*) cmA = 1;\n} cmB = 2;\n}\n  cmC = 3;\n", "", "", ""},
       {"both branches of a conditional part, the first wins",
        "const\n{$IFDEF OS2}\n  cmE = 1; hcE = 1;\n{$ELSE}\n  cmE = 2; hcF = 2;\n{$ENDIF}\n", "CME=1 ", "HCE=1 HCF=2 ", ""},
+      // The name's length is taken from the squeezed rest "= (dlA, dlB);".
+      {"a type's name counts characters after the spaces are squeezed", "type\n  TStrIdx   =      (dlA, dlB);\n", "",
+       "", "DLB=0 "},
+      {"spaces after a double quote are not squeezed", "type\n  TStrIdx = \"  (dlQ, dlR);\n", "", "", "DLR=1 LQ=0 "},
       {"keywords are prefixes of the upper line", "Constructor Init;\n  cmNo = 1;\nCONST cmYes = 1;\n", "CMYES=1 ", "",
        ""},
   };
