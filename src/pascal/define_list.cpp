@@ -4,6 +4,7 @@
 
 #include "driver/fatal.h"
 #include "driver/text_utils.h"
+#include "pascal/space_run.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -127,14 +128,22 @@ bool TDefineList::ApplyCondition(const ShortString& word, const ShortString& lin
 }
 
 ShortString TDefineList::FilterSourceLine(const ShortString& line) {
-  ShortString text = TrimLeadingSpaces(line);
-  if (text.size() >= 2 && text[0] == ';' && text[1] == '$') {
-    size_t pos = 0;
-    ShortString word = DirectiveWord(text, 2, pos);
-    ApplyCondition(word, text, pos);
+  // Runs for every line of every source: the line is copied once, into the result.
+  const size_t n = line.size();
+  const size_t start = SpaceRun(line.data(), n);
+  if (start + 1 < n && line[start] == ';' && line[start + 1] == '$') {
+    ApplySourceDirective(line, start);
     return {};
   }
-  return IsActive() ? line : ShortString();
+  if (!IsActive()) return {};
+  return line;
+}
+
+void TDefineList::ApplySourceDirective(const ShortString& line, size_t start) {
+  ShortString text = line.Substr(start);
+  size_t pos = 0;
+  ShortString word = DirectiveWord(text, 2, pos);
+  ApplyCondition(word, text, pos);
 }
 
 size_t TDefineList::FilterDirective(const ShortString& line, size_t start, bool brace, ShortString& out) {

@@ -64,6 +64,8 @@ class TDefineList : public TStringCollection {
   size_t FilterDirective(const ShortString& line, size_t start, bool brace, ShortString& out);
   /// The directive word starting at index start: up to the first delimiter after its first character.
   static ShortString DirectiveWord(const ShortString& line, size_t start, size_t& end);
+  /// Applies the ";$" directive of a language or dialog line that begins at index start.
+  void ApplySourceDirective(const ShortString& line, size_t start);
   /// Applies IFDEF, IFNDEF, ELSE and ENDIF; true when the word is one of them.
   bool ApplyCondition(const ShortString& word, const ShortString& line, size_t& pos);
 };

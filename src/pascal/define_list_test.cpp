@@ -72,6 +72,10 @@ TEST(DefineListTest, SourceFilterFollowsDirectiveLines) {
        {},
        {{"    ;$IFDEF NOPE", ""}, {"x", ""}, {"\t;$ENDIF", ""}, {"    ;$ENDIF", ""},
         {"\t;$ENDIF", "\t;$ENDIF"}, {"  kept", "  kept"}}},
+      {"indentation longer than a word",
+       {},
+       {{std::string(11, ' ') + ";$IFDEF NOPE", ""}, {"x", ""}, {std::string(16, ' ') + ";$ENDIF", ""},
+        {std::string(8, ' ') + "\t;$ELSE", std::string(8, ' ') + "\t;$ELSE"}, {std::string(9, ' '), std::string(9, ' ')}}},
       {"unbalanced at level 0", {}, {{";$ELSE", ""}, {"x", ""}, {";$ENDIF", ""}, {"y", "y"}}},
       {"unknown and empty directives", {}, {{";$FOO BAR", ""}, {";$", ""}, {";x", ";x"}, {";", ";"}}},
   };

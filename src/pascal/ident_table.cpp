@@ -26,6 +26,10 @@ const std::array<unsigned char, 256>& UpTable() {
 
 TIdentName& NameOf(void* item) { return static_cast<TIdent*>(item)->Name; }
 
+// The search of items[from..] for the key, for keys that come in order:
+// steps of growing length from the last place, then a binary search.
+bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentName& key, int32_t from, int32_t& index);
+
 // Binary search of items[l..h] for the key; index is the position found or
 // the insertion point. Names are unique in a group.
 bool SearchItems(const std::vector<void*>& items, const TIdentName& key, int32_t l, int32_t h, int32_t& index) {
@@ -70,16 +74,28 @@ void SortByWord(std::vector<SortKey>& keys) {
   std::vector<SortKey> out(n);
   for (size_t b = 0; b < 8; ++b) {
     auto& count = counts[b];
-    if (count[keys[0].word >> (8 * b) & 0xFF] == n) continue;
+    if (count[keys[0].word >> (8 * b) & 0xFF] == n) continue;  // a byte every word shares
+    const unsigned shift = static_cast<unsigned>(8 * b);
     uint32_t start = 0;
     for (uint32_t& c : count) {
       uint32_t next = start + c;
       c = start;
       start = next;
     }
-    for (const SortKey& key : keys) out[count[key.word >> (8 * b) & 0xFF]++] = key;
+    for (const SortKey& key : keys) out[count[key.word >> shift & 0xFF]++] = key;
     keys.swap(out);
   }
+}
+
+bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentName& key, int32_t from, int32_t& index) {
+  int32_t low = from;  // items before low order before the key
+  int32_t step = 1;
+  while (low + step - 1 < count && NameOf(items[static_cast<size_t>(low + step - 1)]).Compare(key) < 0) {
+    low += step;
+    step *= 2;
+  }
+  int32_t high = low + step - 1 < count ? low + step - 1 : count - 1;
+  return SearchItems(items, key, low, high, index);
 }
 
 }  // namespace
@@ -164,7 +180,7 @@ void TIdentGroup::AddAll(std::vector<TIdent*>& records) {
     if (previous && previous->Name.Compare(record->Name) == 0) continue;
     previous = record;
     int32_t at = from;
-    if (from < Count && SearchItems(Items, record->Name, from, Count - 1, at)) continue;
+    if (from < Count && GallopItems(Items, Count, record->Name, from, at)) continue;
     inserts.push_back({at, record});
     from = at;
   }

@@ -1,7 +1,6 @@
 #include "pascal/pascal_scanner.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "driver/text_utils.h"
 #include "pascal/ident_table.h"
+#include "pascal/space_run.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
 
@@ -144,15 +144,13 @@ class UnitScanner {
     std::memmove(at, at + count, end_ - begin_ - index - count);
     SetEnd(end_ - count);
   }
-  // The first index from pos on that holds no space: eight bytes a step.
+  // The first index from pos on that holds no space: the window ends in
+  // character 0, and the buffer has room for a word read there.
   size_t SkipSpaces(size_t pos) const {
-    for (;; pos += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, buf_ + pos, sizeof w);
-      if (uint64_t other = w ^ 0x2020202020202020u) {
-        if constexpr (std::endian::native == std::endian::little) return pos + (std::countr_zero(other) >> 3);
-        return pos + (std::countl_zero(other) >> 3);
-      }
+    for (;;) {
+      size_t k = SpacesInWord(buf_ + pos);
+      pos += k;
+      if (k < 8) return pos;
     }
   }
   // Whether the upper-cased text begins with the keyword.
