@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -59,32 +60,43 @@ struct SortKey {
   uint32_t seq;
 };
 
-// Sorts by word, equal words in list order. A long list goes by bytes from the
-// lowest, each pass stable, skipping a byte that every word shares.
+// Sorts by word, equal words in list order. A long list is first spread over
+// buckets by the ten highest bits in which its words differ, so that each
+// bucket left to sort is short.
 void SortByWord(std::vector<SortKey>& keys) {
+  auto before = [](const SortKey& a, const SortKey& b) { return a.word != b.word ? a.word < b.word : a.seq < b.seq; };
   const size_t n = keys.size();
-  if (n < 256) {
-    std::sort(keys.begin(), keys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.word != b.word ? a.word < b.word : a.seq < b.seq; });
+  uint64_t varying = 0;
+  for (const SortKey& key : keys) varying |= key.word ^ keys[0].word;
+  if (n < 256 || varying == 0) {
+    std::sort(keys.begin(), keys.end(), before);
     return;
   }
-  std::array<std::array<uint32_t, 256>, 8> counts{};
-  for (const SortKey& key : keys)
-    for (size_t b = 0; b < 8; ++b) ++counts[b][key.word >> (8 * b) & 0xFF];
+  constexpr int kBits = 10;
+  const int top = 63 - std::countl_zero(varying);  // every word has the same bits above
+  const int shift = top + 1 > kBits ? top + 1 - kBits : 0;
+  auto bucket = [shift](const SortKey& key) { return static_cast<size_t>(key.word >> shift) & ((1u << kBits) - 1); };
+  std::vector<uint32_t> start((1u << kBits) + 1, 0);
+  for (const SortKey& key : keys) ++start[bucket(key) + 1];
+  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
   std::vector<SortKey> out(n);
-  for (size_t b = 0; b < 8; ++b) {
-    auto& count = counts[b];
-    if (count[keys[0].word >> (8 * b) & 0xFF] == n) continue;  // a byte every word shares
-    const unsigned shift = static_cast<unsigned>(8 * b);
-    uint32_t start = 0;
-    for (uint32_t& c : count) {
-      uint32_t next = start + c;
-      c = start;
-      start = next;
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);
+  for (const SortKey& key : keys) out[next[bucket(key)]++] = key;
+  for (size_t b = 0; b + 1 < start.size(); ++b) {
+    SortKey* first = out.data() + start[b];
+    SortKey* last = out.data() + start[b + 1];
+    if (last - first > 16) {
+      std::sort(first, last, before);
+      continue;
     }
-    for (const SortKey& key : keys) out[count[key.word >> shift & 0xFF]++] = key;
-    keys.swap(out);
+    for (SortKey* i = first + 1; i < last; ++i) {  // a few keys: by insertion
+      SortKey key = *i;
+      SortKey* j = i;
+      for (; j > first && before(key, j[-1]); --j) *j = j[-1];
+      *j = key;
+    }
   }
+  keys.swap(out);
 }
 
 bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentName& key, int32_t from, int32_t& index) {
