@@ -139,6 +139,24 @@ bool TIdentGroup::SearchKey(const TIdentName& key, int32_t& index) {
 
 bool TIdentGroup::Search(void* key, int32_t& index) { return SearchKey(NameOf(key), index); }
 
+void TIdentGroup::Insert(void* item) {
+  if (!Duplicates && Count > 0 && NameOf(Items[static_cast<size_t>(Count - 1)]).Compare(NameOf(item)) < 0) {
+    AtInsert(Count, item);
+    return;
+  }
+  TSortedCollection::Insert(item);
+}
+
+void TIdentGroup::SetLimit(int32_t limit) {
+  if (limit < Count) limit = Count;
+  if (limit > MaxCollectionCount) limit = MaxCollectionCount;
+  if (limit == Limit) return;
+  // The slots past Count are null, as in a fresh array.
+  Items.resize(static_cast<size_t>(limit));
+  std::fill(Items.begin() + Count, Items.end(), nullptr);
+  Limit = limit;
+}
+
 bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   int32_t index = 0;
   if (Search(ident.get(), index)) return false;

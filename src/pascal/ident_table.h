@@ -165,6 +165,12 @@ class TIdentGroup : public TSortedCollection {
   /// to 30 characters); null when absent.
   TIdent* FindName(const ShortString& name);
 
+  /// The collection's sorted insertion, without the search for a record that
+  /// orders after the last one (records copied from a group come in order).
+  void Insert(void* item) override;
+  /// The collection's limit rule, with the array grown in place: growing by
+  /// Delta would otherwise copy the whole array every Delta records.
+  void SetLimit(int32_t limit) override;
   /// Deletes a record unless it lives in the group's blocks.
   void FreeItem(void* item) override;
 

@@ -173,6 +173,37 @@ TEST(IdentGroupTest, AddAllGivesWhatAddingOneByOneGives) {
   }
 }
 
+TEST(IdentGroupTest, LimitFollowsTheCollectionRule) {
+  // The same steps on a plain collection and on a group: limits, counts and
+  // every slot, those past the count too, agree.
+  TCollection plain(50, 50);
+  auto group = NewIdentGroup("TStrIdx", true);
+  std::vector<std::unique_ptr<TIdent>> records;
+  auto check = [&](const char* step) {
+    EXPECT_EQ(group->Limit, plain.Limit) << step;
+    EXPECT_EQ(group->Count, plain.Count) << step;
+    EXPECT_EQ(group->Items, plain.Items) << step;
+  };
+  for (int i = 0; i < 120; ++i) {
+    records.push_back(NewIdent("dl" + std::to_string(1000 + i), i));
+    plain.Insert(records.back().get());
+    group->Insert(records.back().get());
+  }
+  check("grown by the delta");
+  for (int i = 0; i < 30; ++i) {
+    plain.AtDelete(0);
+    group->AtDelete(0);
+  }
+  check("after deletions");
+  for (int32_t limit : {10, 95, 500, 0}) {
+    plain.SetLimit(limit);
+    group->SetLimit(limit);
+    check(std::to_string(limit).c_str());
+  }
+  plain.DeleteAll();  // the records belong to the list above
+  group->DeleteAll();
+}
+
 TEST(IdentGroupTest, RecordsOfBothKindsAreReleasedWithTheGroup) {
   auto group = NewIdentGroup("TStrIdx", true);
   group->Add(NewIdent("dlHeap", 1));
