@@ -63,9 +63,10 @@ class TIdentName {
         UpCaseBytes(at);
         continue;
       }
-      // Eight ASCII bytes at once: those from "a" to "z" lose 32. Adding 0x1F
-      // sets a byte's high bit when it is at least "a", adding 5 when it is
-      // past "z"; no sum carries into the next byte.
+      // Eight ASCII bytes at once: those from "a" to "z" lose 32, and the code
+      // page changes no other ASCII byte. Adding 0x1F sets a byte's high bit
+      // when it is at least "a", adding 5 when it is past "z"; no sum carries
+      // into the next byte.
       w -= ((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & kHigh) >> 2;
       std::memcpy(block_ + at, &w, sizeof w);
     }
@@ -76,6 +77,7 @@ class TIdentName {
   unsigned char operator[](size_t i) const { return static_cast<unsigned char>(block_[i]); }
   std::string_view view() const { return std::string_view(block_, size()); }
   std::string str() const { return std::string(view()); }
+  /// The name where a short string is wanted, as in the messages that quote it.
   operator ShortString() const { return ShortString(view()); }
 
   /// Word 0 to 3 of the block, as a big-endian number.
