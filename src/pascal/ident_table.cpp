@@ -54,29 +54,34 @@ bool SearchItems(const std::vector<void*>& items, const TIdentName& key, int32_t
   return false;
 }
 
-// A record's place in a list and the first word of its name.
+// A record's place in a list and the first two words of its name: names of a
+// group often share their first eight bytes, rarely sixteen.
 struct SortKey {
   uint64_t word;
+  uint64_t next;
   uint32_t seq;
 };
 
-// Sorts by word, equal words in list order. A long list is first spread over
-// buckets by the ten highest bits in which its words differ, so that each
-// bucket left to sort is short.
+// Sorts by the two words, equal words in list order (the keys come in list order).
+// The keys are spread over buckets by the highest bits in which their words
+// differ, about one bucket a key, so that each bucket left to sort is short.
 void SortByWord(std::vector<SortKey>& keys) {
-  auto before = [](const SortKey& a, const SortKey& b) { return a.word != b.word ? a.word < b.word : a.seq < b.seq; };
+  auto before = [](const SortKey& a, const SortKey& b) {
+    return a.word != b.word ? a.word < b.word : a.next != b.next ? a.next < b.next : a.seq < b.seq;
+  };
   const size_t n = keys.size();
   uint64_t varying = 0;
   for (const SortKey& key : keys) varying |= key.word ^ keys[0].word;
-  if (n < 256 || varying == 0) {
-    std::sort(keys.begin(), keys.end(), before);
+  if (varying == 0) {  // one first word: by the second
+    std::stable_sort(keys.begin(), keys.end(), before);
     return;
   }
-  constexpr int kBits = 10;
+  const int bits = std::clamp(static_cast<int>(std::bit_width(n)), 1, 10);
   const int top = 63 - std::countl_zero(varying);  // every word has the same bits above
-  const int shift = top + 1 > kBits ? top + 1 - kBits : 0;
-  auto bucket = [shift](const SortKey& key) { return static_cast<size_t>(key.word >> shift) & ((1u << kBits) - 1); };
-  std::vector<uint32_t> start((1u << kBits) + 1, 0);
+  const int shift = top + 1 > bits ? top + 1 - bits : 0;
+  const size_t mask = (size_t{1} << bits) - 1;
+  auto bucket = [shift, mask](const SortKey& key) { return static_cast<size_t>(key.word >> shift) & mask; };
+  std::vector<uint32_t> start(mask + 2, 0);
   for (const SortKey& key : keys) ++start[bucket(key) + 1];
   for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
   std::vector<SortKey> out(n);
@@ -182,12 +187,13 @@ void TIdentGroup::AddAll(std::vector<TIdent*>& records) {
   }
   // In name order, equal names in list order: of equal names the first is kept.
   std::vector<SortKey> sorted(k);
-  for (size_t i = 0; i < k; ++i) sorted[i] = {records[i]->Name.Word(0), static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < k; ++i)
+    sorted[i] = {records[i]->Name.Word(0), records[i]->Name.Word(1), static_cast<uint32_t>(i)};
   SortByWord(sorted);
-  // Names whose first eight bytes are equal are ordered by the whole name.
+  // Names whose first sixteen bytes are equal are ordered by the whole name.
   for (size_t i = 0; i < k;) {
     size_t j = i + 1;
-    while (j < k && sorted[j].word == sorted[i].word) ++j;
+    while (j < k && sorted[j].word == sorted[i].word && sorted[j].next == sorted[i].next) ++j;
     if (j - i > 1)
       std::sort(sorted.begin() + static_cast<ptrdiff_t>(i), sorted.begin() + static_cast<ptrdiff_t>(j),
                 [&records](const SortKey& a, const SortKey& b) {
