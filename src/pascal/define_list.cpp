@@ -209,7 +209,7 @@ void TDefineList::ReadDefinesFile(const ShortString& fileName, platform::TextFil
   auto define = [this](const ShortString& symbol) { Define(symbol); };
   auto undefine = [this](const ShortString& symbol) { Undefine(symbol); };
   while (!source->Eof()) {
-    ShortString line = FilterDefinesLine(ShortString(source->ReadLine()));
+    ShortString line = FilterDefinesLine(ShortString(source->ReadLineView()));
     if (line.empty()) continue;
     // A further DEFINE on the line is read only after an UNDEF was found.
     do {

@@ -101,7 +101,7 @@ class UnitScanner {
 
   void Scan(platform::TextSource& source) {
     while (!source.Eof()) {
-      const std::string& line = source.ReadLine();
+      std::string_view line = source.ReadLineView();
       size_t n = line.size() < ShortString::kMaxLength ? line.size() : ShortString::kMaxLength;
       if (n) std::memcpy(buf_, line.data(), n);
       begin_ = 0;

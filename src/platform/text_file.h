@@ -21,15 +21,6 @@ class TextSource {
   /// Reads the next line (empty at the end of the data); the text stays
   /// valid until the next call of any member (Eof may refill the buffer).
   virtual std::string_view ReadLineView() = 0;
-  /// The same line as a string, for callers that keep one.
-  const std::string& ReadLine() {
-    std::string_view v = ReadLineView();
-    copy_.assign(v.data(), v.size());
-    return copy_;
-  }
-
- private:
-  std::string copy_;
 };
 
 /// Splits bytes already in memory into lines.

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> Lines(platform::TextSource& src) {
   std::vector<std::string> out;
-  while (!src.Eof()) out.push_back(src.ReadLine());
+  while (!src.Eof()) out.emplace_back(src.ReadLineView());
   return out;
 }
 
