@@ -14,12 +14,16 @@ std::string Hex(int64_t n, int digits) {
   return buf;
 }
 
+// A literal followed by a string, built by appending: one compiler's overlap
+// warning misreads the insertion that "literal" + temporary makes.
+std::string Joined(const char* head, const std::string& tail) { return std::string(head).append(tail); }
+
 std::string Scalar(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Null: return "none";
     case Value::Kind::Bool: return v.number ? "true" : "false";
     case Value::Kind::Int: return v.hexDigits && v.number >= 0 ? Hex(v.number, v.hexDigits) : to_string(v.number);
-    case Value::Kind::Text: return "\"" + EscapeBytes(v.text) + "\"";
+    case Value::Kind::Text: return Joined("\"", EscapeBytes(v.text)) + "\"";
     case Value::Kind::Name: return v.text;
     case Value::Kind::Flags: {
       std::string s = Hex(v.number, v.hexDigits);
@@ -69,7 +73,7 @@ void WriteValue(std::string& out, int indent, const std::string& label, const Va
 
 void WriteItems(std::string& out, int indent, const Value& list) {
   for (size_t i = 0; i < list.items.size(); ++i)
-    WriteValue(out, indent, "[" + to_string(list.listBase + static_cast<int>(i)) + "]", list.items[i]);
+    WriteValue(out, indent, Joined("[", to_string(list.listBase + static_cast<int>(i))) + "]", list.items[i]);
 }
 
 /// One labelled value: a member ("Name:") or a list item ("[1]").
@@ -80,10 +84,10 @@ void WriteValue(std::string& out, int indent, const std::string& label, const Va
   if (v.IsScalar() || Inline(v)) {
     out += lead + " " + InlineForm(v) + "\n";
   } else if (v.kind == Value::Kind::List) {
-    out += lead + (v.items.empty() ? " []" : " " + Count(v.items.size())) + "\n";
+    out += lead + (v.items.empty() ? std::string(" []") : Joined(" ", Count(v.items.size()))) + "\n";
     WriteItems(out, indent + 2, v);
   } else {
-    out += lead + (v.IsObject() ? " " + Header(v) : "") + (v.current ? "  <- current" : "") + "\n";
+    out += lead + (v.IsObject() ? Joined(" ", Header(v)) : std::string()) + (v.current ? "  <- current" : "") + "\n";
     out += MembersText(v, indent + 2);
   }
 }
