@@ -8,6 +8,7 @@
 #include "driver/short_string.h"
 #include "streams/collection.h"
 #include "views/view.h"
+#include "views/view_storage.h"
 
 /// One item of the text list a cluster is built from.
 struct TSItem {
@@ -15,6 +16,10 @@ struct TSItem {
   std::unique_ptr<TSItem> Next;
 
   ~TSItem();  // unlinks the rest without recursion
+
+  // Items live as briefly as the cluster built from them: see view_storage.h.
+  static void* operator new(std::size_t size) { return view_storage::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { view_storage::Release(block, size); }
 };
 
 /// A new item holding the text in front of the rest of the list.

@@ -8,6 +8,7 @@
 
 #include "streams/object.h"
 #include "views/geometry.h"
+#include "views/view_storage.h"
 
 class TStream;
 class TGroup;
@@ -62,6 +63,10 @@ class TView : public TObject {
  public:
   explicit TView(const TRect& bounds);
   ~TView() override;
+
+  // A compiler builds and drops views by the thousand: see view_storage.h.
+  static void* operator new(std::size_t size) { return view_storage::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { view_storage::Release(block, size); }
 
   static std::unique_ptr<TView> Load(TStream& s);
   /// Writes the 34-byte view form (State without its run-time bits).
