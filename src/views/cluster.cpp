@@ -16,7 +16,7 @@ TSItem::~TSItem() {
 }
 
 std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem> next) {
-  auto item = std::make_unique<TSItem>();
+  std::unique_ptr<TSItem> item(new TSItem);  // not value-initialised: no zeroing of the text
   item->Value = text;
   item->Next = std::move(next);
   return item;

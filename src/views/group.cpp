@@ -65,6 +65,7 @@ const TGroup* GroupBeingLoaded() { return g_loading ? g_loading->group : nullptr
 
 void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign) {
   if (!g_loading || index == 0) return;
+  holder->peersPending_ = true;
   g_loading->pending.push_back(PendingPeer{index, holder, std::move(assign)});
 }
 
@@ -88,24 +89,34 @@ TGroup::TGroup(TStream& s) : TView(s) {
   Clip = GetExtent();
   LoadScope scope(this);
   int32_t count = s.ReadI32();
+  // The stored order is first to last; each would go in at the far end of
+  // the list, so the list is laid out once all of them are read.
+  std::vector<std::unique_ptr<TView>> loaded;
   for (int32_t i = 0; i < count && s.Status == stOk; ++i) {
     std::unique_ptr<TObject> object = s.Get();
     if (auto* view = dynamic_cast<TView*>(object.get())) {
       object.release();
-      InsertView(std::unique_ptr<TView>(view), nullptr);
+      view->Owner = this;
+      loaded.emplace_back(view);
     }
+  }
+  subviews_.reserve(loaded.size());
+  while (!loaded.empty()) {
+    loaded.back()->slot_ = static_cast<uint32_t>(subviews_.size());
+    subviews_.push_back(std::move(loaded.back()));
+    loaded.pop_back();
   }
   TView* current = GetSubViewPtr(s);
   // Resolve the peers against the finished list; an index beyond it stays null.
   std::vector<PendingPeer> pending = std::move(scope.context().pending);
   for (PendingPeer& p : pending)
-    if (p.index >= 1 && p.index <= Count()) p.assign(subviews_[static_cast<size_t>(p.index - 1)].get());
+    if (p.index >= 1 && p.index <= Count()) p.assign(ViewAt(static_cast<size_t>(p.index - 1)));
   SetCurrent(current, SelectMode::Normal);
 }
 
 TGroup::~TGroup() {
   Current = nullptr;
-  subviews_.clear();
+  while (!subviews_.empty()) subviews_.pop_back();  // first to last
 }
 
 std::unique_ptr<TGroup> TGroup::Load(TStream& s) {
@@ -120,90 +131,81 @@ void TGroup::AwakenAfterLoad() {
 
 void TGroup::Store(TStream& s) const {
   TView::Store(s);
-  // Every peer reference written while storing is a position, and a search
-  // each would make storing a dialog of many controls take quadratic time:
-  // with every hint right, IndexOf answers at once.
-  for (size_t i = 0; i < subviews_.size(); ++i) subviews_[i]->slotHint_ = static_cast<uint32_t>(i);
   StoreScope scope(this);
   s.WriteI32(Count());
-  for (const auto& view : subviews_) s.Put(view.get());
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) s.Put(it->get());
   PutSubViewPtr(s, Current);
 }
 
-TView* TGroup::First() const { return subviews_.empty() ? nullptr : subviews_.front().get(); }
-
-TView* TGroup::Last() const { return subviews_.empty() ? nullptr : subviews_.back().get(); }
-
-size_t TGroup::HintedPosition(const TView* view) const {
-  size_t hint = view ? view->slotHint_ : subviews_.size();
-  return hint < subviews_.size() && subviews_[hint].get() == view ? hint : subviews_.size();
-}
+TView* TGroup::Last() const { return subviews_.empty() ? nullptr : subviews_.front().get(); }
 
 size_t TGroup::Position(const TView* view) const {
-  // Insert puts every new subview before the first one: answer that at once.
-  if (!subviews_.empty() && subviews_.front().get() == view) return 0;
-  auto it = std::find_if(subviews_.begin(), subviews_.end(),
-                         [view](const std::unique_ptr<TView>& v) { return v.get() == view; });
-  return static_cast<size_t>(it - subviews_.begin());
+  size_t n = subviews_.size();
+  size_t slot = view ? view->slot_ : n;
+  return slot < n && subviews_[slot].get() == view ? n - 1 - slot : n;
+}
+
+void TGroup::Renumber(size_t from) {
+  for (size_t i = from; i < subviews_.size(); ++i) subviews_[i]->slot_ = static_cast<uint32_t>(i);
 }
 
 int32_t TGroup::IndexOf(const TView* view) const {
-  if (!view) return 0;
-  size_t pos = HintedPosition(view);
-  // While this group is stored every subview's hint is right, so a miss
-  // means the view is not one of them.
-  if (pos == subviews_.size() && !(g_storing && g_storing->group == this)) pos = Position(view);
+  size_t pos = Position(view);
   return pos == subviews_.size() ? 0 : static_cast<int32_t>(pos + 1);
 }
 
 TView* TGroup::At(int32_t index) const {
   if (index < 1 || subviews_.empty()) return nullptr;
-  return subviews_[static_cast<size_t>(index - 1) % subviews_.size()].get();
+  return ViewAt(static_cast<size_t>(index - 1) % subviews_.size());
 }
 
 TView* TGroup::After(const TView* view) const {
   size_t pos = Position(view);
   if (pos == subviews_.size()) return nullptr;
-  return subviews_[(pos + 1) % subviews_.size()].get();
+  return ViewAt((pos + 1) % subviews_.size());
 }
 
 TView* TGroup::Before(const TView* view) const {
   size_t pos = Position(view);
   if (pos == subviews_.size()) return nullptr;
-  return subviews_[(pos + subviews_.size() - 1) % subviews_.size()].get();
+  return ViewAt((pos + subviews_.size() - 1) % subviews_.size());
 }
 
-bool TGroup::CanInsert(const TView* view, const TView* target) const {
-  return view && !view->Owner && (!target || target->Owner == this);
+void TGroup::Link(std::unique_ptr<TView>& view, TView* target) {
+  view->Owner = this;
+  size_t n = subviews_.size();
+  // The new first subview (the usual case) goes on the end of the array.
+  size_t slot = target ? n - Position(target) : 0;
+  if (slot == n) {
+    view->slot_ = static_cast<uint32_t>(n);
+    subviews_.push_back(std::move(view));
+  } else {
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(view));
+    Renumber(slot);
+  }
 }
 
-bool TGroup::PrepareInsert(TView& view) const {
-  if (view.Options & ofCenterX) view.Origin.X = (Size.X - view.Size.X) / 2;
-  if (view.Options & ofCenterY) view.Origin.Y = (Size.Y - view.Size.Y) / 2;
-  bool wasVisible = view.State & sfVisible;
-  if (wasVisible) view.SetState(sfVisible, false);  // unowned: only the flag changes
-  return wasVisible;
-}
-
-void TGroup::FinishInsert(std::unique_ptr<TView> view, TView* target, bool wasVisible) {
+void TGroup::Adopt(std::unique_ptr<TView>& view, TView* target) {
   TView* p = view.get();
-  InsertView(std::move(view), target);
+  if (p->Options & ofCenterX) p->Origin.X = (Size.X - p->Size.X) / 2;
+  if (p->Options & ofCenterY) p->Origin.Y = (Size.Y - p->Size.Y) / 2;
+  bool wasVisible = p->State & sfVisible;
+  if (wasVisible) p->SetState(sfVisible, false);  // unowned: only the flag changes
+  Link(view, target);
   if (wasVisible) p->SetState(sfVisible, true);
   if (State & sfActive) p->SetState(sfActive, true);
 }
 
 void TGroup::InsertView(std::unique_ptr<TView> view, TView* target) {
-  if (!view) return;
-  view->Owner = this;
-  size_t pos = target ? Position(target) : subviews_.size();
-  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(view));
+  if (view) Link(view, target);
 }
 
 void TGroup::ResetCurrent() {
   TView* found = nullptr;
-  for (const auto& v : subviews_) {
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    TView* v = it->get();
     if ((v->State & sfVisible) && (v->Options & ofSelectable)) {
-      found = v.get();
+      found = v;
       break;
     }
   }
@@ -244,8 +246,11 @@ void TGroup::SelectNext(bool forwards) {
 void TGroup::MakeFirst(TView* view) {
   size_t pos = Position(view);
   if (pos == subviews_.size()) return;
-  std::rotate(subviews_.begin(), subviews_.begin() + static_cast<std::ptrdiff_t>(pos),
-              subviews_.begin() + static_cast<std::ptrdiff_t>(pos + 1));
+  // The view goes to the end of the array; the ones after it move down one.
+  size_t slot = subviews_.size() - 1 - pos;
+  std::rotate(subviews_.begin() + static_cast<std::ptrdiff_t>(slot),
+              subviews_.begin() + static_cast<std::ptrdiff_t>(slot + 1), subviews_.end());
+  Renumber(slot);
   if (view->State & sfVisible) ResetCurrent();
 }
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "views/view.h"
+#include "views/view_storage.h"
 
 class TGroup : public TView {
  public:
@@ -27,7 +27,7 @@ class TGroup : public TView {
   int32_t EndState = 0;
 
   /// The first (topmost) subview, or null when empty.
-  TView* First() const;
+  TView* First() const { return subviews_.empty() ? nullptr : subviews_.back().get(); }
   /// The last subview, or null when empty.
   TView* Last() const;
   /// Number of subviews.
@@ -45,7 +45,7 @@ class TGroup : public TView {
   template <class Action>
   void ForEach(Action action) const {
     std::vector<TView*> views;
-    for (const auto& v : subviews_) views.push_back(v.get());
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) views.push_back(it->get());
     for (TView* v : views) action(*v);
   }
 
@@ -61,10 +61,9 @@ class TGroup : public TView {
   template <class T>
   T* InsertBefore(std::unique_ptr<T>&& view, TView* target) {
     T* p = view.get();
-    if (!CanInsert(p, target)) return nullptr;
-    bool wasVisible = PrepareInsert(*p);
+    if (!p || p->Owner || (target && target->Owner != this)) return nullptr;
     std::unique_ptr<TView> owned(view.release());
-    FinishInsert(std::move(owned), target, wasVisible);
+    Adopt(owned, target);
     return p;
   }
   /// The list primitive: sets the owner and links the view before the target,
@@ -101,17 +100,23 @@ class TGroup : public TView {
   void AwakenAfterLoad();
 
  private:
-  bool CanInsert(const TView* view, const TView* target) const;
-  /// Centres the view and hides it; returns whether it was visible.
-  bool PrepareInsert(TView& view) const;
-  void FinishInsert(std::unique_ptr<TView> view, TView* target, bool wasVisible);
-  size_t Position(const TView* view) const;  // index in subviews_, or size()
-  // Position when the view's hint (set as a store begins) is right, else size().
-  size_t HintedPosition(const TView* view) const;
+  /// The rest of InsertBefore once the view is accepted: centres and hides
+  /// it, links it and shows it again; takes the view.
+  void Adopt(std::unique_ptr<TView>& view, TView* target);
+  /// InsertView for a view that is there.
+  void Link(std::unique_ptr<TView>& view, TView* target);
+  /// 0-based position first to last, or Count() for null or a view of another group.
+  size_t Position(const TView* view) const;
+  /// The subview at a 0-based position first to last.
+  TView* ViewAt(size_t pos) const { return subviews_[subviews_.size() - 1 - pos].get(); }
+  // Gives the subviews from an array index on their index as slot_ again.
+  void Renumber(size_t from);
 
-  // First to last. A double-ended queue, as every new subview goes in front:
-  // a dialog of many thousand controls is built in linear time.
-  std::deque<std::unique_ptr<TView>> subviews_;
+  // Last to first: every new subview goes in front, so on the end of the
+  // array, and a dialog of many thousand controls is built in linear time.
+  // Each subview's slot_ is its index here, which an insertion in front
+  // leaves as it is: a view's position is found without a walk.
+  std::vector<std::unique_ptr<TView>, view_storage::Allocator<std::unique_ptr<TView>>> subviews_;
 };
 
 namespace view_store {

@@ -219,6 +219,59 @@ TEST_F(GroupTest, InsertBeforeATargetOrAtTheEnd) {
   EXPECT_EQ(order, (std::vector<TView*>{b, c, a, d}));
 }
 
+TEST_F(GroupTest, PositionsFollowEveryKindOfInsertionAndMove) {
+  TGroup g(TRect(0, 0, 10, 5));
+  TGroup other(TRect(0, 0, 10, 5));
+  TView* foreign = other.Insert(std::make_unique<TView>(TRect(0, 0, 1, 1)));
+  std::vector<TView*> model;  // first to last
+  enum class Op { Front, End, BeforeSecond, BeforeLast, MakeLastFirst, MakeThirdFirst };
+  const Op ops[] = {Op::Front,      Op::End,           Op::Front, Op::BeforeSecond,   Op::Front,
+                    Op::BeforeLast, Op::MakeLastFirst, Op::End,   Op::MakeThirdFirst, Op::Front};
+  for (Op op : ops) {
+    auto v = std::make_unique<TView>(TRect(0, 0, 1, 1));
+    TView* raw = v.get();
+    switch (op) {
+      case Op::Front:
+        g.Insert(std::move(v));
+        model.insert(model.begin(), raw);
+        break;
+      case Op::End:
+        g.InsertBefore(std::move(v), nullptr);
+        model.push_back(raw);
+        break;
+      case Op::BeforeSecond:
+        g.InsertBefore(std::move(v), model[1]);
+        model.insert(model.begin() + 1, raw);
+        break;
+      case Op::BeforeLast:
+        g.InsertBefore(std::move(v), model.back());
+        model.insert(model.end() - 1, raw);
+        break;
+      case Op::MakeLastFirst:
+      case Op::MakeThirdFirst: {
+        size_t from = op == Op::MakeLastFirst ? model.size() - 1 : 2;
+        TView* moved = model[from];
+        g.MakeFirst(moved);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(from));
+        model.insert(model.begin(), moved);
+        break;
+      }
+    }
+    ASSERT_EQ(g.Count(), static_cast<int32_t>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+      int32_t index = static_cast<int32_t>(i + 1);
+      EXPECT_EQ(g.IndexOf(model[i]), index);
+      EXPECT_EQ(g.At(index), model[i]);
+      EXPECT_EQ(g.After(model[i]), model[(i + 1) % model.size()]);
+      EXPECT_EQ(g.Before(model[i]), model[(i + model.size() - 1) % model.size()]);
+    }
+    EXPECT_EQ(g.First(), model.front());
+    EXPECT_EQ(g.Last(), model.back());
+    EXPECT_EQ(g.IndexOf(foreign), 0);  // holds the same place in its own group
+    EXPECT_EQ(g.After(foreign), nullptr);
+  }
+}
+
 class SelectionTest : public RegisteredViewsTest {
  protected:
   TButton* Add(uint16_t command) {

@@ -22,7 +22,9 @@ TView::TView(TStream& s) {
   EventMask = s.ReadU16();
 }
 
-TView::~TView() { view_load::ForgetPeers(this); }
+TView::~TView() {
+  if (peersPending_) view_load::ForgetPeers(this);
+}
 
 std::unique_ptr<TView> TView::Load(TStream& s) { return std::unique_ptr<TView>(new TView(s)); }
 

@@ -12,6 +12,11 @@
 
 class TStream;
 class TGroup;
+class TView;
+
+namespace view_load {
+void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
+}  // namespace view_load
 
 // State flags (State).
 constexpr uint16_t sfVisible = 0x0001;
@@ -126,13 +131,16 @@ class TView : public TObject {
 
  private:
   friend class TGroup;
+  friend void view_load::DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
 
   static int32_t ReadPeerIndex(TStream& s);
   void DeferPeer(int32_t index, std::function<void(TView*)> assign);
 
-  // Where the owner's last store found this view in its list: a hint,
-  // checked before use.
-  mutable uint32_t slotHint_ = 0;
+  // Index of this view in its owner's subview array (see TGroup::subviews_).
+  uint32_t slot_ = 0;
+  // Set once a peer reference of this view waits for its group's load to
+  // finish: only such a view has anything to withdraw when it goes away.
+  bool peersPending_ = false;
 };
 
 /// The window frame: a view of its own type with the plain view form.
