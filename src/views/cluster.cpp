@@ -1,5 +1,8 @@
 #include "views/cluster.h"
 
+#include <functional>
+#include <new>
+
 #include "streams/stream.h"
 
 namespace {
@@ -22,11 +25,35 @@ std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem
   return item;
 }
 
+TClusterStrings::~TClusterStrings() {
+  FreeAll();
+  view_storage::Release(block_, blockCount_ * sizeof(ShortString));
+}
+
+void TClusterStrings::FreeItem(void* item) {
+  std::less<const void*> before;
+  bool inBlock = block_ && !before(item, block_) && before(item, block_ + blockCount_);
+  if (!inBlock) TStringCollection::FreeItem(item);
+}
+
+void TClusterStrings::TakeTexts(const TSItem* items) {
+  int32_t count = CountItems(items);
+  if (block_ || count == 0) return;
+  blockCount_ = static_cast<size_t>(count);
+  block_ = static_cast<ShortString*>(view_storage::Allocate(blockCount_ * sizeof(ShortString)));
+  ShortString* next = block_;
+  for (const TSItem* item = items; item; item = item->Next.get()) {
+    // An empty text stands as null, as NewStr gives it.
+    ShortString* text = item->Value.empty() ? nullptr : new (next) ShortString(item->Value);
+    ++next;
+    AtInsert(Count, text);
+  }
+}
+
 TCluster::TCluster(const TRect& bounds, std::unique_ptr<TSItem> items)
     : TView(bounds), Strings(CountItems(items.get()), 0) {
   Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess | ofVersion2;
-  for (std::unique_ptr<TSItem> item = std::move(items); item; item = std::move(item->Next))
-    Strings.AtInsert(Strings.Count, NewStr(item->Value));
+  Strings.TakeTexts(items.get());
   Cursor = TPoint{2, 0};
   State |= sfCursorVis;
 }

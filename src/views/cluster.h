@@ -25,6 +25,23 @@ struct TSItem {
 /// A new item holding the text in front of the rest of the list.
 std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem> next);
 
+/// The texts of a cluster, a string collection like any other. Built from
+/// items, it copies their texts into one block of its own instead of a heap
+/// string each; those strings last as long as the collection.
+class TClusterStrings : public TStringCollection {
+ public:
+  using TStringCollection::TStringCollection;
+  ~TClusterStrings() override;
+  /// Strings of the block are given back with it; any other goes as usual.
+  void FreeItem(void* item) override;
+  /// Appends the item texts, in list order, to an empty collection.
+  void TakeTexts(const TSItem* items);
+
+ private:
+  ShortString* block_ = nullptr;
+  size_t blockCount_ = 0;
+};
+
 class TCluster : public TView {
  public:
   /// Takes the item texts, in list order, into Strings.
@@ -37,7 +54,7 @@ class TCluster : public TView {
   uint32_t Value = 0;
   int16_t Sel = 0;
   uint32_t EnableMask = 0xFFFFFFFF;
-  TStringCollection Strings;  // in the order given, never sorted
+  TClusterStrings Strings;  // in the order given, never sorted
 
  protected:
   explicit TCluster(TStream& s);

@@ -1,11 +1,16 @@
 #include "views/commands.h"
 
-#include <algorithm>
-#include <array>
-
 namespace {
-constexpr std::array<int32_t, 17> kNeverEnabled = {122,  173,  209,  3016,  3033,  3034,  3035,  3049, 3055,
-                                                   3056, 3067, 3239, 11031, 11032, 12183, 19015, 19026};
+// The commands never available, as a switch rather than a search of a list.
+bool NeverEnabled(int32_t command) {
+  switch (command) {
+    case 122: case 173: case 209: case 3016: case 3033: case 3034: case 3035: case 3049: case 3055:
+    case 3056: case 3067: case 3239: case 11031: case 11032: case 12183: case 19015: case 19026:
+      return true;
+    default:
+      return false;
+  }
+}
 
 TCommandState MakeInitialState() {
   TCommandState state;
@@ -21,7 +26,7 @@ TCommandState& CommandState() {
 }
 
 bool CommandEnabled(int32_t command) {
-  if (std::find(kNeverEnabled.begin(), kNeverEnabled.end(), command) != kNeverEnabled.end()) return false;
+  if (NeverEnabled(command)) return false;
   if (command == 3043) return CommandState().Admit3043;
   if (command <= 255) return CommandState().Set.test(static_cast<uint32_t>(command) & 0xFF);
   return true;

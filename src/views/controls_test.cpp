@@ -115,6 +115,26 @@ TEST_F(ControlsTest, ClusterKeepsItsTextsInTheOrderGiven) {
                std::vector<uint8_t>(bytes.begin() + 34, bytes.end()));
 }
 
+// The item texts share one block; strings put in later are the caller's
+// heap copies. Freeing either kind goes the right way (the sanitizer build
+// reports a wrong or a missing release).
+TEST_F(ControlsTest, ClusterTextsLiveBesideStringsAddedLater) {
+  TCheckBoxes boxes(TRect(0, 0, 10, 3), Items({"one", "", "three"}));
+  EXPECT_EQ(boxes.Strings.At(1), nullptr);
+  boxes.Strings.AtFree(0);
+  boxes.Strings.AtFree(0);  // the empty text
+  boxes.Strings.AtInsert(0, NewStr("zero"));
+  boxes.Strings.AtInsert(boxes.Strings.Count, NewStr("four"));
+  ASSERT_EQ(boxes.Strings.Count, 3);
+  EXPECT_EQ(boxes.Strings.StrAt(0), ShortString("zero"));
+  EXPECT_EQ(boxes.Strings.StrAt(1), ShortString("three"));
+  EXPECT_EQ(boxes.Strings.StrAt(2), ShortString("four"));
+  std::vector<uint8_t> bytes = StoredForm(boxes);
+  Bytes tail = Bytes().u32(0).i16(0).u32(0xFFFFFFFF).i32(3).i32(3).i32(0);
+  EXPECT_BYTES(tail.str("zero").str("three").str("four").u8(0).vec(),
+               std::vector<uint8_t>(bytes.begin() + 34, bytes.end()));
+}
+
 TEST_F(ControlsTest, MultiStateCheckBoxesAddTheirStates) {
   TMultiStateCheckBoxes m(TRect(0, 0, 10, 2), Items({"a"}), 3, 0x0203, " x*");
   m.Value = 0x21;

@@ -174,26 +174,36 @@ TView* TGroup::Before(const TView* view) const {
 void TGroup::Link(std::unique_ptr<TView>& view, TView* target) {
   view->Owner = this;
   size_t n = subviews_.size();
-  // The new first subview (the usual case) goes on the end of the array.
-  size_t slot = target ? n - Position(target) : 0;
-  if (slot == n) {
+  // The usual case: the new first subview goes on the end of the array.
+  if (n < subviews_.capacity() && (target ? n != 0 && subviews_[n - 1].get() == target : n == 0)) {
     view->slot_ = static_cast<uint32_t>(n);
     subviews_.push_back(std::move(view));
   } else {
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(view));
-    Renumber(slot);
+    LinkAt(view, target ? n - Position(target) : 0);
   }
+}
+
+void TGroup::LinkAt(std::unique_ptr<TView>& view, size_t slot) {
+  size_t n = subviews_.size();
+  // Growing from a few dozen slots spares a dialog the copies of the small sizes.
+  if (n == subviews_.capacity()) subviews_.reserve(n < 16 ? 32 : 2 * n);
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(view));
+  Renumber(slot);
 }
 
 void TGroup::Adopt(std::unique_ptr<TView>& view, TView* target) {
   TView* p = view.get();
-  if (p->Options & ofCenterX) p->Origin.X = (Size.X - p->Size.X) / 2;
-  if (p->Options & ofCenterY) p->Origin.Y = (Size.Y - p->Size.Y) / 2;
+  if (p->Options & ofCentered) Centre(*p);
   bool wasVisible = p->State & sfVisible;
   if (wasVisible) p->SetState(sfVisible, false);  // unowned: only the flag changes
   Link(view, target);
   if (wasVisible) p->SetState(sfVisible, true);
   if (State & sfActive) p->SetState(sfActive, true);
+}
+
+void TGroup::Centre(TView& view) const {
+  if (view.Options & ofCenterX) view.Origin.X = (Size.X - view.Size.X) / 2;
+  if (view.Options & ofCenterY) view.Origin.Y = (Size.Y - view.Size.Y) / 2;
 }
 
 void TGroup::InsertView(std::unique_ptr<TView> view, TView* target) {

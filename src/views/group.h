@@ -105,6 +105,10 @@ class TGroup : public TView {
   void Adopt(std::unique_ptr<TView>& view, TView* target);
   /// InsertView for a view that is there.
   void Link(std::unique_ptr<TView>& view, TView* target);
+  /// Link at an array index, growing the array when it is full.
+  void LinkAt(std::unique_ptr<TView>& view, size_t slot);
+  /// Centres the view in this group as its options ask.
+  void Centre(TView& view) const;
   /// 0-based position first to last, or Count() for null or a view of another group.
   size_t Position(const TView* view) const;
   /// The subview at a 0-based position first to last.

@@ -4,9 +4,6 @@
 #include "views/commands.h"
 #include "views/group.h"
 
-TView::TView(const TRect& bounds)
-    : Origin(bounds.A), Size{bounds.B.X - bounds.A.X, bounds.B.Y - bounds.A.Y} {}
-
 TView::TView(TStream& s) {
   Origin.X = s.ReadI32();
   Origin.Y = s.ReadI32();

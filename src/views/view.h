@@ -66,7 +66,8 @@ enum class SelectMode { Normal, Enter, Leave };
 
 class TView : public TObject {
  public:
-  explicit TView(const TRect& bounds);
+  explicit TView(const TRect& bounds)
+      : Origin(bounds.A), Size{bounds.B.X - bounds.A.X, bounds.B.Y - bounds.A.Y} {}
   ~TView() override;
 
   // A compiler builds and drops views by the thousand: see view_storage.h.
