@@ -19,10 +19,8 @@ TSItem::~TSItem() {
 }
 
 std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem> next) {
-  std::unique_ptr<TSItem> item(new TSItem);  // not value-initialised: no zeroing of the text
-  item->Value = text;
-  item->Next = std::move(next);
-  return item;
+  // Built from its fields: make_unique would zero the whole text buffer first.
+  return std::unique_ptr<TSItem>(new TSItem{text, std::move(next)});
 }
 
 TClusterStrings::~TClusterStrings() {

@@ -56,7 +56,7 @@ std::unique_ptr<TMenu> LoadMenu(TStream& s, int depth) {
   std::unique_ptr<TMenuItem>* tail = &first;
   // A stream in error reads 0, which ends the list.
   while (s.ReadU8() != 0 && s.Status == stOk) {
-    auto item = std::make_unique<TMenuItem>();
+    auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
     item->Name = s.ReadStr();
     item->Command = s.ReadU32();
     item->Disabled = s.ReadU8() != 0;

@@ -41,7 +41,8 @@ std::unique_ptr<TMenuItem> NewItem(const ShortString& name, const ShortString& p
                                    uint32_t command, uint32_t helpCtx, std::unique_ptr<TMenuItem> next) {
   ShortString cutName = Cut(name);
   if (cutName.empty() || command == 0) return next;
-  auto item = std::make_unique<TMenuItem>();
+  // Not make_unique: its value-initialisation would zero both text buffers.
+  auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
   item->Next = std::move(next);
   item->Name = cutName;
   item->Command = command;
@@ -56,7 +57,7 @@ std::unique_ptr<TMenuItem> NewSubMenu(const ShortString& name, uint32_t helpCtx,
                                       std::unique_ptr<TMenuItem> next) {
   ShortString cutName = Cut(name);
   if (cutName.empty() || !subMenu) return next;
-  auto item = std::make_unique<TMenuItem>();
+  auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
   item->Next = std::move(next);
   item->Name = cutName;
   item->HelpCtx = helpCtx;
@@ -65,7 +66,7 @@ std::unique_ptr<TMenuItem> NewSubMenu(const ShortString& name, uint32_t helpCtx,
 }
 
 std::unique_ptr<TMenuItem> NewLine(std::unique_ptr<TMenuItem> next) {
-  auto item = std::make_unique<TMenuItem>();
+  auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
   item->Next = std::move(next);
   return item;
 }
@@ -89,7 +90,7 @@ std::unique_ptr<TStatusDef> NewStatusDef(uint32_t min, uint32_t max, std::unique
 
 std::unique_ptr<TStatusItem> NewStatusKey(const ShortString& text, uint32_t keyCode, uint32_t command,
                                           std::unique_ptr<TStatusItem> next) {
-  auto item = std::make_unique<TStatusItem>();
+  auto item = std::unique_ptr<TStatusItem>(new TStatusItem);
   item->Next = std::move(next);
   item->Text = text;
   item->KeyCode = keyCode;

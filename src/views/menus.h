@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "driver/short_string.h"
+#include "views/view_storage.h"
 
 struct TMenu;
 
@@ -21,6 +22,10 @@ struct TMenuItem {
   std::unique_ptr<TMenu> SubMenu;   // when Command is 0
 
   ~TMenuItem();  // releases the rest and the submenus without recursion
+
+  // Records are built and dropped by the dozen: see view_storage.h.
+  static void* operator new(std::size_t size) { return view_storage::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { view_storage::Release(block, size); }
 };
 
 struct TMenu {
@@ -35,6 +40,10 @@ struct TStatusItem {
   uint32_t Command = 0;
 
   ~TStatusItem();
+
+  // Records are built and dropped by the dozen: see view_storage.h.
+  static void* operator new(std::size_t size) { return view_storage::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { view_storage::Release(block, size); }
 };
 
 struct TStatusDef {

@@ -28,7 +28,7 @@ TStatusLine::TStatusLine(TStream& s) : TView(s) {
     def->Max = s.ReadU32();
     std::unique_ptr<TStatusItem>* itemTail = &def->Items;
     for (int16_t items = s.ReadI16(); items > 0 && s.Status == stOk; --items) {
-      auto item = std::make_unique<TStatusItem>();
+      auto item = std::unique_ptr<TStatusItem>(new TStatusItem);
       item->Text = s.ReadStr();
       item->KeyCode = s.ReadU32();
       item->Command = s.ReadU32();
