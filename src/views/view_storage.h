@@ -2,15 +2,69 @@
 // builds a dialog of many small objects and destroys it whole, dialog after
 // dialog: a freed block waits on the list of its size for the next object of
 // that size, so neither building nor destroying goes through the general heap.
+// Blocks above 1 KiB, and every block under the address sanitizer (so that it
+// still sees a use after destruction), come from the general heap.
 #pragma once
 
 #include <cstddef>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VIEW_STORAGE_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIEW_STORAGE_PLAIN 1
+#endif
+#endif
 
 namespace view_storage {
+
+namespace detail {
+constexpr std::size_t kGrain = 16;      // sizes are kept in steps of this
+constexpr std::size_t kLargest = 1024;  // larger blocks: the general heap
+constexpr std::size_t kClasses = kLargest / kGrain + 1;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+/// Free blocks by size class.
+extern FreeBlock* g_free[kClasses];
+
+constexpr std::size_t SizeClass(std::size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
+/// A new block of the class, from the newest chunk or a new one.
+void* Carve(std::size_t sizeClass);
+}  // namespace detail
+
 /// A block of at least size bytes, aligned for any view.
-void* Allocate(std::size_t size);
+inline void* Allocate(std::size_t size) {
+#ifndef VIEW_STORAGE_PLAIN
+  if (size <= detail::kLargest) {
+    std::size_t c = detail::SizeClass(size);
+    if (detail::FreeBlock* block = detail::g_free[c]) {
+      detail::g_free[c] = block->next;
+      return block;
+    }
+    return detail::Carve(c);
+  }
+#endif
+  return ::operator new(size);
+}
+
 /// Takes back a block that Allocate gave for the same size; nothing for null.
-void Release(void* block, std::size_t size) noexcept;
+inline void Release(void* block, std::size_t size) noexcept {
+  if (!block) return;
+#ifndef VIEW_STORAGE_PLAIN
+  if (size <= detail::kLargest) {
+    std::size_t c = detail::SizeClass(size);
+    auto* b = static_cast<detail::FreeBlock*>(block);
+    b->next = detail::g_free[c];
+    detail::g_free[c] = b;
+    return;
+  }
+#endif
+  ::operator delete(block, size);
+}
 
 /// A standard allocator over the same storage, for the lists views keep.
 template <class T>
