@@ -3,7 +3,8 @@
 // dialog: a freed block waits on the list of its size for the next object of
 // that size, so neither building nor destroying goes through the general heap.
 // Blocks above 1 KiB, and every block under the address sanitizer (so that it
-// still sees a use after destruction), come from the general heap.
+// still sees a use after destruction), come from the general heap. Like the
+// rest of the view library, it is for one thread.
 #pragma once
 
 #include <cstddef>

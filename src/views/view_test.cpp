@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "views/commands.h"
 #include "views/scroll_bar.h"
+#include "views/view_storage.h"
 #include "views/view_test_support.h"
 
 namespace {
@@ -89,6 +95,35 @@ TEST(ScrollBarTest, SetParamsKeepsTheValueInsideTheRange) {
   EXPECT_EQ(b.ArStep, 4);
 }
 
+// Blocks live side by side in shared chunks and come back for reuse: none
+// may overlap another live one, whatever the mix of sizes.
+TEST(ViewStorageTest, LiveBlocksOfEverySizeAreAlignedAndApart) {
+  const size_t sizes[] = {0, 1, 15, 16, 17, 264, 1000, 1024, 1025, 5000};
+  std::vector<std::pair<unsigned char*, size_t>> live;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 200; ++i) {
+      size_t size = sizes[static_cast<size_t>(i) % std::size(sizes)];
+      auto* p = static_cast<unsigned char*>(view_storage::Allocate(size));
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
+      std::memset(p, static_cast<int>(live.size() & 0xFF), size);
+      live.emplace_back(p, size);
+    }
+    for (size_t i = 0; i < live.size(); ++i)
+      for (size_t j = 0; j < live[i].second; ++j) ASSERT_EQ(live[i].first[j], i & 0xFF) << i;
+    // Give back every other block, so the next round reuses them among live ones.
+    std::vector<std::pair<unsigned char*, size_t>> kept;
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i % 2)
+        view_storage::Release(live[i].first, live[i].second);
+      else
+        kept.push_back(live[i]);
+    }
+    live = std::move(kept);
+    for (size_t i = 0; i < live.size(); ++i) std::memset(live[i].first, static_cast<int>(i & 0xFF), live[i].second);
+  }
+  for (auto& [p, size] : live) view_storage::Release(p, size);
+}
+
 TEST(CommandsTest, PlainAvailability) {
   struct Case {
     int32_t command;
@@ -98,6 +133,8 @@ TEST(CommandsTest, PlainAvailability) {
       {255, true},   {122, false},  {173, false},   {209, false},   {3016, false}, {3067, false},
       {3239, false}, {11031, false}, {19026, false}, {3043, true},  {256, true},   {301, true},
       {1000, true},  {-211, false},  // low byte 45
+      {3033, false}, {3034, false}, {3035, false}, {3036, true}, {3049, false}, {3055, false},
+      {3056, false}, {11032, false}, {12183, false}, {12184, true}, {19015, false}, {19025, true},
   };
   for (const Case& c : cases) EXPECT_EQ(CommandEnabled(c.command), c.enabled) << c.command;
 }
