@@ -67,7 +67,8 @@ class TGroup : public TView {
     return p;
   }
   /// The list primitive: sets the owner and links the view before the target,
-  /// or after the last subview when the target is null.
+  /// or after the last subview when the target is null. In front is the
+  /// cheap place; anywhere else moves the subviews behind it.
   void InsertView(std::unique_ptr<TView> view, TView* target);
 
   /// Makes the first visible selectable subview current (or none).
@@ -103,7 +104,7 @@ class TGroup : public TView {
   /// The rest of InsertBefore once the view is accepted: centres and hides
   /// it, links it and shows it again; takes the view.
   void Adopt(std::unique_ptr<TView>& view, TView* target);
-  /// InsertView for a view that is there.
+  /// InsertView's work for a view that is not null.
   void Link(std::unique_ptr<TView>& view, TView* target);
   /// Link at an array index, growing the array when it is full.
   void LinkAt(std::unique_ptr<TView>& view, size_t slot);

@@ -53,7 +53,7 @@ inline void* Allocate(std::size_t size) {
 }
 
 /// Takes back a block that Allocate gave for the same size; nothing for null.
-inline void Release(void* block, std::size_t size) noexcept {
+inline void Release(void* block, [[maybe_unused]] std::size_t size) noexcept {
   if (!block) return;
 #ifndef VIEW_STORAGE_PLAIN
   if (size <= detail::kLargest) {
@@ -64,7 +64,7 @@ inline void Release(void* block, std::size_t size) noexcept {
     return;
   }
 #endif
-  ::operator delete(block, size);
+  ::operator delete(block);  // the unsized form: not every compiler declares the other by default
 }
 
 /// A standard allocator over the same storage, for the lists views keep.
