@@ -16,7 +16,10 @@ TResourceFile::TResourceFile(std::unique_ptr<TStream> stream)
     : Stream(std::move(stream)),
       // A failed create shows up at the first Put.
       Temp(std::make_unique<TBufStream>(kResourceTempName, smCreate, kTempBufferSize)),
-      Index(kResourceIndexSlots, -1) {}
+      // Slots are made as keys arrive: keys are one signed byte, so at most
+      // 128 are used, and a table of every slot the format allows would be
+      // 64 KiB of fresh memory to fill.
+      Index() {}
 
 TResourceFile::~TResourceFile() {
   // Bytes still in the temporary buffer never reach the disk, as when the
@@ -25,12 +28,13 @@ TResourceFile::~TResourceFile() {
 }
 
 bool TResourceFile::KeyFree(int key) const {
-  return ValidKey(key) && Index[static_cast<size_t>(key)] == -1;
+  return ValidKey(key) && (static_cast<size_t>(key) >= Index.size() || Index[static_cast<size_t>(key)] == -1);
 }
 
 void TResourceFile::Put(const TObject* object, int key) {
   if (!ValidKey(key) || !Temp) return;
   if (Count <= key) Count = static_cast<int16_t>(key + 1);
+  if (Index.size() <= static_cast<size_t>(key)) Index.resize(static_cast<size_t>(key) + 1, -1);
   Index[static_cast<size_t>(key)] = Temp->GetPos();
   Temp->Put(object);
   if (Temp->Status != stOk) HaltWithLine(2, "Cannot write object #" + IntToStr(key));

@@ -11,8 +11,6 @@
 
 /// Name of the temporary file, in the current directory.
 constexpr const char* kResourceTempName = "$MAKERES.TMP";
-/// Slots of the index; keys are one signed byte, so only 0 to 127 are used.
-constexpr int32_t kResourceIndexSlots = 16380;
 
 class TResourceFile : public TObject {
  public:
@@ -34,6 +32,6 @@ class TResourceFile : public TObject {
 
   std::unique_ptr<TStream> Stream;  // the output, owned
   std::unique_ptr<TBufStream> Temp;
-  std::vector<int32_t> Index;  // position in Temp per key, -1 when free
+  std::vector<int32_t> Index;  // position in Temp per key up to the highest put, -1 when free
   int16_t Count = 0;           // highest key put + 1
 };
