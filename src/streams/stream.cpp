@@ -71,11 +71,12 @@ void TStream::WriteStr(const ShortString& s) {
 }
 
 void TStream::CopyFrom(TStream& source, int32_t count) {
-  std::vector<uint8_t> chunk(static_cast<size_t>(std::min(std::max(count, 0), kCopyChunk)));
+  // Not zeroed: a failed read fills what it was asked for with zeros.
+  std::unique_ptr<uint8_t[]> chunk(new uint8_t[static_cast<size_t>(std::min(std::max(count, 0), kCopyChunk))]);
   while (count > 0) {
     int32_t n = std::min(count, kCopyChunk);
-    source.Read(chunk.data(), n);
-    Write(chunk.data(), n);
+    source.Read(chunk.get(), n);
+    Write(chunk.get(), n);
     count -= n;
   }
 }
@@ -230,7 +231,8 @@ TBufStream::TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSi
     bufSize = 0;
   }
   BufSize = bufSize;
-  buffer_.resize(static_cast<size_t>(bufSize));
+  // Not zeroed: only bytes read or written are ever looked at.
+  buffer_.reset(new uint8_t[static_cast<size_t>(bufSize)]);
 }
 
 TBufStream::~TBufStream() {
@@ -244,7 +246,7 @@ void TBufStream::Flush() {
       Error(stError, kClosedDetail);
     } else {
       int32_t done = 0;
-      int err = file_.Write(buffer_.data(), BufPtr, &done);
+      int err = file_.Write(buffer_.get(), BufPtr, &done);
       if (err != 0 || done != BufPtr) Error(stError, err);
     }
   }
@@ -266,7 +268,7 @@ void TBufStream::Read(void* buf, int32_t count) {
       if (BufPtr == BufEnd) {
         int32_t n = std::min(BufSize, Size - Position);
         int32_t done = 0;
-        int err = file_.Read(buffer_.data(), n, &done);
+        int err = file_.Read(buffer_.get(), n, &done);
         if (err != 0 || done != n) {
           Error(stReadError, err);
         } else {
@@ -276,7 +278,7 @@ void TBufStream::Read(void* buf, int32_t count) {
       }
       if (Status == stOk) {
         int32_t n = std::min(BufEnd - BufPtr, count);
-        std::memcpy(dest, buffer_.data() + BufPtr, static_cast<size_t>(n));
+        std::memcpy(dest, buffer_.get() + BufPtr, static_cast<size_t>(n));
         BufPtr += n;
         Position += n;
         dest += n;
@@ -291,7 +293,7 @@ void TBufStream::Write(const void* buf, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(buf);
   if (LastMode == 2 && Status == stOk && count >= 0 && count <= BufSize - BufPtr && IsOpen()) {
     // The common case of a small field that fits in the buffer.
-    uint8_t* dest = buffer_.data() + BufPtr;
+    uint8_t* dest = buffer_.get() + BufPtr;
     if (count <= 8) {
       for (int32_t i = 0; i < count; ++i) dest[i] = src[i];
     } else {
@@ -315,17 +317,17 @@ void TBufStream::Write(const void* buf, int32_t count) {
   LastMode = 2;
   // From now on a field that fits is copied by WriteBytes as the fast path
   // above would copy it.
-  OpenWriteWindow(buffer_.data(), &BufPtr, BufSize);
+  OpenWriteWindow(buffer_.get(), &BufPtr, BufSize);
   while (count > 0 && Status == stOk) {
     if (BufPtr == BufSize) {
       int32_t done = 0;
-      int err = file_.Write(buffer_.data(), BufSize, &done);
+      int err = file_.Write(buffer_.get(), BufSize, &done);
       if (err != 0 || done != BufSize) Error(stError, err);
       BufPtr = 0;
     }
     if (Status == stOk) {
       int32_t n = std::min(BufSize - BufPtr, count);
-      std::memcpy(buffer_.data() + BufPtr, src, static_cast<size_t>(n));
+      std::memcpy(buffer_.get() + BufPtr, src, static_cast<size_t>(n));
       BufPtr += n;
       Position += n;
       src += n;

@@ -216,7 +216,7 @@ class TBufStream : public TFileStream {
   uint8_t LastMode = 0;  // 0 none yet, 1 read, 2 write
 
  private:
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;
 };
 
 /// A stream kept in memory blocks of BlkSize bytes.
