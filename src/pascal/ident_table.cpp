@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 #include "driver/fatal.h"
@@ -240,22 +239,16 @@ void TIdentGroup::AddAll(std::vector<TIdent*>& records) {
 }
 
 TIdent* TIdentGroup::NewBlock() {
-  lastBlockSize_ = blocks_.empty() ? 64 : std::min<size_t>(lastBlockSize_ * 2, 4096);
-  blocks_.push_back({std::make_unique<TIdent[]>(lastBlockSize_), lastBlockSize_});
-  lastBlock_ = blocks_.back().records.get();
+  blocks_.push_back(std::make_unique<TIdent[]>(kBlockSize));
+  lastBlock_ = blocks_.back().get();
+  for (size_t i = 0; i < kBlockSize; ++i) lastBlock_[i].inBlock_ = true;
   lastBlockUsed_ = 1;
   return lastBlock_;
 }
 
 void TIdentGroup::FreeItem(void* item) {
   // Records in the blocks go with the group.
-  auto* ident = static_cast<const TIdent*>(item);
-  std::less<const TIdent*> before;
-  for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {  // the last block is the largest
-    const TIdent* first = it->records.get();
-    if (!before(ident, first) && before(ident, first + it->size)) return;
-  }
-  TSortedCollection::FreeItem(item);
+  if (!static_cast<const TIdent*>(item)->inBlock_) TSortedCollection::FreeItem(item);
 }
 
 TIdentGroup::~TIdentGroup() { FreeAll(); }

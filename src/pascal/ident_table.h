@@ -119,6 +119,11 @@ class TIdent : public TObject {
   TIdentName Name;
   int32_t Value = 0;
   bool Used = false;
+
+ private:
+  friend class TIdentGroup;
+  // Whether the record lives in a group's blocks rather than on its own.
+  bool inBlock_ = false;
 };
 
 /// A new identifier record with Used false.
@@ -150,7 +155,7 @@ class TIdentGroup : public TSortedCollection {
   /// allocated one by one. It belongs to the group from the start (until the
   /// group goes) and joins the array through AddAll.
   TIdent* NewRecord() {
-    if (lastBlockUsed_ < lastBlockSize_) return &lastBlock_[lastBlockUsed_++];
+    if (lastBlockUsed_ < kBlockSize) return &lastBlock_[lastBlockUsed_++];
     return NewBlock();
   }
   /// Puts records made by NewRecord into the array as Add would one after
@@ -177,17 +182,15 @@ class TIdentGroup : public TSortedCollection {
   void FreeItem(void* item) override;
 
  private:
-  struct Block {
-    std::unique_ptr<TIdent[]> records;
-    size_t size;
-  };
+  // Blocks of one size: a group of any length leaves less than one block
+  // unused (a block that doubled would leave up to half of it).
+  static constexpr size_t kBlockSize = 64;
   /// Starts a block and returns its first record.
   TIdent* NewBlock();
 
-  std::vector<Block> blocks_;
+  std::vector<std::unique_ptr<TIdent[]>> blocks_;
   TIdent* lastBlock_ = nullptr;
-  size_t lastBlockSize_ = 0;
-  size_t lastBlockUsed_ = 0;
+  size_t lastBlockUsed_ = kBlockSize;
 };
 
 /// An empty group named by the first 10 characters of the text.
