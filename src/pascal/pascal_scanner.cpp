@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/text_utils.h"
 #include "pascal/ident_table.h"
 #include "pascal/space_run.h"
@@ -87,6 +91,38 @@ int32_t IdentValue(TIdentTable& table, const ShortString& name) {
   return value;
 }
 
+// What a line holds that changes how it is examined.
+struct LineMarks {
+  bool quote = false;   // a double quote
+  bool opener = false;  // a "{" or a "(", which a comment opener begins with
+};
+
+// The marks of the n bytes at p, in one pass instead of a search for each
+// character; sixteen bytes a step where the processor has the vector
+// instructions for it. Reading may go on up to 15 bytes past the end.
+LineMarks MarksOf(const char* p, size_t n) {
+  LineMarks marks;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), brace = _mm_set1_epi8('{'), paren = _mm_set1_epi8('(');
+  unsigned quotes = 0, openers = 0;
+  for (; i < n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    unsigned inside = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;  // the bytes of the line
+    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & inside;
+    openers |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, brace), _mm_cmpeq_epi8(x, paren)))) & inside;
+  }
+  marks.quote = quotes != 0;
+  marks.opener = openers != 0;
+#else
+  for (; i < n; ++i) {
+    marks.quote |= p[i] == '"';
+    marks.opener |= p[i] == '{' || p[i] == '(';
+  }
+#endif
+  return marks;
+}
+
 // What to do after examining the line.
 enum class Next { kReadLine, kExamine };
 
@@ -106,8 +142,9 @@ class UnitScanner {
       if (n) std::memcpy(buf_, line.data(), n);
       begin_ = 0;
       SetEnd(n);
-      quoted_ = std::memchr(buf_, '"', n) != nullptr;
-      plain_ = false;
+      LineMarks marks = MarksOf(buf_, n);
+      quoted_ = marks.quote;
+      plain_ = !marks.opener;
       while (Examine() == Next::kExamine) {
       }
     }
@@ -166,8 +203,9 @@ class UnitScanner {
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
-  // The line, character 0 after the window, and room for a word read there.
-  char buf_[ShortString::kMaxLength + 1 + 8] = {};
+  // The line, character 0 after the window, and room for a word read there
+  // (and for the sixteen bytes MarksOf reads at a time).
+  char buf_[ShortString::kMaxLength + 1 + 16] = {};
   size_t begin_ = 0;
   size_t end_ = 0;
   // Whether the line holds a double quote. Without one, squeezing the spaces
@@ -356,7 +394,8 @@ void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value
 }
 
 void UnitScanner::Commit() {
-  for (Pending& p : pending_) p.group->AddAll(p.records);
+  for (Pending& p : pending_)
+    if (!p.records.empty()) p.group->AddAll(p.records);
 }
 
 Next UnitScanner::ConstantDeclaration() {
