@@ -1,39 +1,28 @@
 #include "dialogs/constant_table.h"
 
-#include <cstring>
-
-#include "pascal/ident_table.h"
-
-uint32_t ConstantTable::Hash(std::string_view name) {
-  // Names are short: their length and first and last eight bytes spread them
-  // well enough, without a loop over every character.
-  uint64_t head = 0, tail = 0;
-  size_t n = name.size();
-  if (n >= 8) {
-    std::memcpy(&head, name.data(), 8);
-    std::memcpy(&tail, name.data() + n - 8, 8);
-  } else if (n > 0) {
-    std::memcpy(&head, name.data(), n);
-  }
-  uint64_t h = head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n;
+uint32_t ConstantTable::Hash(const TIdentName& name) {
+  // The name's 32-byte block, zeros and length included, as four words: no
+  // loop over the characters and no branch on the length.
+  uint64_t h = name.Word(0) ^ (name.Word(1) * 0x9E3779B97F4A7C15ull) ^ (name.Word(2) * 0xC2B2AE3D27D4EB4Full) ^
+               (name.Word(3) * 0x165667B19E3779F9ull);
   // A full mix, so the low bits that pick the slot depend on every byte.
   h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
   h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<uint32_t>(h ^ (h >> 33));
 }
 
-size_t ConstantTable::IndexFor(std::string_view name) const {
+size_t ConstantTable::IndexFor(const TIdentName& name) const {
   size_t mask = slots_.size() - 1;
   size_t i = Hash(name) & mask;
-  while (slots_[i].used && slots_[i].name != name) i = (i + 1) & mask;
+  while (slots_[i] && !Same(slots_[i]->Name, name)) i = (i + 1) & mask;
   return i;
 }
 
 void ConstantTable::Rehash(size_t size) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(size, Slot());
-  for (const Slot& s : old)
-    if (s.used) slots_[IndexFor(s.name)] = s;
+  std::vector<const TIdent*> old = std::move(slots_);
+  slots_.assign(size, nullptr);
+  for (const TIdent* ident : old)
+    if (ident) slots_[IndexFor(ident->Name)] = ident;
 }
 
 void ConstantTable::Reserve(size_t count) {
@@ -48,16 +37,15 @@ void ConstantTable::AddGroup(TIdentGroup& group) {
   Reserve(count_ + static_cast<size_t>(group.Count));
   for (int32_t i = 0; i < group.Count; ++i) {
     const TIdent* ident = group.IdentAt(i);
-    std::string_view name = ident->Name.view();
-    Slot& slot = slots_[IndexFor(name)];
-    if (slot.used) continue;
-    slot = Slot{name, ident->Value, true};
+    const TIdent*& slot = slots_[IndexFor(ident->Name)];
+    if (slot) continue;
+    slot = ident;
     ++count_;
   }
 }
 
-const int32_t* ConstantTable::Find(std::string_view name) const {
+const int32_t* ConstantTable::Find(const TIdentName& name) const {
   if (slots_.empty()) return nullptr;
-  const Slot& slot = slots_[IndexFor(name)];
-  return slot.used ? &slot.value : nullptr;
+  const TIdent* ident = slots_[IndexFor(name)];
+  return ident ? &ident->Value : nullptr;
 }

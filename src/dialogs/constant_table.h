@@ -7,30 +7,34 @@
 #include <string_view>
 #include <vector>
 
-class TIdentGroup;
+#include "pascal/ident_table.h"
 
 class ConstantTable {
  public:
   /// Makes room for count names, so adding them does not rehash.
   void Reserve(size_t count);
   /// Adds the group's records; a name already present keeps its first value.
-  /// The records must outlive the table (it keeps views of their names).
+  /// The records must outlive the table (it points at them).
   void AddGroup(TIdentGroup& group);
-  /// The value stored under a name given as stored (upper-cased, at most 30
-  /// characters); null when absent.
-  const int32_t* Find(std::string_view name) const;
+  /// The value stored under a name as the identifier table keeps it
+  /// (upper-cased, at most 30 characters); null when absent.
+  const int32_t* Find(const TIdentName& name) const;
+  /// Find for a name given as stored.
+  const int32_t* Find(std::string_view name) const { return Find(TIdentName(name)); }
 
  private:
-  struct Slot {
-    std::string_view name;
-    int32_t value = 0;
-    bool used = false;
-  };
-  static uint32_t Hash(std::string_view name);
+  static uint32_t Hash(const TIdentName& name);
+  static bool Same(const TIdentName& a, const TIdentName& b) {
+    for (size_t i = 0; i < 4; ++i)
+      if (a.Word(i) != b.Word(i)) return false;
+    return true;
+  }
   void Rehash(size_t size);
   /// The slot holding the name, or the free slot where it belongs.
-  size_t IndexFor(std::string_view name) const;
+  size_t IndexFor(const TIdentName& name) const;
 
-  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  // The records themselves, a pointer a slot: a power of two in size, at most
+  // half full, null where free.
+  std::vector<const TIdent*> slots_;
   size_t count_ = 0;
 };

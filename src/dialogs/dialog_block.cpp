@@ -48,6 +48,17 @@ class DialogBlock {
   }
   std::unique_ptr<TSItem> ReadItems();
   bool BodyLine();
+  // One function a control keyword with arguments, after the keyword.
+  void InputLine();
+  void HexLine();
+  void HelpCtx();
+  void Label();
+  void ParamText();
+  void ListBox();
+  void Cluster();  // CHECKBOXES, DRIVECHECKBOXES, RADIOBUTTONS
+  void Button();
+  void History();
+  void ColorPoint();
 
   DialogCompiler& c_;
   std::unique_ptr<TDialog> dialog_;
@@ -74,112 +85,180 @@ std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   return head;
 }
 
+void DialogBlock::InputLine() {
+  TRect r = ReadBounds();
+  r.B.Y = r.A.Y + 1;
+  int32_t maxLen = c_.Value();
+  auto* input = Add(std::make_unique<TInputLine>(r, static_cast<int16_t>(maxLen)));
+  last_ = input;
+  int32_t history = c_.Value();
+  if (history > 0)
+    Add(std::make_unique<THistory>(TRect(r.B.X, r.A.Y, r.B.X + 3, r.A.Y + 1), input,
+                                   static_cast<uint16_t>(history)));
+}
+
+void DialogBlock::HexLine() {
+  TRect r = ReadBounds();
+  r.B.Y = r.A.Y + 1;
+  last_ = Add(std::make_unique<THexLine>(r, last_));
+}
+
+void DialogBlock::HelpCtx() {
+  int32_t ctx = c_.Value();
+  (last_ ? last_ : dialog_.get())->HelpCtx = static_cast<uint16_t>(ctx);
+}
+
+void DialogBlock::Label() {
+  int32_t x = c_.Value();
+  int32_t y = c_.Value();
+  ShortString text = c_.Token();
+  auto* label = Add(std::make_unique<TLabel>(
+      TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text)), y + 1), text, last_));
+  OrOptions(label);
+}
+
+void DialogBlock::ParamText() {
+  TRect r = ReadBounds();
+  ShortString text = c_.Token();
+  int32_t count = c_.Value();
+  last_ = Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
+}
+
+void DialogBlock::ListBox() {
+  TRect r = ReadBounds();
+  int32_t columns = c_.Value();
+  last_ = Add(std::make_unique<TListBox>(r, static_cast<uint16_t>(columns), lastBar_));
+}
+
+void DialogBlock::Cluster() {
+  bool drives = c_.StartsWith("DRIVECHECKBOXES ");
+  bool radio = c_.StartsWith("RADIOBUTTONS ");
+  TRect r = ReadBounds();
+  // The item lines replace the current line; trailing options of the
+  // header are read once the list is complete, from a copy of it.
+  header_ = ShortString(c_.Line);
+  size_t pos = c_.Pos;
+  std::unique_ptr<TSItem> items = ReadItems();
+  c_.Line = header_.view();
+  c_.Pos = pos;
+  if (drives) {
+    auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
+    boxes->Options |= ofPostProcess;
+    boxes->EventMask = 0x0311;
+    last_ = boxes;
+  } else if (radio) {
+    last_ = Add(std::make_unique<TRadioButtons>(r, std::move(items)));
+  } else {
+    last_ = Add(std::make_unique<TCheckBoxes>(r, std::move(items)));
+  }
+}
+
+void DialogBlock::Button() {
+  TRect r = ReadBounds();
+  ShortString title = c_.Token();
+  int32_t command = c_.Value();
+  uint8_t flags = 0;
+  uint16_t options = 0;
+  while (c_.MoreArguments()) {
+    ShortString arg = UpperCase(c_.Token());
+    bool isFlag = false;
+    for (const auto& f : kButtonFlags)
+      if (arg == f.word) {
+        flags |= f.value;
+        isFlag = true;
+      }
+    if (!isFlag) options |= static_cast<uint16_t>(c_.TokenValue(arg));
+  }
+  auto button = std::make_unique<TButton>(r, title, static_cast<uint16_t>(command), flags);
+  button->Options |= options;
+  last_ = Add(std::move(button));
+}
+
+void DialogBlock::History() {
+  int32_t x = c_.Value();
+  int32_t y = c_.Value();
+  int32_t id = c_.Value();
+  auto* history = Add(std::make_unique<THistory>(TRect(x, y, x + 3, y + 1), last_, static_cast<uint16_t>(id)));
+  OrOptions(history);
+}
+
+void DialogBlock::ColorPoint() {
+  int32_t x = c_.Value();
+  int32_t y = c_.Value();
+  int32_t color = c_.Value();
+  TRect r(x, y, x, y);
+  auto* point = Add(std::make_unique<TColorPoint>(r, static_cast<uint8_t>(color)));
+  OrOptions(point);
+}
+
 // Runs one body line; false at the block's END.
 bool DialogBlock::BodyLine() {
-  if (c_.MatchKeyword("INPUTLINE ")) {
-    TRect r = ReadBounds();
-    r.B.Y = r.A.Y + 1;
-    int32_t maxLen = c_.Value();
-    auto* input = Add(std::make_unique<TInputLine>(r, static_cast<int16_t>(maxLen)));
-    last_ = input;
-    int32_t history = c_.Value();
-    if (history > 0)
-      Add(std::make_unique<THistory>(TRect(r.B.X, r.A.Y, r.B.X + 3, r.A.Y + 1), input,
-                                     static_cast<uint16_t>(history)));
-  } else if (c_.MatchKeyword("HEXLINE ")) {
-    TRect r = ReadBounds();
-    r.B.Y = r.A.Y + 1;
-    last_ = Add(std::make_unique<THexLine>(r, last_));
-  } else if (c_.MatchKeyword("HELPCTX ")) {
-    int32_t ctx = c_.Value();
-    (last_ ? last_ : dialog_.get())->HelpCtx = static_cast<uint16_t>(ctx);
-  } else if (c_.MatchKeyword("LABEL ")) {
-    int32_t x = c_.Value();
-    int32_t y = c_.Value();
-    ShortString text = c_.Token();
-    auto* label = Add(std::make_unique<TLabel>(
-        TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text)), y + 1), text, last_));
-    OrOptions(label);
-  } else if (c_.MatchKeyword("STATICTEXT ")) {
-    TRect r = ReadBounds();
-    last_ = Add(std::make_unique<TStaticText>(r, c_.Token()));
-  } else if (c_.MatchKeyword("PARAMTEXT ")) {
-    TRect r = ReadBounds();
-    ShortString text = c_.Token();
-    int32_t count = c_.Value();
-    last_ = Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
-  } else if (c_.MatchKeyword("LISTBOX ")) {
-    TRect r = ReadBounds();
-    int32_t columns = c_.Value();
-    last_ = Add(std::make_unique<TListBox>(r, static_cast<uint16_t>(columns), lastBar_));
-  } else if (c_.MatchKeyword("SCROLLBAR ")) {
-    lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
-  } else if (c_.MatchKeyword("MOUSESCROLLBAR ")) {
-    lastBar_ = Add(std::make_unique<TMouseScrollBar>(ReadBounds()));
-  } else if (c_.MatchKeyword("UPPERTABLE ")) {
-    last_ = Add(std::make_unique<TUpperTable>(ReadBounds()));
-  } else if (c_.MatchKeyword("CHECKBOXES ") || c_.MatchKeyword("DRIVECHECKBOXES ") ||
-             c_.MatchKeyword("RADIOBUTTONS ")) {
-    bool drives = c_.StartsWith("DRIVECHECKBOXES ");
-    bool radio = c_.StartsWith("RADIOBUTTONS ");
-    TRect r = ReadBounds();
-    // The item lines replace the current line; trailing options of the
-    // header are read once the list is complete, from a copy of it.
-    header_ = ShortString(c_.Line);
-    size_t pos = c_.Pos;
-    std::unique_ptr<TSItem> items = ReadItems();
-    c_.Line = header_.view();
-    c_.Pos = pos;
-    if (drives) {
-      auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
-      boxes->Options |= ofPostProcess;
-      boxes->EventMask = 0x0311;
-      last_ = boxes;
-    } else if (radio) {
-      last_ = Add(std::make_unique<TRadioButtons>(r, std::move(items)));
-    } else {
-      last_ = Add(std::make_unique<TCheckBoxes>(r, std::move(items)));
-    }
-  } else if (c_.MatchKeyword("SELECTFORWARD")) {
-    dialog_->SelectNext(false);
-  } else if (c_.MatchKeyword("SELECTBACK")) {
-    dialog_->SelectNext(true);
-  } else if (c_.MatchKeyword("BUTTON ")) {
-    TRect r = ReadBounds();
-    ShortString title = c_.Token();
-    int32_t command = c_.Value();
-    uint8_t flags = 0;
-    uint16_t options = 0;
-    while (c_.MoreArguments()) {
-      ShortString arg = UpperCase(c_.Token());
-      bool isFlag = false;
-      for (const auto& f : kButtonFlags)
-        if (arg == f.word) {
-          flags |= f.value;
-          isFlag = true;
-        }
-      if (!isFlag) options |= static_cast<uint16_t>(c_.TokenValue(arg));
-    }
-    auto button = std::make_unique<TButton>(r, title, static_cast<uint16_t>(command), flags);
-    button->Options |= options;
-    last_ = Add(std::move(button));
-  } else if (c_.MatchKeyword("HISTORY ")) {
-    int32_t x = c_.Value();
-    int32_t y = c_.Value();
-    int32_t id = c_.Value();
-    auto* history = Add(std::make_unique<THistory>(TRect(x, y, x + 3, y + 1), last_, static_cast<uint16_t>(id)));
-    OrOptions(history);
-  } else if (c_.MatchKeyword("COLORPOINT ")) {
-    int32_t x = c_.Value();
-    int32_t y = c_.Value();
-    int32_t color = c_.Value();
-    TRect r(x, y, x, y);
-    auto* point = Add(std::make_unique<TColorPoint>(r, static_cast<uint8_t>(color)));
-    OrOptions(point);
-  } else if (c_.MatchKeyword("END")) {
-    return false;
-  } else {
-    c_.UnknownLine();
+  // Keywords with different first letters never both begin a line, so only
+  // those with the line's first letter are tried, in the order of the list.
+  switch (c_.FirstUpper()) {
+    case 'B':
+      if (!c_.MatchKeyword("BUTTON ")) c_.UnknownLine();
+      Button();
+      break;
+    case 'C':
+      if (c_.MatchKeyword("CHECKBOXES ")) Cluster();
+      else if (c_.MatchKeyword("COLORPOINT ")) ColorPoint();
+      else c_.UnknownLine();
+      break;
+    case 'D':
+      if (!c_.MatchKeyword("DRIVECHECKBOXES ")) c_.UnknownLine();
+      Cluster();
+      break;
+    case 'E':
+      if (!c_.MatchKeyword("END")) c_.UnknownLine();
+      return false;
+    case 'H':
+      if (c_.MatchKeyword("HEXLINE ")) HexLine();
+      else if (c_.MatchKeyword("HELPCTX ")) HelpCtx();
+      else if (c_.MatchKeyword("HISTORY ")) History();
+      else c_.UnknownLine();
+      break;
+    case 'I':
+      if (!c_.MatchKeyword("INPUTLINE ")) c_.UnknownLine();
+      InputLine();
+      break;
+    case 'L':
+      if (c_.MatchKeyword("LABEL ")) Label();
+      else if (c_.MatchKeyword("LISTBOX ")) ListBox();
+      else c_.UnknownLine();
+      break;
+    case 'M':
+      if (!c_.MatchKeyword("MOUSESCROLLBAR ")) c_.UnknownLine();
+      lastBar_ = Add(std::make_unique<TMouseScrollBar>(ReadBounds()));
+      break;
+    case 'P':
+      if (!c_.MatchKeyword("PARAMTEXT ")) c_.UnknownLine();
+      ParamText();
+      break;
+    case 'R':
+      if (!c_.MatchKeyword("RADIOBUTTONS ")) c_.UnknownLine();
+      Cluster();
+      break;
+    case 'S':
+      if (c_.MatchKeyword("STATICTEXT ")) {
+        TRect r = ReadBounds();
+        last_ = Add(std::make_unique<TStaticText>(r, c_.Token()));
+      } else if (c_.MatchKeyword("SCROLLBAR ")) {
+        lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
+      } else if (c_.MatchKeyword("SELECTFORWARD")) {
+        dialog_->SelectNext(false);
+      } else if (c_.MatchKeyword("SELECTBACK")) {
+        dialog_->SelectNext(true);
+      } else {
+        c_.UnknownLine();
+      }
+      break;
+    case 'U':
+      if (!c_.MatchKeyword("UPPERTABLE ")) c_.UnknownLine();
+      last_ = Add(std::make_unique<TUpperTable>(ReadBounds()));
+      break;
+    default:
+      c_.UnknownLine();
   }
   OrOptions(last_);
   return true;

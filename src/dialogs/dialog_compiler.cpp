@@ -63,24 +63,6 @@ bool DialogCompiler::NextLine() {
   return true;
 }
 
-int32_t DialogCompiler::Value() {
-  // Most arguments are short numbers followed by a comma or the line's end:
-  // their value is read straight off the line, as ReadToken and TokenValue
-  // would find it.
-  const char* s = Line.data();
-  const size_t len = Line.size();
-  size_t i = Pos < 1 ? 0 : Pos - 1;  // 0-based
-  while (i < len && s[i] == ' ') ++i;
-  const size_t start = i, limit = std::min(len, start + 9);
-  int32_t number = 0;
-  for (; i < limit && static_cast<unsigned char>(s[i] - '0') <= 9; ++i) number = number * 10 + (s[i] - '0');
-  if (i > start && (i == len || s[i] == ',')) {
-    Pos = i + 2;  // past the comma
-    return number;
-  }
-  return OtherValue();
-}
-
 int32_t DialogCompiler::OtherValue() {
   std::string_view text;
   if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
@@ -97,10 +79,9 @@ int32_t DialogCompiler::TokenValue(std::string_view token) {
   if (!numeric) {
     // Names are looked up as the identifier table stores them: upper-cased
     // and cut to their first 30 characters.
-    char key[kIdentNameLength];
-    size_t n = text.size() < kIdentNameLength ? text.size() : kIdentNameLength;
-    for (size_t i = 0; i < n; ++i) key[i] = static_cast<char>(upper_[static_cast<unsigned char>(text[i])]);
-    if (const int32_t* constant = constants_.Find(std::string_view(key, n))) return *constant;
+    TIdentName key;
+    key.AssignUpperCase(text);
+    if (const int32_t* constant = constants_.Find(key)) return *constant;
   }
   if (ParseNumber(text, &value)) return value;
   Fatal("Unknown identifier (" + ShortString(text) + ") in line " + IntToStr(LineNumber));

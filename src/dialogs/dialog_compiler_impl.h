@@ -38,6 +38,8 @@ class DialogCompiler {
   /// Reads the next physical line: filtered, counted, leading blanks removed.
   /// False at the end of the source.
   bool NextLine();
+  /// The first character of the line upper-cased; 0 for an empty line.
+  unsigned char FirstUpper() const { return Line.empty() ? 0 : upper_[static_cast<unsigned char>(Line[0])]; }
   /// True when the current line is empty or a comment.
   bool Skippable() const { return Line.empty() || Line[0] == ';'; }
   /// True when the upper-cased line begins with the keyword; the read
@@ -55,7 +57,32 @@ class DialogCompiler {
   /// The next argument of the current line.
   ShortString Token() { return ReadToken(Line, Pos); }
   /// The value of the next argument.
-  int32_t Value();
+  int32_t Value() {
+    // Most arguments are short numbers followed by a comma or the line's
+    // end: their value is read straight off the line, as ReadToken and
+    // TokenValue would find it. In line, since a control line reads several;
+    // anything else takes the general path.
+    const char* s = Line.data();
+    const size_t len = Line.size();
+    size_t start = Pos < 1 ? 0 : Pos - 1;  // 0-based
+    while (start < len && s[start] == ' ') ++start;
+    if (start < len) {
+      uint32_t number = static_cast<unsigned char>(s[start]) - uint32_t{'0'};
+      if (number <= 9) {
+        size_t i = start + 1;
+        for (; i < len; ++i) {
+          uint32_t digit = static_cast<unsigned char>(s[i]) - uint32_t{'0'};
+          if (digit > 9) break;
+          number = number * 10 + digit;  // past nine digits it may wrap, but is not used
+        }
+        if (i - start <= 9 && (i == len || s[i] == ',')) {
+          Pos = i + 2;  // past the comma
+          return static_cast<int32_t>(number);
+        }
+      }
+    }
+    return OtherValue();
+  }
   /// The value of an argument text: a named constant or a number.
   int32_t TokenValue(std::string_view token);
   int32_t TokenValue(const ShortString& token) { return TokenValue(token.view()); }

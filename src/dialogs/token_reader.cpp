@@ -73,18 +73,14 @@ bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text) 
   }
   unsigned char c = static_cast<unsigned char>(line[p - 1]);
   if (c == '\'' || c == '^' || c == '#') return false;
-  size_t end = p;  // bare text runs to the next comma; a quote inside it needs ReadToken
-  while (end < len && line[end] != '\'' && line[end] != ',') ++end;
-  if (end < len && line[end] == '\'') return false;
-  text = line.substr(p - 1, end - p + 1).substr(0, ShortString::kMaxLength);
+  // Bare text runs to the next comma; a quote inside it needs ReadToken.
+  size_t end = line.find(',', p - 1);
+  if (end == std::string_view::npos) end = len;
+  std::string_view run = line.substr(p - 1, end - p + 1);
+  if (run.find('\'') != std::string_view::npos) return false;
+  text = run.substr(0, ShortString::kMaxLength);
   pos = end + 2;
   return true;
-}
-
-std::string_view ValueText(std::string_view token) {
-  std::string_view t = TrimRightBlanks(token);
-  if (!t.empty() && t.back() == ',') t.remove_suffix(1);
-  return TrimRightBlanks(t);
 }
 
 ShortString TrimValueToken(const ShortString& token) { return ShortString(ValueText(token.view())); }

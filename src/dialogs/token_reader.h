@@ -21,7 +21,7 @@ bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text);
 
 /// The text of a value argument: trailing blanks and one trailing comma removed.
 ShortString TrimValueToken(const ShortString& token);
-std::string_view ValueText(std::string_view token);
+inline std::string_view ValueText(std::string_view token);
 
 /// The text without its leading or trailing spaces and tabs.
 inline std::string_view TrimLeftBlanks(std::string_view text) {
@@ -37,3 +37,9 @@ inline std::string_view TrimRightBlanks(std::string_view text) {
 
 /// UpCase of every character, as a table for the per-character loops.
 const std::array<unsigned char, 256>& UpperCaseTable();
+
+inline std::string_view ValueText(std::string_view token) {
+  std::string_view t = TrimRightBlanks(token);
+  if (!t.empty() && t.back() == ',') t.remove_suffix(1);
+  return TrimRightBlanks(t);
+}
