@@ -1,7 +1,9 @@
 #include "dialogs/dialog_compiler.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
@@ -39,6 +41,29 @@ bool ParseShortDecimal(std::string_view text, int32_t* value) {
   return true;
 }
 
+// The number of spaces and tabs that begin the text.
+size_t LeadingBlanks(std::string_view text) {
+  size_t i = 0;
+  // Body lines are indented by a few spaces: eight bytes are looked at at once.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (text.size() >= 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data(), sizeof w);
+      w ^= 0x2020202020202020u;  // zero bytes where the spaces are
+      i = w ? static_cast<size_t>(std::countr_zero(w)) / 8 : 8;
+    }
+  }
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
+// True when the line is a directive: ";$" after spaces.
+bool IsDirective(std::string_view line) {
+  size_t spaces = 0;
+  while (spaces < line.size() && line[spaces] == ' ') ++spaces;
+  return line.substr(spaces, 2) == ";$";
+}
+
 }  // namespace
 
 DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
@@ -48,15 +73,14 @@ DialogCompiler::~DialogCompiler() = default;
 bool DialogCompiler::NextLine() {
   if (!source_ || source_->Eof()) return false;
   std::string_view raw = source_->ReadLineView().substr(0, ShortString::kMaxLength);
-  size_t spaces = 0;
-  while (spaces < raw.size() && raw[spaces] == ' ') ++spaces;
+  const size_t blanks = LeadingBlanks(raw);
   // The filter copies every line; a taken line that is no directive (";$"
   // after spaces) is the line itself, so only the others go through it.
-  if (!in_.Defines.IsActive() || raw.substr(spaces, 2) == ";$") {
+  if (!in_.Defines.IsActive() || (raw.substr(blanks, 1) == ";" && IsDirective(raw))) {
     filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
     Line = TrimLeftBlanks(filtered_.view());
   } else {
-    Line = TrimLeftBlanks(raw.substr(spaces));
+    Line = raw.substr(blanks);
   }
   ++LineNumber;
   Pos = 1;
