@@ -172,6 +172,17 @@ TEST(DialogCompilerTest, ClustersReadTheirItemLists) {
   EXPECT_EQ(driveDialog->At(1)->EventMask, 0x0311);
 }
 
+TEST(DialogCompilerTest, BodyLinesMayBeIndentedBySpacesAndTabs) {
+  for (std::string indent : {"", " ", "       ", "        ", "          ", "\t", "   \t ", "         \t"}) {
+    SCOPED_TRACE(testing_support::Hex(indent));
+    DialogRun run(FixedKeys({{"dlgA", 0}}));
+    ASSERT_EQ(run.Compile("DIALOG dlgA, 40, 12, 'A'\n" + indent + "HELPCTX 7\n" + indent + "END\n"), 0) << run.Out();
+    auto dialog = run.LoadAs<TDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->HelpCtx, 7);
+  }
+}
+
 TEST(DialogCompilerTest, MessagesNameThePhysicalLine) {
   struct Case {
     std::string source;
@@ -191,6 +202,7 @@ TEST(DialogCompilerTest, MessagesNameThePhysicalLine) {
       {"DIALOG dlgA, 40, 12, 'A'\nCHECKBOXES 1,1,9,3\nITEM 'a'\nNOT AN ITEM\nEND\nEND\n",
        "\rUnknown identifier in line 4\n"},
       {"dialog\n", "\rUnknown identifier in line 1\n"},
+      {"DIALOG dlgA, 40, 12, 'A'\nHISTOGRAM 1\nEND\n", "\rUnknown identifier in line 2\n"},
       {"DIALOG dlgA, 40, 12, 'A'\nHELPCTX 99999999999\nEND\n", "\rUnknown identifier (99999999999) in line 2\n"},
       {"DIALOG dlgA, 40, 12, 'A'\nHELPCTX 12x\nEND\n", "\rUnknown identifier (12x) in line 2\n"},
       // Spaces may come before a directive; a tab makes the line a comment.

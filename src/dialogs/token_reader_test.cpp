@@ -35,6 +35,12 @@ TEST(ReadTokenTest, ArgumentRules) {
       {"abc^M", {"abc^M"}},          // inside bare text ^ is plain
       {"'abc' ,x", {"abc ", "x"}},
       {"\tx,y", {"\tx", "y"}},        // tabs are not skipped
+      // A quoted run is one piece only up to a comma or the line's end.
+      {"  'x y','z'", {"x y", "z"}},
+      {"'',x", {"", "x"}},
+      {"'a''',b", {"a'", "b"}},
+      {"'ab'c,d", {"abc", "d"}},
+      {"'open", {"open"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -63,6 +69,10 @@ TEST(ReadTokenTest, PositionStartsAtTheKeywordsLastCharacter) {
   EXPECT_EQ(ReadToken(line, pos), ShortString("~O~K"));
   EXPECT_EQ(ReadToken(line, pos), ShortString("cmOK"));
   EXPECT_EQ(pos, line.size() + 2);
+  ShortString label("LABEL 2,3,'~N~ame'");
+  pos = 11;  // the quote
+  EXPECT_EQ(ReadToken(label, pos), ShortString("~N~ame"));
+  EXPECT_EQ(pos, label.size() + 2);
 }
 
 TEST(ReadPlainTokenTest, AgreesWithReadTokenOrDeclines) {
