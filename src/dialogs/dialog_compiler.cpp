@@ -1,6 +1,7 @@
 #include "dialogs/dialog_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -40,6 +41,16 @@ bool ParseShortDecimal(std::string_view text, int32_t* value) {
   *value = v;
   return true;
 }
+
+// The characters of a constant's name: letters, digits and the underscore.
+constexpr auto kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c)
+    chars[static_cast<size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  return chars;
+}();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number of spaces and tabs that begin the text.
 size_t LeadingBlanks(std::string_view text) {
@@ -88,6 +99,23 @@ bool DialogCompiler::NextLine() {
 }
 
 int32_t DialogCompiler::OtherValue() {
+  // Most other arguments are a constant's name followed by a comma or the
+  // line's end: it is looked up straight from the line, as ReadPlainToken
+  // and TokenValue would find it.
+  const char* s = Line.data();
+  const size_t len = Line.size();
+  size_t start = Pos < 1 ? 0 : Pos - 1;  // 0-based
+  while (start < len && s[start] == ' ') ++start;
+  size_t end = start;
+  while (end < len && kNameChars[static_cast<unsigned char>(s[end])]) ++end;
+  if (end > start && (end == len || s[end] == ',') && !IsDigit(s[start])) {
+    TIdentName key;
+    key.AssignUpperCase(std::string_view(s + start, end - start));
+    if (const int32_t* constant = constants_.Find(key)) {
+      Pos = end + 2;  // past the comma
+      return *constant;
+    }
+  }
   std::string_view text;
   if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
   return TokenValue(Token());
