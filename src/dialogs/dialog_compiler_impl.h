@@ -44,12 +44,12 @@ class DialogCompiler {
   bool Skippable() const { return Line.empty() || Line[0] == ';'; }
   /// True when the upper-cased line begins with the keyword; the read
   /// position is set to the keyword's length either way.
-  bool MatchKeyword(std::string_view keyword) {
+  [[gnu::always_inline]] bool MatchKeyword(std::string_view keyword) {
     Pos = keyword.size();
     return StartsWith(keyword);
   }
   /// True when the upper-cased line begins with text (position unchanged).
-  bool StartsWith(std::string_view text) const {
+  [[gnu::always_inline]] bool StartsWith(std::string_view text) const {
     return Line.size() >= text.size() && UpperEquals(Line.substr(0, text.size()), text);
   }
   /// True when the upper-cased line is text.
@@ -57,7 +57,7 @@ class DialogCompiler {
   /// The next argument of the current line.
   ShortString Token() { return ReadToken(Line, Pos); }
   /// The value of the next argument.
-  int32_t Value() {
+  [[gnu::always_inline]] int32_t Value() {
     // Most arguments are short numbers followed by a comma or the line's
     // end: their value is read straight off the line, as ReadToken and
     // TokenValue would find it. In line, since a control line reads several;
@@ -104,7 +104,9 @@ class DialogCompiler {
  private:
   // Compares the text's characters upper-cased with upper, so no upper-cased
   // copy of the line is needed.
-  bool UpperEquals(std::string_view text, std::string_view upper) const {
+  [[gnu::always_inline]] bool UpperEquals(std::string_view text, std::string_view upper) const {
+    // Sources mostly write keywords in capitals, which compare in a few words.
+    if (text == upper) return true;
     const auto& up = upper_;
     for (size_t i = 0; i < upper.size(); ++i)
       if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
