@@ -19,6 +19,13 @@ constexpr ButtonFlag kButtonFlags[] = {
     {"BFLEFTJUST", bfLeftJust}, {"BFGRABFOCUS", bfGrabFocus},
 };
 
+// The width of a title on screen: CStrLen, without the call.
+size_t VisibleLength(const ShortString& text) {
+  size_t marks = 0;
+  for (size_t i = 0; i < text.size(); ++i) marks += text[i] == '~';
+  return text.size() - marks;
+}
+
 // Builds one dialog while its body lines are read.
 class DialogBlock {
  public:
@@ -113,7 +120,7 @@ void DialogBlock::Label() {
   int32_t y = c_.Value();
   ShortString text = c_.Token();
   auto* label = Add(std::make_unique<TLabel>(
-      TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text)), y + 1), text, last_));
+      TRect(x, y, x + 2 + static_cast<int32_t>(VisibleLength(text)), y + 1), text, last_));
   OrOptions(label);
 }
 

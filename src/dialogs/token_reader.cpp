@@ -6,30 +6,9 @@ namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// ReadToken character by character, for every form of argument. Kept out of
-// line, so the common case saves no registers for it.
-[[gnu::noinline]] ShortString ReadTokenSlow(std::string_view line, size_t& pos);
-
 }  // namespace
 
-ShortString ReadToken(std::string_view line, size_t& pos) {
-  // Most arguments are one quoted run with no quote inside, ended by a comma
-  // or the line's end: the run is the argument, taken in one piece.
-  size_t start = pos < 1 ? 0 : pos - 1;  // 0-based
-  while (start < line.size() && line[start] == ' ') ++start;
-  if (start < line.size() && line[start] == '\'') {
-    size_t close = line.find('\'', start + 1);
-    if (close != std::string_view::npos && (close + 1 == line.size() || line[close + 1] == ',')) {
-      pos = close + 3;  // past the comma
-      return ShortString(line.substr(start + 1, close - start - 1));
-    }
-  }
-  return ReadTokenSlow(line, pos);
-}
-
-namespace {
-
-ShortString ReadTokenSlow(std::string_view line, size_t& pos) {
+ShortString ReadTokenInPieces(std::string_view line, size_t& pos) {
   ShortString result;
   bool quoted = false;
   bool bare = false;
@@ -82,8 +61,6 @@ ShortString ReadTokenSlow(std::string_view line, size_t& pos) {
   ++pos;
   return result;
 }
-
-}  // namespace
 
 ShortString ReadToken(const ShortString& line, size_t& pos) { return ReadToken(line.view(), pos); }
 
