@@ -81,8 +81,7 @@ DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
 
 DialogCompiler::~DialogCompiler() = default;
 
-bool DialogCompiler::NextLine() {
-  if (!source_ || source_->Eof()) return false;
+void DialogCompiler::TakeLine() {
   std::string_view raw = source_->ReadLineView().substr(0, ShortString::kMaxLength);
   const size_t blanks = LeadingBlanks(raw);
   // The filter copies every line; a taken line that is no directive (";$"
@@ -95,7 +94,6 @@ bool DialogCompiler::NextLine() {
   }
   ++LineNumber;
   Pos = 1;
-  return true;
 }
 
 int32_t DialogCompiler::OtherValue() {

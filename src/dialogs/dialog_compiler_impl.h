@@ -10,14 +10,12 @@
 #include "dialogs/dialog_compiler.h"
 #include "dialogs/token_reader.h"
 #include "driver/short_string.h"
+#include "platform/text_file.h"
 
 class TIdent;
 class TIdentGroup;
 class TObject;
 class TResourceFile;
-namespace platform {
-class TextSource;
-}
 
 // Keys fixed by the compiler rather than named in the source.
 constexpr uint8_t kColorDialogKey = 28;
@@ -37,7 +35,11 @@ class DialogCompiler {
 
   /// Reads the next physical line: filtered, counted, leading blanks removed.
   /// False at the end of the source.
-  bool NextLine();
+  bool NextLine() {
+    if (!source_ || source_->Eof()) return false;
+    TakeLine();
+    return true;
+  }
   /// The first character of the line upper-cased; 0 for an empty line.
   unsigned char FirstUpper() const { return Line.empty() ? 0 : upper_[static_cast<unsigned char>(Line[0])]; }
   /// True when the current line is empty or a comment.
@@ -112,6 +114,8 @@ class DialogCompiler {
       if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
     return true;
   }
+  /// Reads the line NextLine found.
+  void TakeLine();
   /// Value for an argument that is no short number.
   int32_t OtherValue();
   void Prepare();
