@@ -1,4 +1,5 @@
 // The DIALOG block: one dialog window and its controls, a control a line.
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/dialog_compiler_impl.h"
@@ -19,11 +20,10 @@ constexpr ButtonFlag kButtonFlags[] = {
     {"BFLEFTJUST", bfLeftJust}, {"BFGRABFOCUS", bfGrabFocus},
 };
 
-// The width of a title on screen: CStrLen, without the call.
-size_t VisibleLength(const ShortString& text) {
-  size_t marks = 0;
-  for (size_t i = 0; i < text.size(); ++i) marks += text[i] == '~';
-  return text.size() - marks;
+// The width of a title on screen, as CStrLen counts it: the highlight marks
+// do not show.
+size_t VisibleLength(std::string_view text) {
+  return text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '~'));
 }
 
 // Builds one dialog while its body lines are read.
@@ -120,7 +120,7 @@ void DialogBlock::Label() {
   int32_t y = c_.Value();
   ShortString text = c_.Token();
   auto* label = Add(std::make_unique<TLabel>(
-      TRect(x, y, x + 2 + static_cast<int32_t>(VisibleLength(text)), y + 1), text, last_));
+      TRect(x, y, x + 2 + static_cast<int32_t>(VisibleLength(text.view())), y + 1), text, last_));
   OrOptions(label);
 }
 
