@@ -104,6 +104,8 @@ TEST(DialogCompilerTest, ArgumentValues) {
     SCOPED_TRACE(c.argument);
     DialogRun run(FixedKeys({{"dlgA", 0}}));
     run.Idents().FindGroup(ShortString(std::string_view("hc\0", 3)))->Add(NewIdent(ShortString(longName), 77));
+    // A name in several groups takes its value from the command group, which comes first.
+    run.Idents().FindGroup(ShortString(std::string_view("of\0", 3)))->Add(NewIdent(ShortString("cmOK"), 99));
     ASSERT_EQ(run.Compile("DIALOG dlgA, 40, 12, 'A'\nhelpctx " + c.argument + "\nEND\n"), 0) << run.Out();
     auto dialog = run.LoadAs<TDialog>(0);
     ASSERT_NE(dialog, nullptr);
