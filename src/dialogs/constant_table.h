@@ -19,8 +19,6 @@ class ConstantTable {
   /// The value stored under a name as the identifier table keeps it
   /// (upper-cased, at most 30 characters); null when absent.
   const int32_t* Find(const TIdentName& name) const;
-  /// Find for a name given as stored.
-  const int32_t* Find(std::string_view name) const { return Find(TIdentName(name)); }
 
  private:
   static uint32_t Hash(const TIdentName& name);
