@@ -81,8 +81,8 @@ DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
 
 DialogCompiler::~DialogCompiler() = default;
 
-void DialogCompiler::TakeLine() {
-  std::string_view raw = source_->ReadLineView().substr(0, ShortString::kMaxLength);
+void DialogCompiler::TakeLine(std::string_view line) {
+  std::string_view raw = line.substr(0, ShortString::kMaxLength);
   const size_t blanks = LeadingBlanks(raw);
   // The filter copies every line; a taken line that is no directive (";$"
   // after spaces) is the line itself, so only the others go through it.

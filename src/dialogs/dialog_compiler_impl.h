@@ -36,8 +36,9 @@ class DialogCompiler {
   /// Reads the next physical line: filtered, counted, leading blanks removed.
   /// False at the end of the source.
   bool NextLine() {
-    if (!source_ || source_->Eof()) return false;
-    TakeLine();
+    std::string_view raw;
+    if (!source_ || !source_->NextLine(&raw)) return false;
+    TakeLine(raw);
     return true;
   }
   /// The first character of the line upper-cased; 0 for an empty line.
@@ -114,8 +115,8 @@ class DialogCompiler {
       if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
     return true;
   }
-  /// Reads the line NextLine found.
-  void TakeLine();
+  /// Takes in the line NextLine read.
+  void TakeLine(std::string_view line);
   /// Value for an argument that is no short number.
   int32_t OtherValue();
   void Prepare();

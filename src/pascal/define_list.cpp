@@ -208,8 +208,9 @@ void TDefineList::ReadDefinesFile(const ShortString& fileName, platform::TextFil
   if (!source) return;
   auto define = [this](const ShortString& symbol) { Define(symbol); };
   auto undefine = [this](const ShortString& symbol) { Undefine(symbol); };
-  while (!source->Eof()) {
-    ShortString line = FilterDefinesLine(ShortString(source->ReadLineView()));
+  std::string_view raw;
+  while (source->NextLine(&raw)) {
+    ShortString line = FilterDefinesLine(ShortString(raw));
     if (line.empty()) continue;
     // A further DEFINE on the line is read only after an UNDEF was found.
     do {

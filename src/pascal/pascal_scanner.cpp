@@ -136,8 +136,8 @@ class UnitScanner {
   explicit UnitScanner(TIdentTable& table) : table_(table) {}
 
   void Scan(platform::TextSource& source) {
-    while (!source.Eof()) {
-      std::string_view line = source.ReadLineView();
+    std::string_view line;
+    while (source.NextLine(&line)) {
       size_t n = line.size() < ShortString::kMaxLength ? line.size() : ShortString::kMaxLength;
       if (n) std::memcpy(buf_, line.data(), n);
       begin_ = 0;

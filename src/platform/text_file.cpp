@@ -50,30 +50,35 @@ size_t FindLineBreak(const char* p, size_t n) {
 }
 
 // The common line: plain characters up to a line feed or a carriage return
-// and line feed. Gives the line as a view into the bytes and the bytes it
-// takes; false for anything else (a stray carriage return, the end-of-data
-// mark, no line end in sight), which the copying path handles.
-bool PlainLine(const char* p, size_t n, std::string_view* line, size_t* taken) {
+// and line feed. Gives the line as a view into the n bytes at p and the
+// bytes it takes; false for anything else (a stray carriage return, the
+// end-of-data mark, no line end in sight), which the copying path handles.
+inline bool PlainLine(const char* p, size_t n, std::string_view* line, size_t* taken) {
   size_t at = FindLineBreak(p, n);
-  size_t next;
-  if (at < n && p[at] == '\n') {
-    next = at + 1;
-  } else if (at + 1 < n && p[at] == '\r' && p[at + 1] == '\n') {
-    next = at + 2;
+  if (at >= n) return false;
+  if (p[at] == '\n') {
+    *taken = at + 1;
+  } else if (p[at] == '\r' && at + 1 < n && p[at + 1] == '\n') {
+    *taken = at + 2;
   } else {
     return false;
   }
   *line = std::string_view(p, std::min(at, kMaxLine));
-  *taken = next;
   return true;
 }
 }  // namespace
 
 MemoryTextSource::MemoryTextSource(std::string data) : data_(std::move(data)) { line_.reserve(kMaxLine); }
 
-bool MemoryTextSource::Eof() { return pos_ >= data_.size() || data_[pos_] == kEndOfData; }
+bool MemoryTextSource::Eof() const { return pos_ >= data_.size() || data_[pos_] == kEndOfData; }
 
-std::string_view MemoryTextSource::ReadLineView() {
+bool MemoryTextSource::NextLine(std::string_view* line) {
+  if (Eof()) return false;
+  *line = ReadLine();
+  return true;
+}
+
+std::string_view MemoryTextSource::ReadLine() {
   std::string_view view;
   size_t taken = 0;
   if (pos_ < data_.size() && PlainLine(data_.data() + pos_, data_.size() - pos_, &view, &taken)) {
@@ -109,27 +114,21 @@ bool FileTextSource::Fill() {
   return true;
 }
 
-int FileTextSource::Peek() {
-  if (pos_ >= end_ && !Fill()) return -1;
-  return static_cast<unsigned char>(buf_[pos_]);
-}
-
 bool FileTextSource::Eof() {
-  if (!ok_) return true;
-  int c = Peek();
-  return c < 0 || c == kEndOfData;
+  if (!ok_ || (pos_ >= end_ && !Fill())) return true;
+  return buf_[pos_] == kEndOfData;
 }
 
-std::string_view FileTextSource::ReadLineView() {
-  if (!ok_) return {};
+bool FileTextSource::NextLine(std::string_view* line) {
   // A line that lies whole in the buffer is handed out in place.
-  std::string_view view;
   size_t taken = 0;
-  if (pos_ < end_ && PlainLine(buf_.get() + pos_, end_ - pos_, &view, &taken)) {
+  if (pos_ < end_ && PlainLine(buf_.get() + pos_, end_ - pos_, line, &taken)) {
     pos_ += taken;
-    return view;
+    return true;
   }
-  return ReadLineSlow();
+  if (Eof()) return false;
+  *line = ReadLineSlow();
+  return true;
 }
 
 std::string_view FileTextSource::ReadLineSlow() {

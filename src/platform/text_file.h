@@ -16,21 +16,21 @@ namespace platform {
 class TextSource {
  public:
   virtual ~TextSource() = default;
-  /// True when no further line can be read.
-  virtual bool Eof() = 0;
-  /// Reads the next line (empty at the end of the data); the text stays
-  /// valid until the next call of any member (Eof may refill the buffer).
-  virtual std::string_view ReadLineView() = 0;
+  /// Reads the next line into *line; false, with nothing read, when no
+  /// further line can be read. The text stays valid until the next call.
+  virtual bool NextLine(std::string_view* line) = 0;
 };
 
 /// Splits bytes already in memory into lines.
 class MemoryTextSource : public TextSource {
  public:
   explicit MemoryTextSource(std::string data);
-  bool Eof() override;
-  std::string_view ReadLineView() override;
+  bool NextLine(std::string_view* line) override;
 
  private:
+  bool Eof() const;
+  std::string_view ReadLine();
+
   std::string data_;
   size_t pos_ = 0;
   std::string line_;
@@ -42,12 +42,11 @@ class FileTextSource : public TextSource {
   /// Opens the file; check ok().
   explicit FileTextSource(const std::string& name);
   bool ok() const { return ok_; }
-  bool Eof() override;
-  std::string_view ReadLineView() override;
+  bool NextLine(std::string_view* line) override;
 
  private:
   bool Fill();
-  int Peek();
+  bool Eof();
   std::string_view ReadLineSlow();
 
   File file_;

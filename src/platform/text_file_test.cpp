@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string> Lines(platform::TextSource& src) {
   std::vector<std::string> out;
-  while (!src.Eof()) out.emplace_back(src.ReadLineView());
+  std::string_view line;
+  while (src.NextLine(&line)) out.emplace_back(line);
   return out;
 }
 

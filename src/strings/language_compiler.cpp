@@ -121,8 +121,9 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
     skip = 0;
     if (s.back() != '+') break;
     s = {};
-    while (!source.Eof()) {
-      std::string_view raw = LineView(source.ReadLineView());
+    std::string_view next;
+    while (source.NextLine(&next)) {
+      std::string_view raw = LineView(next);
       if (raw.empty()) break;  // an empty line ends the value
       if (!TakeLine(raw, defines, s)) continue;  // a directive or a line left out by one
       break;
@@ -288,10 +289,11 @@ void CompileSource(const StringCompileInput& in) {
   platform::StdOut().WriteLine("Reading " + in.LngInput.str());
 
   DefinitionReader definitions(group);
-  while (!source->Eof()) {
+  std::string_view raw;
+  while (source->NextLine(&raw)) {
     // The line stays in the source's buffer: a view, until the value is read.
     std::string_view line;
-    if (!TakeLine(LineView(source->ReadLineView()), in.Defines, line)) continue;
+    if (!TakeLine(LineView(raw), in.Defines, line)) continue;
     Definition d;
     if (!definitions.Read(line, d)) continue;
     TIdent* member = d.member;
