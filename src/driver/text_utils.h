@@ -47,6 +47,8 @@ inline bool IsDelimiter(unsigned char c) { return text_detail::kCharTables.delim
 /// Upper-case and lower-case mapping of one character (code page 866).
 inline unsigned char UpCase(unsigned char c) { return text_detail::kCharTables.up[c]; }
 inline unsigned char LoCase(unsigned char c) { return text_detail::kCharTables.low[c]; }
+/// The whole upper-case mapping, for loops that map every byte.
+inline const std::array<unsigned char, 256>& UpCaseTable() { return text_detail::kCharTables.up; }
 
 /// First position at or after pos holding a non-blank, or length + 1.
 size_t SkipBlanks(const ShortString& s, size_t pos);
