@@ -71,6 +71,13 @@ void TStream::WriteStr(const ShortString& s) {
 }
 
 void TStream::CopyFrom(TStream& source, int32_t count) {
+  // A source in order that holds every byte asked for gives the same bytes
+  // and ends in the same state however the reads are cut; only then may a
+  // buffered destination take them without the chunk. (A failed read fills
+  // what it was asked for with zeros, so the cuts would show.)
+  if (count > 0 && &source != this && source.Status == stOk &&
+      static_cast<int64_t>(source.Position) + count <= source.Size && CopyIntoBuffer(source, count))
+    return;
   // Not zeroed: a failed read fills what it was asked for with zeros.
   std::unique_ptr<uint8_t[]> chunk(new uint8_t[static_cast<size_t>(std::min(std::max(count, 0), kCopyChunk))]);
   while (count > 0) {
@@ -335,6 +342,34 @@ void TBufStream::Write(const void* buf, int32_t count) {
       if (Position > Size) Size = Position;
     }
   }
+}
+
+bool TBufStream::CopyIntoBuffer(TStream& source, int32_t count) {
+  // Write's own way into write mode is left to Write.
+  if (LastMode != 2 || Status != stOk || BufSize <= 0 || !IsOpen()) return false;
+  while (count > 0) {
+    // As in Write: a full buffer reaches the file when more bytes arrive,
+    // and once that fails no byte is taken any more.
+    if (Status == stOk && BufPtr == BufSize) {
+      int32_t done = 0;
+      int err = file_.Write(buffer_.get(), BufSize, &done);
+      if (err != 0 || done != BufSize) Error(stError, err);
+      BufPtr = 0;
+    }
+    bool taking = Status == stOk;
+    // The source is read to the end either way, as the chunks would read it;
+    // bytes not taken land where no byte is pending.
+    int32_t at = taking ? BufPtr : 0;
+    int32_t n = std::min(BufSize - at, count);
+    source.Read(buffer_.get() + at, n);
+    if (taking) {
+      BufPtr += n;
+      Position += n;
+      if (Position > Size) Size = Position;
+    }
+    count -= n;
+  }
+  return true;
 }
 
 void TBufStream::Seek(int32_t pos) {

@@ -83,7 +83,8 @@ class TStream : public TObject {
   ShortString ReadStr();
   /// Writes a length byte and the bytes; null and empty are the single byte 0.
   void WriteStr(const ShortString& s);
-  /// Copies count bytes from another stream in chunks of at most 32768.
+  /// Copies count bytes from another stream, as if in chunks of at most 32768
+  /// read from the source and written here.
   void CopyFrom(TStream& source, int32_t count);
 
   /// Reads a type id and loads an object of that type; null for id 0 or failure.
@@ -92,6 +93,12 @@ class TStream : public TObject {
   void Put(const TObject* object);
 
  protected:
+  /// CopyFrom's work for a source that gives all count bytes however they
+  /// are asked for: a stream with a buffer of its own may read them straight
+  /// into it, to the same effect as writing them. False when it does not,
+  /// and then nothing has happened.
+  virtual bool CopyIntoBuffer(TStream& /*source*/, int32_t /*count*/) { return false; }
+
   /// Lets WriteBytes copy into a buffer without the virtual call: a write of
   /// at most size - *used bytes lands at base + *used and adds its length to
   /// *used, Position and (past the end) Size. Open it only while Write would
@@ -214,6 +221,9 @@ class TBufStream : public TFileStream {
   int32_t BufPtr = 0;
   int32_t BufEnd = 0;
   uint8_t LastMode = 0;  // 0 none yet, 1 read, 2 write
+
+ protected:
+  bool CopyIntoBuffer(TStream& source, int32_t count) override;
 
  private:
   std::unique_ptr<uint8_t[]> buffer_;

@@ -263,4 +263,65 @@ TEST(StreamTest, CopyFromMovesLargeCounts) {
   EXPECT_EQ(back, data);
 }
 
+// A buffered destination takes the copied bytes into its own buffer: the
+// file, the accounting and the source must end as with chunks of 32768 read
+// and written, wherever the buffer stands when the copy starts.
+TEST(StreamTest, CopyFromIntoABufferedStreamAsThroughChunks) {
+  std::string data;
+  for (int i = 0; i < 100000; ++i) data.push_back(static_cast<char>(i * 13 + i / 256));
+  struct Case {
+    int32_t bufSize, head, count;
+  };
+  for (const Case& c : {Case{32768, 514, 100000}, Case{32768, 2, 32768}, Case{4096, 4095, 70001},
+                        Case{1000, 1000, 5}, Case{7, 3, 3000}}) {
+    SCOPED_TRACE(c.bufSize * 1000 + c.head);
+    ScratchDir dir;
+    dir.Write("in.bin", data);
+    TBufStream src(dir.File("in.bin"), smOpenRead, 32768);
+    TBufStream dst(dir.File("out.bin"), smCreate, c.bufSize);
+    std::string head(static_cast<size_t>(c.head), 'h');
+    dst.Write(head.data(), c.head);
+    dst.CopyFrom(src, c.count);
+    EXPECT_EQ(src.GetPos(), c.count);
+    EXPECT_EQ(dst.GetPos(), c.head + c.count);
+    EXPECT_EQ(dst.GetSize(), c.head + c.count);
+    int32_t total = c.head + c.count;
+    EXPECT_EQ(dst.BufPtr, (total - 1) % c.bufSize + 1);  // a full buffer waits for more bytes
+    EXPECT_EQ(ReadFile(dir.File("out.bin")).size(), static_cast<size_t>(total - dst.BufPtr));
+    dst.Flush();
+    EXPECT_EQ(ReadFile(dir.File("out.bin")), head + data.substr(0, static_cast<size_t>(c.count)));
+  }
+}
+
+TEST(StreamTest, CopyFromKeepsTheChunksOfASourceThatRunsOut) {
+  // The chunk that would cross the end fails whole and arrives as zeros.
+  std::string data(40000, 'd');
+  ScratchDir dir;
+  dir.Write("in.bin", data);
+  TBufStream src(dir.File("in.bin"), smOpenRead, 512);
+  TBufStream dst(dir.File("out.bin"), smCreate, 32768);
+  dst.WriteU8('h');
+  dst.CopyFrom(src, 70000);
+  EXPECT_EQ(src.Status, stReadError);
+  EXPECT_EQ(dst.Status, stOk);
+  dst.Flush();
+  EXPECT_EQ(ReadFile(dir.File("out.bin")), "h" + std::string(32768, 'd') + std::string(70000 - 32768, '\0'));
+}
+
+TEST(StreamTest, CopyFromReadsTheSourceToTheEndAfterAFailedWrite) {
+  std::string data(100000, 'd');
+  ScratchDir dir;
+  dir.Write("in.bin", data);
+  TBufStream src(dir.File("in.bin"), smOpenRead, 32768);
+  TBufStream dst("/dev/full", smCreate, 4096);
+  if (dst.Status != stOk) GTEST_SKIP() << "no /dev/full";
+  dst.WriteU8('h');
+  dst.CopyFrom(src, 100000);
+  EXPECT_EQ(dst.Status, stError);
+  EXPECT_EQ(dst.Position, 4096);  // the bytes in the buffer when its write failed
+  EXPECT_EQ(dst.BufPtr, 0);
+  EXPECT_EQ(src.Status, stOk);
+  EXPECT_EQ(src.GetPos(), 100000);
+}
+
 }  // namespace
