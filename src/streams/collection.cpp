@@ -112,9 +112,12 @@ void TCollection::SetLimit(int32_t limit) {
 }
 
 void TCollection::Store(TStream& s) const {
-  s.WriteI32(Count);
-  s.WriteI32(Limit);
-  s.WriteI32(Delta);
+  {
+    FieldBlock f(s);
+    f.I32(Count);
+    f.I32(Limit);
+    f.I32(Delta);
+  }
   for (int32_t i = 0; i < Count; ++i) PutItem(s, Items[static_cast<size_t>(i)]);
 }
 

@@ -26,7 +26,8 @@ std::unique_ptr<TButton> TButton::Load(TStream& s) { return std::unique_ptr<TBut
 void TButton::Store(TStream& s) const {
   TView::Store(s);
   s.WriteStr(Title);
-  s.WriteU16(Command);
-  s.WriteU8(Flags);
-  s.WriteBool(AmDefault);
+  FieldBlock f(s);
+  f.U16(Command);
+  f.U8(Flags);
+  f.Bool(AmDefault);
 }

@@ -75,9 +75,12 @@ std::unique_ptr<TCluster> TCluster::Load(TStream& s) { return LoadAs<TCluster>(s
 
 void TCluster::Store(TStream& s) const {
   TView::Store(s);
-  s.WriteU32(Value);
-  s.WriteI16(Sel);
-  s.WriteU32(EnableMask);
+  {
+    FieldBlock f(s);
+    f.U32(Value);
+    f.I16(Sel);
+    f.U32(EnableMask);
+  }
   Strings.Store(s);
 }
 

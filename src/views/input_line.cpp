@@ -41,11 +41,14 @@ std::unique_ptr<TInputLine> TInputLine::Load(TStream& s) {
 
 void TInputLine::Store(TStream& s) const {
   TView::Store(s);
-  s.WriteI16(MaxLen);
-  s.WriteI16(CurPos);
-  s.WriteI16(FirstPos);
-  s.WriteI16(SelStart);
-  s.WriteI16(SelEnd);
+  {
+    FieldBlock f(s);
+    f.I16(MaxLen);
+    f.I16(CurPos);
+    f.I16(FirstPos);
+    f.I16(SelStart);
+    f.I16(SelEnd);
+  }
   s.WriteStr(Data);
   s.Put(Validator.get());
 }

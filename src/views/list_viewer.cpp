@@ -33,12 +33,13 @@ std::unique_ptr<TListViewer> TListViewer::Load(TStream& s) {
 
 void TListViewer::Store(TStream& s) const {
   TView::Store(s);
-  PutPeerViewPtr(s, HScrollBar);
-  PutPeerViewPtr(s, VScrollBar);
-  s.WriteI32(NumCols);
-  s.WriteI32(TopItem);
-  s.WriteI32(Focused);
-  s.WriteI32(Range);
+  FieldBlock f(s);
+  f.I32(PeerIndex(HScrollBar));
+  f.I32(PeerIndex(VScrollBar));
+  f.I32(NumCols);
+  f.I32(TopItem);
+  f.I32(Focused);
+  f.I32(Range);
 }
 
 void TListViewer::SetRange(int32_t range) {

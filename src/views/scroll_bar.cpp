@@ -28,11 +28,14 @@ std::unique_ptr<TScrollBar> TScrollBar::Load(TStream& s) {
 
 void TScrollBar::Store(TStream& s) const {
   TView::Store(s);
-  s.WriteI32(Value);
-  s.WriteI32(Min);
-  s.WriteI32(Max);
-  s.WriteI32(PgStep);
-  s.WriteI32(ArStep);
+  {
+    FieldBlock f(s);
+    f.I32(Value);
+    f.I32(Min);
+    f.I32(Max);
+    f.I32(PgStep);
+    f.I32(ArStep);
+  }
   s.WriteBytes(Chars.data(), static_cast<int32_t>(Chars.size()));
 }
 

@@ -77,9 +77,11 @@ TRect TView::GetExtent() const { return TRect(TPoint{0, 0}, Size); }
 
 bool TView::CommandEnabled(int32_t command) { return command == 30 || ::CommandEnabled(command); }
 
-void TView::PutPeerViewPtr(TStream& s, const TView* peer) const {
+void TView::PutPeerViewPtr(TStream& s, const TView* peer) const { s.WriteI32(PeerIndex(peer)); }
+
+int32_t TView::PeerIndex(const TView* peer) const {
   const TGroup* group = view_store::GroupBeingStored();
-  s.WriteI32(group && peer ? group->IndexOf(peer) : 0);
+  return group && peer ? group->IndexOf(peer) : 0;
 }
 
 int32_t TView::ReadPeerIndex(TStream& s) { return s.ReadI32(); }

@@ -121,6 +121,8 @@ class TView : public TObject {
   /// Writes the peer's index in the group being stored; 0 for null, outside a
   /// group store, or when the peer is not a subview of that group.
   void PutPeerViewPtr(TStream& s, const TView* peer) const;
+  /// The index PutPeerViewPtr writes, for a field block.
+  int32_t PeerIndex(const TView* peer) const;
   /// Reads a peer index; the field is filled in when the enclosing group has
   /// finished loading (null outside a group load, for 0, or for a view of
   /// another type).

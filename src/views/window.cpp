@@ -30,11 +30,11 @@ int16_t TakeFreeNumber() {
   return 0;
 }
 
-void WriteRect(TStream& s, const TRect& r) {
-  s.WriteI32(r.A.X);
-  s.WriteI32(r.A.Y);
-  s.WriteI32(r.B.X);
-  s.WriteI32(r.B.Y);
+void WriteRect(FieldBlock& f, const TRect& r) {
+  f.I32(r.A.X);
+  f.I32(r.A.Y);
+  f.I32(r.B.X);
+  f.I32(r.B.Y);
 }
 
 TRect ReadRect(TStream& s) {
@@ -84,12 +84,15 @@ std::unique_ptr<TWindow> TWindow::Load(TStream& s) {
 
 void TWindow::Store(TStream& s) const {
   TGroup::Store(s);
-  s.WriteU8(Flags);
-  WriteRect(s, ZoomRect);
-  WriteRect(s, RestoreRect);
-  s.WriteI16(Number);
-  s.WriteI16(Palette);
-  PutSubViewPtr(s, Frame);
+  {
+    FieldBlock f(s);
+    f.U8(Flags);
+    WriteRect(f, ZoomRect);
+    WriteRect(f, RestoreRect);
+    f.I16(Number);
+    f.I16(Palette);
+    f.I32(IndexOf(Frame));  // as PutSubViewPtr writes it
+  }
   s.WriteStr(Title);
 }
 
