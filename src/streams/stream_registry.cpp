@@ -1,26 +1,20 @@
 #include "streams/stream_registry.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
 #include <cstdint>
 
+namespace stream_rec_detail {
+TypeCacheEntry g_typeCache[kTypeCacheSize];
+}  // namespace stream_rec_detail
+
 namespace {
+using stream_rec_detail::g_typeCache;
+using stream_rec_detail::TypeCacheEntry;
+
 TStreamRec* g_registered = nullptr;  // most recently registered first
 
-// Every object put on a stream asks for its type's record, and a dialog puts
-// thousands of a few types: remember the answers (null ones too) until the
-// registry changes. Direct-mapped on the descriptor's address; a collision
-// only costs a walk of the list.
-struct TypeCacheEntry {
-  const std::type_info* type = nullptr;
-  const TStreamRec* rec = nullptr;
-};
-std::array<TypeCacheEntry, 64> g_typeCache;
-
-TypeCacheEntry& CacheSlot(const std::type_info& type) {
-  return g_typeCache[(reinterpret_cast<uintptr_t>(&type) >> 4) % g_typeCache.size()];
-}
-
-void ForgetTypes() { g_typeCache.fill(TypeCacheEntry{}); }
+void ForgetTypes() { std::fill(std::begin(g_typeCache), std::end(g_typeCache), TypeCacheEntry{}); }
 
 const TStreamRec* WalkForType(const std::type_info& type) {
   // The same descriptor object nearly always: try the cheap identity first.
@@ -65,10 +59,9 @@ const TStreamRec* FindStreamRec(uint32_t id) {
   return nullptr;
 }
 
-const TStreamRec* FindStreamRecOf(const TObject& object) {
-  const std::type_info& type = typeid(object);
-  TypeCacheEntry& slot = CacheSlot(type);
-  if (slot.type != &type) slot = TypeCacheEntry{&type, WalkForType(type)};
+const TStreamRec* stream_rec_detail::FindAndRemember(const std::type_info& type) {
+  TypeCacheEntry& slot = g_typeCache[(reinterpret_cast<uintptr_t>(&type) >> 4) % kTypeCacheSize];
+  slot = TypeCacheEntry{&type, WalkForType(type)};
   return slot.rec;
 }
 

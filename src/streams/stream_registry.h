@@ -5,6 +5,7 @@
 // `void Store(TStream&) const`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -64,8 +65,28 @@ void ReRegisterType(TStreamRec& rec);
 /// The first record with this id, or null.
 const TStreamRec* FindStreamRec(uint32_t id);
 
+namespace stream_rec_detail {
+// Every object put on a stream asks for its type's record, and a dialog puts
+// thousands of a few types: the answers (null ones too) are remembered until
+// the registry changes, direct-mapped on the descriptor's address; a
+// collision only costs a walk of the list.
+struct TypeCacheEntry {
+  const std::type_info* type = nullptr;
+  const TStreamRec* rec = nullptr;
+};
+constexpr size_t kTypeCacheSize = 64;
+extern TypeCacheEntry g_typeCache[kTypeCacheSize];
+/// Looks the type up in the registry and remembers the answer in its slot.
+const TStreamRec* FindAndRemember(const std::type_info& type);
+}  // namespace stream_rec_detail
+
 /// The first record for the dynamic type of the object, or null.
-const TStreamRec* FindStreamRecOf(const TObject& object);
+inline const TStreamRec* FindStreamRecOf(const TObject& object) {
+  const std::type_info& type = typeid(object);
+  const stream_rec_detail::TypeCacheEntry& slot =
+      stream_rec_detail::g_typeCache[(reinterpret_cast<uintptr_t>(&type) >> 4) % stream_rec_detail::kTypeCacheSize];
+  return slot.type == &type ? slot.rec : stream_rec_detail::FindAndRemember(type);
+}
 
 /// Unlinks every record (for tests that build their own registry).
 void ClearRegistry();

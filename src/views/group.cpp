@@ -9,12 +9,6 @@
 
 namespace {
 
-struct StoreContext {
-  const TGroup* group;
-};
-
-StoreContext* g_storing = nullptr;
-
 struct PendingPeer {
   int32_t index;
   const TView* holder;
@@ -32,14 +26,13 @@ LoadContext* g_loading = nullptr;
 /// Makes a group the one being stored for the lifetime of the object.
 class StoreScope {
  public:
-  explicit StoreScope(const TGroup* group) : context_{group}, saved_(g_storing) {
-    g_storing = &context_;
+  explicit StoreScope(const TGroup* group) : saved_(view_store::detail::g_storing) {
+    view_store::detail::g_storing = group;
   }
-  ~StoreScope() { g_storing = saved_; }
+  ~StoreScope() { view_store::detail::g_storing = saved_; }
 
  private:
-  StoreContext context_;
-  StoreContext* saved_;
+  const TGroup* saved_;
 };
 
 /// Makes a group the one being loaded, with its own table of pending peers.
@@ -55,9 +48,9 @@ class LoadScope {
 
 }  // namespace
 
-namespace view_store {
-const TGroup* GroupBeingStored() { return g_storing ? g_storing->group : nullptr; }
-}  // namespace view_store
+namespace view_store::detail {
+const TGroup* g_storing = nullptr;
+}  // namespace view_store::detail
 
 namespace view_load {
 

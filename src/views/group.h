@@ -125,8 +125,11 @@ class TGroup : public TView {
 };
 
 namespace view_store {
+namespace detail {
+extern const TGroup* g_storing;  // asked once for every peer reference written
+}  // namespace detail
 /// The group whose subview list is being stored, or null.
-const TGroup* GroupBeingStored();
+inline const TGroup* GroupBeingStored() { return detail::g_storing; }
 }  // namespace view_store
 
 namespace view_load {
