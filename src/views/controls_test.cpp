@@ -115,6 +115,30 @@ TEST_F(ControlsTest, ClusterKeepsItsTextsInTheOrderGiven) {
                std::vector<uint8_t>(bytes.begin() + 34, bytes.end()));
 }
 
+// Slot arrays of destroyed clusters are handed to new ones: whatever came
+// before, a cluster holds exactly one slot per text, all of them its own.
+TEST_F(ControlsTest, ClustersBuiltAfterOthersHoldTheirOwnSlots) {
+  auto texts = [](int n) {
+    std::unique_ptr<TSItem> head;
+    for (int i = n; i > 0; --i) head = NewSItem(ShortString(std::string(static_cast<size_t>(i), 'x')), std::move(head));
+    return head;
+  };
+  auto keep = std::make_unique<TCheckBoxes>(TRect(0, 0, 9, 9), texts(6));
+  for (int n : {5, 2, 0, 7, 1, 40, 3}) {
+    SCOPED_TRACE(n);
+    if (n == 0) keep.reset();  // two arrays given back at once
+    auto a = std::make_unique<TRadioButtons>(TRect(0, 0, 9, 9), texts(n));
+    TCheckBoxes b(TRect(0, 0, 9, 9), texts(n + 1));
+    for (TCluster* c : {static_cast<TCluster*>(a.get()), static_cast<TCluster*>(&b)}) {
+      int32_t count = c == a.get() ? n : n + 1;
+      EXPECT_EQ(c->Strings.Count, count);
+      EXPECT_EQ(c->Strings.Limit, count);
+      ASSERT_EQ(c->Strings.Items.size(), static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) EXPECT_EQ(c->Strings.StrAt(i).size(), static_cast<size_t>(i + 1));
+    }
+  }
+}
+
 // The item texts share one block; strings put in later are the caller's
 // heap copies. Freeing either kind goes the right way (the sanitizer build
 // reports a wrong or a missing release).
