@@ -52,22 +52,6 @@ constexpr auto kNameChars = [] {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The number of spaces and tabs that begin the text.
-size_t LeadingBlanks(std::string_view text) {
-  size_t i = 0;
-  // Body lines are indented by a few spaces: eight bytes are looked at at once.
-  if constexpr (std::endian::native == std::endian::little) {
-    if (text.size() >= 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, text.data(), sizeof w);
-      w ^= 0x2020202020202020u;  // zero bytes where the spaces are
-      i = w ? static_cast<size_t>(std::countr_zero(w)) / 8 : 8;
-    }
-  }
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  return i;
-}
-
 // True when the line is a directive: ";$" after spaces.
 bool IsDirective(std::string_view line) {
   size_t spaces = 0;
@@ -81,19 +65,13 @@ DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
 
 DialogCompiler::~DialogCompiler() = default;
 
-void DialogCompiler::TakeLine(std::string_view line) {
-  std::string_view raw = line.substr(0, ShortString::kMaxLength);
-  const size_t blanks = LeadingBlanks(raw);
-  // The filter copies every line; a taken line that is no directive (";$"
-  // after spaces) is the line itself, so only the others go through it.
-  if (!in_.Defines.IsActive() || (raw.substr(blanks, 1) == ";" && IsDirective(raw))) {
+void DialogCompiler::TakeFilteredLine(std::string_view raw, size_t blanks) {
+  if (!in_.Defines.IsActive() || IsDirective(raw)) {
     filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
     Line = TrimLeftBlanks(filtered_.view());
   } else {
     Line = raw.substr(blanks);
   }
-  ++LineNumber;
-  Pos = 1;
 }
 
 int32_t DialogCompiler::OtherValue() {

@@ -3,6 +3,8 @@
 // finished objects under their keys.
 #pragma once
 
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "dialogs/dialog_compiler.h"
 #include "dialogs/token_reader.h"
 #include "driver/short_string.h"
+#include "pascal/define_list.h"
 #include "platform/text_file.h"
 
 class TIdent;
@@ -56,7 +59,11 @@ class DialogCompiler {
     return Line.size() >= text.size() && UpperEquals(Line.substr(0, text.size()), text);
   }
   /// True when the upper-cased line is text.
-  bool LineIs(std::string_view text) const { return Line.size() == text.size() && UpperEquals(Line, text); }
+  bool LineIs(std::string_view text) const { return UpperIs(Line, text); }
+  /// True when the text upper-cased is upper.
+  bool UpperIs(std::string_view text, std::string_view upper) const {
+    return text.size() == upper.size() && UpperEquals(text, upper);
+  }
   /// The next argument of the current line.
   ShortString Token() { return ReadToken(Line, Pos); }
   /// The value of the next argument.
@@ -115,8 +122,39 @@ class DialogCompiler {
       if (up[static_cast<unsigned char>(text[i])] != static_cast<unsigned char>(upper[i])) return false;
     return true;
   }
-  /// Takes in the line NextLine read.
-  void TakeLine(std::string_view line);
+  /// Takes in the line NextLine read. In line: it runs once a source line,
+  /// and only directives and skipped lines need the filter.
+  [[gnu::always_inline]] void TakeLine(std::string_view line) {
+    const char* s = line.data();
+    const size_t len = line.size() < ShortString::kMaxLength ? line.size() : ShortString::kMaxLength;
+    const size_t blanks = LeadingBlanks(s, len);
+    // The filter copies every line; a taken line that does not begin with a
+    // semicolon is no directive, so it is the line itself.
+    if (in_.Defines.IsActive() && (blanks == len || s[blanks] != ';')) {
+      Line = std::string_view(s + blanks, len - blanks);
+    } else {
+      TakeFilteredLine(std::string_view(s, len), blanks);
+    }
+    ++LineNumber;
+    Pos = 1;
+  }
+  /// TakeLine for a line the directive filter may change.
+  void TakeFilteredLine(std::string_view raw, size_t blanks);
+  /// The number of spaces and tabs that begin the text.
+  static size_t LeadingBlanks(const char* s, size_t len) {
+    size_t i = 0;
+    // Body lines are indented by a few spaces: eight bytes are looked at at once.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (len >= 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, s, sizeof w);
+        w ^= 0x2020202020202020u;  // zero bytes where the spaces are
+        i = w ? static_cast<size_t>(std::countr_zero(w)) / 8 : 8;
+      }
+    }
+    while (i < len && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return i;
+  }
   /// Value for an argument that is no short number.
   int32_t OtherValue();
   void Prepare();
