@@ -1,5 +1,7 @@
 // The DIALOG block: one dialog window and its controls, a control a line.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "dialogs/dialog_compiler_impl.h"
@@ -23,7 +25,33 @@ constexpr ButtonFlag kButtonFlags[] = {
 // The width of a title on screen, as CStrLen counts it: the highlight marks
 // do not show.
 size_t VisibleLength(std::string_view text) {
-  return text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '~'));
+  const char* s = text.data();
+  const size_t n = text.size();
+  size_t marks = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Titles are short: they are counted eight bytes at a time, the last word
+    // overlapping the one before, where a byte loop would cost several
+    // instructions a character.
+    if (n >= 8) {
+      auto count = [s](size_t at) {
+        uint64_t w = 0;
+        std::memcpy(&w, s + at, sizeof w);
+        w ^= 0x7E7E7E7E7E7E7E7Eu;  // zero bytes where the marks are
+        // The high bit of each byte that is zero, exactly (no carry between bytes).
+        return ~(((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w | 0x7F7F7F7F7F7F7F7Fu);
+      };
+      size_t at = 0;
+      for (; at + 8 <= n; at += 8) marks += static_cast<size_t>(std::popcount(count(at)));
+      if (at < n) {
+        // Only the bytes of the last word past those already counted.
+        uint64_t fresh = ~uint64_t{0} << (8 * (8 - (n - at)));
+        marks += static_cast<size_t>(std::popcount(count(n - 8) & fresh));
+      }
+      return n - marks;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) marks += s[i] == '~';
+  return n - marks;
 }
 
 // Builds one dialog while its body lines are read.
@@ -142,12 +170,12 @@ void DialogBlock::Cluster() {
   bool radio = c_.StartsWith("RADIOBUTTONS ");
   TRect r = ReadBounds();
   // The item lines replace the current line; trailing options of the
-  // header are read once the list is complete, from a copy of it.
-  header_ = ShortString(c_.Line);
-  size_t pos = c_.Pos;
+  // header are read once the list is complete, from a copy of what is left
+  // of it (mostly nothing). The readers look only at and past the position.
+  header_ = ShortString(c_.Line.substr(std::min(c_.Pos - 1, c_.Line.size())));
   std::unique_ptr<TSItem> items = ReadItems();
   c_.Line = header_.view();
-  c_.Pos = pos;
+  c_.Pos = 1;
   if (drives) {
     auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
     boxes->Options |= ofPostProcess;
@@ -167,14 +195,20 @@ void DialogBlock::Button() {
   uint8_t flags = 0;
   uint16_t options = 0;
   while (c_.MoreArguments()) {
-    ShortString arg = UpperCase(c_.Token());
+    // The flags are plain words: they are compared upper-cased in place.
+    std::string_view text;
+    ShortString token;
+    if (!ReadPlainToken(c_.Line, c_.Pos, text)) {
+      token = c_.Token();
+      text = token.view();
+    }
     bool isFlag = false;
     for (const auto& f : kButtonFlags)
-      if (arg == f.word) {
+      if (c_.UpperIs(text, f.word)) {
         flags |= f.value;
         isFlag = true;
       }
-    if (!isFlag) options |= static_cast<uint16_t>(c_.TokenValue(arg));
+    if (!isFlag) options |= static_cast<uint16_t>(c_.TokenValue(UpperCase(ShortString(text))));
   }
   auto button = std::make_unique<TButton>(r, title, static_cast<uint16_t>(command), flags);
   button->Options |= options;

@@ -62,6 +62,29 @@ TEST(DialogCompilerTest, InputLinesLabelsAndHistory) {
   EXPECT_EQ(dialog->Current, first);
 }
 
+TEST(DialogCompilerTest, LabelWidthLeavesOutTheHighlightMarks) {
+  // Titles around a word's length, marks at either end of a word and in the
+  // bytes the last word shares with the one before.
+  struct Case {
+    std::string title;
+    int32_t visible;
+  } cases[] = {
+      {"", 0},          {"~", 0},          {"1234567", 7},          {"~234567~", 6},        {"123456789", 9},
+      {"1234567~9", 8}, {"~2~45678~", 6},  {"12345678~", 8},        {"~~~~~~~~~~~~~~~~", 0}, {"1234567~~~~~~~~x", 8},
+      {"1234567~1234567~~", 14}, {"~bcdefghijklmnopqrstuvwx~", 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    DialogRun run(FixedKeys({{"dlgA", 0}}));
+    ASSERT_EQ(run.Compile("DIALOG dlgA, 40, 12, 'A'\nLABEL 3,1,'" + c.title + "'\nEND\n"), 0) << run.Out();
+    auto dialog = run.LoadAs<TDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    auto* label = dynamic_cast<TLabel*>(dialog->At(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Bounds(*label), TRect(3, 1, 3 + 2 + c.visible, 2));
+  }
+}
+
 TEST(DialogCompilerTest, ButtonsFlagsAndTrailingOptions) {
   DialogRun run(FixedKeys({{"dlgA", 0}}));
   ASSERT_EQ(run.Compile("DIALOG dlgA, 40, 12, 'A'\n"
@@ -69,15 +92,19 @@ TEST(DialogCompilerTest, ButtonsFlagsAndTrailingOptions) {
                         "BUTTON 2,8,12,10,'~O~K',cmOK,bfDefault,ofFramed\n"
                         "HELPCTX hcButton\n"
                         "BUTTON 14,8,24,10,'Off',cmDisabled,bfBroadcast,bfLeftJust,1\n"
+                        // Flags in any case, quoted or after spaces.
+                        "BUTTON 2,11,12,13,'C',cmOK,bfgrabfocus,'BFNormal',  BFDEFAULT\n"
                         "END\n"),
             0)
       << run.Out();
   auto dialog = run.LoadAs<TDialog>(0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->HelpCtx, 100);
-  auto* off = dynamic_cast<TButton*>(dialog->At(1));
-  auto* ok = dynamic_cast<TButton*>(dialog->At(2));
-  ASSERT_TRUE(ok && off);
+  auto* c = dynamic_cast<TButton*>(dialog->At(1));
+  auto* off = dynamic_cast<TButton*>(dialog->At(2));
+  auto* ok = dynamic_cast<TButton*>(dialog->At(3));
+  ASSERT_TRUE(ok && off && c);
+  EXPECT_EQ(c->Flags, bfGrabFocus | bfDefault);
   EXPECT_EQ(ok->Flags, bfDefault);
   EXPECT_TRUE(ok->AmDefault);
   EXPECT_EQ(ok->Options, 0x0035 | 0x0008);
@@ -144,7 +171,7 @@ TEST(DialogCompilerTest, ClustersReadTheirItemLists) {
                         "  ITEM ''\n"
                         "  ITEM 'Three'   \n"
                         "END\n"
-                        "RADIOBUTTONS 2,6,20,7\n"
+                        "RADIOBUTTONS 2,6,20,7, ofFramed ,1\n"
                         "END\n"
                         "END\n"
                         "DIALOG dlgDrives, 30, 10, 'Drives'\n"
@@ -160,6 +187,7 @@ TEST(DialogCompilerTest, ClustersReadTheirItemLists) {
   auto* boxes = dynamic_cast<TCheckBoxes*>(dialog->At(2));
   ASSERT_TRUE(radio && boxes);
   EXPECT_EQ(radio->Strings.Count, 0);
+  EXPECT_EQ(radio->Options, 0x1035 | 0x0008 | 0x0001);
   ASSERT_EQ(boxes->Strings.Count, 3);
   EXPECT_EQ(boxes->Strings.StrAt(0), ShortString("~O~ne"));
   EXPECT_EQ(boxes->Strings.StrAt(1), ShortString());
