@@ -1,6 +1,7 @@
 // The DIALOG block: one dialog window and its controls, a control a line.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -37,15 +38,19 @@ size_t VisibleLength(std::string_view text) {
         uint64_t w = 0;
         std::memcpy(&w, s + at, sizeof w);
         w ^= 0x7E7E7E7E7E7E7E7Eu;  // zero bytes where the marks are
-        // The high bit of each byte that is zero, exactly (no carry between bytes).
-        return ~(((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w | 0x7F7F7F7F7F7F7F7Fu);
+        // The high bit of each byte that is zero, exactly (no carry between
+        // bytes), moved to the byte's low bit.
+        return ~(((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w | 0x7F7F7F7F7F7F7F7Fu) >> 7;
       };
+      // The sum of the bytes' ones lands in the top byte; no call, which a
+      // population count can be on the machines built for.
+      auto sum = [](uint64_t ones) { return static_cast<size_t>((ones * 0x0101010101010101u) >> 56); };
       size_t at = 0;
-      for (; at + 8 <= n; at += 8) marks += static_cast<size_t>(std::popcount(count(at)));
+      for (; at + 8 <= n; at += 8) marks += sum(count(at));
       if (at < n) {
         // Only the bytes of the last word past those already counted.
         uint64_t fresh = ~uint64_t{0} << (8 * (8 - (n - at)));
-        marks += static_cast<size_t>(std::popcount(count(n - 8) & fresh));
+        marks += sum(count(n - 8) & fresh);
       }
       return n - marks;
     }

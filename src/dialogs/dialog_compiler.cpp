@@ -42,11 +42,14 @@ bool ParseShortDecimal(std::string_view text, int32_t* value) {
   return true;
 }
 
-// The characters of a constant's name: letters, digits and the underscore.
+// The characters of a constant's name (letters, digits and the underscore)
+// as the identifier table stores them, upper-cased; zero for any other byte.
 constexpr auto kNameChars = [] {
-  std::array<bool, 256> chars{};
-  for (int c = 0; c < 256; ++c)
-    chars[static_cast<size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  std::array<char, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') chars[static_cast<size_t>(c)] = static_cast<char>(c);
+    if (c >= 'a' && c <= 'z') chars[static_cast<size_t>(c)] = static_cast<char>(c - 'a' + 'A');
+  }
   return chars;
 }();
 
@@ -82,11 +85,19 @@ int32_t DialogCompiler::OtherValue() {
   const size_t len = Line.size();
   size_t start = Pos < 1 ? 0 : Pos - 1;  // 0-based
   while (start < len && s[start] == ' ') ++start;
+  // The name's stored form is built while its end is looked for.
+  char upper[kIdentNameLength];
   size_t end = start;
-  while (end < len && kNameChars[static_cast<unsigned char>(s[end])]) ++end;
+  const size_t kept = std::min(len, start + kIdentNameLength);
+  for (; end < kept; ++end) {
+    const char c = kNameChars[static_cast<unsigned char>(s[end])];
+    if (!c) break;
+    upper[end - start] = c;
+  }
+  if (end == kept)
+    while (end < len && kNameChars[static_cast<unsigned char>(s[end])]) ++end;
   if (end > start && (end == len || s[end] == ',') && !IsDigit(s[start])) {
-    TIdentName key;
-    key.AssignUpperCase(std::string_view(s + start, end - start));
+    const TIdentName key(std::string_view(upper, std::min(end - start, kIdentNameLength)));
     if (const int32_t* constant = constants_.Find(key)) {
       Pos = end + 2;  // past the comma
       return *constant;

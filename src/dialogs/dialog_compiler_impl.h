@@ -74,7 +74,9 @@ class DialogCompiler {
     // anything else takes the general path.
     const char* s = Line.data();
     const size_t len = Line.size();
-    size_t start = Pos < 1 ? 0 : Pos - 1;  // 0-based
+    // 0-based; a position of 0 wraps past the line's end and takes the
+    // general path, which reads from the line's start.
+    size_t start = Pos - 1;
     while (start < len && s[start] == ' ') ++start;
     if (start < len) {
       uint32_t number = static_cast<unsigned char>(s[start]) - uint32_t{'0'};
