@@ -1,19 +1,19 @@
 #include "dialogs/constant_table.h"
 
-uint32_t ConstantTable::Hash(const TIdentName& name) {
+#include <bit>
+
+uint64_t ConstantTable::Hash(const TIdentName& name) {
   // The name's 32-byte block, zeros and length included, as four words: no
-  // loop over the characters and no branch on the length.
+  // loop over the characters and no branch on the length. The slot is taken
+  // from the top bits of one more product, which depend on every byte.
   uint64_t h = name.Word(0) ^ (name.Word(1) * 0x9E3779B97F4A7C15ull) ^ (name.Word(2) * 0xC2B2AE3D27D4EB4Full) ^
                (name.Word(3) * 0x165667B19E3779F9ull);
-  // A full mix, so the low bits that pick the slot depend on every byte.
-  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
-  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-  return static_cast<uint32_t>(h ^ (h >> 33));
+  return (h ^ (h >> 29)) * 0xFF51AFD7ED558CCDull;
 }
 
 size_t ConstantTable::IndexFor(const TIdentName& name) const {
   size_t mask = slots_.size() - 1;
-  size_t i = Hash(name) & mask;
+  size_t i = static_cast<size_t>(Hash(name) >> shift_);
   while (slots_[i] && !Same(slots_[i]->Name, name)) i = (i + 1) & mask;
   return i;
 }
@@ -21,6 +21,7 @@ size_t ConstantTable::IndexFor(const TIdentName& name) const {
 void ConstantTable::Rehash(size_t size) {
   std::vector<const TIdent*> old = std::move(slots_);
   slots_.assign(size, nullptr);
+  shift_ = 64 - std::countr_zero(size);
   for (const TIdent* ident : old)
     if (ident) slots_[IndexFor(ident->Name)] = ident;
 }

@@ -21,7 +21,7 @@ class ConstantTable {
   const int32_t* Find(const TIdentName& name) const;
 
  private:
-  static uint32_t Hash(const TIdentName& name);
+  static uint64_t Hash(const TIdentName& name);
   static bool Same(const TIdentName& a, const TIdentName& b) {
     for (size_t i = 0; i < 4; ++i)
       if (a.Word(i) != b.Word(i)) return false;
@@ -34,5 +34,6 @@ class ConstantTable {
   // The records themselves, a pointer a slot: a power of two in size, at most
   // half full, null where free.
   std::vector<const TIdent*> slots_;
+  int shift_ = 64;  // what Hash is shifted right by to pick a slot
   size_t count_ = 0;
 };
