@@ -103,6 +103,10 @@ int32_t DialogCompiler::OtherValue() {
       return *constant;
     }
   }
+  return GeneralValue();
+}
+
+int32_t DialogCompiler::GeneralValue() {
   std::string_view text;
   if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
   return TokenValue(Token());

@@ -159,6 +159,9 @@ class DialogCompiler {
   }
   /// Value for an argument that is no short number.
   int32_t OtherValue();
+  /// Value for an argument that is neither a short number nor a name alone.
+  /// Out of line, so the name's path keeps a small frame.
+  [[gnu::noinline]] int32_t GeneralValue();
   void Prepare();
   void Finish();
   void CompileDialogBlock();
