@@ -81,6 +81,19 @@ class DialogCompiler {
     if (start < len) {
       uint32_t number = static_cast<unsigned char>(s[start]) - uint32_t{'0'};
       if (number <= 9) {
+        // One or two digits and a comma, the bounds' form, without the loop.
+        if (start + 2 < len) {
+          const char next = s[start + 1];
+          if (next == ',') {
+            Pos = start + 3;
+            return static_cast<int32_t>(number);
+          }
+          const uint32_t digit = static_cast<unsigned char>(next) - uint32_t{'0'};
+          if (digit <= 9 && s[start + 2] == ',') {
+            Pos = start + 4;
+            return static_cast<int32_t>(number * 10 + digit);
+          }
+        }
         size_t i = start + 1;
         for (; i < len; ++i) {
           uint32_t digit = static_cast<unsigned char>(s[i]) - uint32_t{'0'};

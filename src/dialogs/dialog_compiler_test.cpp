@@ -123,6 +123,7 @@ TEST(DialogCompilerTest, ArgumentValues) {
     uint16_t helpCtx;
   } cases[] = {
       {"7", 7},           {"  7", 7},           {"7  ", 7},          {"7,", 7},
+      {"12,", 12},        {"1 ,", 1},           {"1,,", 1},          {"123,", 123},
       {"0007", 7},        {"123456789", 0xCD15}, {"1234567890", 0x02D2}, {"$1F", 31},
       {"-1", 0xFFFF},     {"+5", 5},            {"hcButton", 200},   {"HCBUTTON ", 200},
       {"cmOK", 10},       {"ofValidate", 0x400}, {longName + "More", 77},
