@@ -53,54 +53,26 @@ bool SearchItems(const std::vector<void*>& items, const TIdentName& key, int32_t
   return false;
 }
 
-// A record's place in a list and the first two words of its name: names of a
-// group often share their first eight bytes, rarely sixteen.
-struct SortKey {
-  uint64_t word;
-  uint64_t next;
-  uint32_t seq;
-};
+// Whether the first record's name orders before the second's.
+bool NameBefore(void* a, void* b) {
+  const TIdentName& x = NameOf(a);
+  const TIdentName& y = NameOf(b);
+  uint64_t wx = x.Word(0), wy = y.Word(0);  // the first word nearly always decides
+  return wx != wy ? wx < wy : x.Compare(y) < 0;
+}
 
-// Sorts by the two words, equal words in list order (the keys come in list order).
-// The keys are spread over buckets by the highest bits in which their words
-// differ, about one bucket a key, so that each bucket left to sort is short.
-void SortByWord(std::vector<SortKey>& keys) {
-  auto before = [](const SortKey& a, const SortKey& b) {
-    return a.word != b.word ? a.word < b.word : a.next != b.next ? a.next < b.next : a.seq < b.seq;
-  };
-  const size_t n = keys.size();
-  uint64_t varying = 0;
-  for (const SortKey& key : keys) varying |= key.word ^ keys[0].word;
-  if (varying == 0) {  // one first word: by the second
-    std::stable_sort(keys.begin(), keys.end(), before);
+// Sorts the slots by name, equal names in the order they come in.
+void SortSlots(void** first, void** last) {
+  if (last - first > 32) {
+    std::stable_sort(first, last, NameBefore);
     return;
   }
-  const int bits = std::clamp(static_cast<int>(std::bit_width(n)), 1, 10);
-  const int top = 63 - std::countl_zero(varying);  // every word has the same bits above
-  const int shift = top + 1 > bits ? top + 1 - bits : 0;
-  const size_t mask = (size_t{1} << bits) - 1;
-  auto bucket = [shift, mask](const SortKey& key) { return static_cast<size_t>(key.word >> shift) & mask; };
-  std::vector<uint32_t> start(mask + 2, 0);
-  for (const SortKey& key : keys) ++start[bucket(key) + 1];
-  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  std::vector<SortKey> out(n);
-  std::vector<uint32_t> next(start.begin(), start.end() - 1);
-  for (const SortKey& key : keys) out[next[bucket(key)]++] = key;
-  for (size_t b = 0; b + 1 < start.size(); ++b) {
-    SortKey* first = out.data() + start[b];
-    SortKey* last = out.data() + start[b + 1];
-    if (last - first > 16) {
-      std::sort(first, last, before);
-      continue;
-    }
-    for (SortKey* i = first + 1; i < last; ++i) {  // a few keys: by insertion
-      SortKey key = *i;
-      SortKey* j = i;
-      for (; j > first && before(key, j[-1]); --j) *j = j[-1];
-      *j = key;
-    }
+  for (void** i = first + 1; i < last; ++i) {  // a few: by insertion
+    void* item = *i;
+    void** j = i;
+    for (; j > first && NameBefore(item, j[-1]); --j) *j = j[-1];
+    *j = item;
   }
-  keys.swap(out);
 }
 
 bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentName& key, int32_t from, int32_t& index) {
@@ -171,71 +143,127 @@ bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   return true;
 }
 
-void TIdentGroup::AddAll(std::vector<TIdent*>& records) {
-  const size_t k = records.size();
-  // The single pass reproduces an array that grows by Delta below its cap;
-  // anything else goes one record at a time.
-  if (Delta <= 0 || Delta > MaxCollectionCount || Limit < Count || Items.size() < static_cast<size_t>(Limit) ||
-      static_cast<int64_t>(Count) + static_cast<int64_t>(k) > MaxCollectionCount) {
-    for (TIdent* record : records) {
-      int32_t index = 0;
-      if (!Search(record, index)) AtInsert(index, record);
-    }
-    records.clear();
-    return;
-  }
-  // In name order, equal names in list order: of equal names the first is kept.
-  std::vector<SortKey> sorted(k);
-  for (size_t i = 0; i < k; ++i)
-    sorted[i] = {records[i]->Name.Word(0), records[i]->Name.Word(1), static_cast<uint32_t>(i)};
-  SortByWord(sorted);
-  // Names whose first sixteen bytes are equal are ordered by the whole name.
-  for (size_t i = 0; i < k;) {
-    size_t j = i + 1;
-    while (j < k && sorted[j].word == sorted[i].word && sorted[j].next == sorted[i].next) ++j;
-    if (j - i > 1)
-      std::sort(sorted.begin() + static_cast<ptrdiff_t>(i), sorted.begin() + static_cast<ptrdiff_t>(j),
-                [&records](const SortKey& a, const SortKey& b) {
-                  int c = records[a.seq]->Name.Compare(records[b.seq]->Name);
-                  return c != 0 ? c < 0 : a.seq < b.seq;
-                });
-    i = j;
-  }
-  // Each new name with its insertion point in the present array.
-  struct Insertion {
-    int32_t at;
-    TIdent* record;
-  };
-  std::vector<Insertion> inserts;
-  inserts.reserve(k);
-  const TIdent* previous = nullptr;
-  int32_t from = 0;
-  for (const SortKey& key : sorted) {
-    TIdent* record = records[key.seq];
-    if (previous && previous->Name.Compare(record->Name) == 0) continue;
-    previous = record;
-    int32_t at = from;
-    if (from < Count && GallopItems(Items, Count, record->Name, from, at)) continue;
-    inserts.push_back({at, record});
-    from = at;
-  }
-  // The limit the one-by-one insertions would have reached.
-  const int64_t total = static_cast<int64_t>(Count) + static_cast<int64_t>(inserts.size());
+int32_t TIdentGroup::LimitFor(int64_t total) const {
   int64_t limit = Limit;
   if (total > limit) limit += (total - limit + Delta - 1) / Delta * Delta;
-  if (limit > MaxCollectionCount) limit = MaxCollectionCount;
-  if (limit != Limit) SetLimit(static_cast<int32_t>(limit));
-  // Merge from the back: every present record moves once.
-  auto base = Items.begin();
-  int32_t end = Count;
-  for (size_t j = inserts.size(); j-- > 0;) {
-    int32_t at = inserts[j].at;
-    if (at < end) std::move_backward(base + at, base + end, base + end + static_cast<int32_t>(j) + 1);
-    Items[static_cast<size_t>(at) + j] = inserts[j].record;
-    end = at;
+  return static_cast<int32_t>(limit < MaxCollectionCount ? limit : MaxCollectionCount);
+}
+
+void TIdentGroup::SortMade(size_t first, size_t n, void** out) const {
+  const size_t end = first + n;
+  // The names agree in every byte before p.
+  const TIdentName& name0 = MadeRecord(first)->Name;
+  size_t p = 32;
+  for (size_t w = 0; w < 4 && p == 32; ++w) {
+    const uint64_t word = name0.Word(w);
+    uint64_t varying = 0;
+    for (size_t i = first + 1; i < end; ++i) varying |= MadeRecord(i)->Name.Word(w) ^ word;
+    if (varying) p = w * 8 + static_cast<size_t>(std::countl_zero(varying)) / 8;
   }
+  if (p == 32 || n <= 32) {  // one name, or a few
+    for (size_t i = first; i < end; ++i) *out++ = MadeRecord(i);
+    if (p != 32) SortSlots(out - n, out);
+    return;
+  }
+  // One number a record: the eight bytes from p, and in place of their last
+  // bits the record's place in making order. The numbers order the records
+  // by those bytes, records alike in them in making order; such records are
+  // then ordered by their whole names.
+  const int placeBits = std::bit_width(n - 1);
+  const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
+  const size_t w = p / 8, shift = p % 8 * 8;
+  std::vector<uint64_t> numbers(n);
+  for (size_t i = 0; i < n; ++i) {
+    const TIdentName& name = MadeRecord(first + i)->Name;
+    uint64_t k = name.Word(w) << shift;
+    if (shift && w < 3) k |= name.Word(w + 1) >> (64 - shift);
+    numbers[i] = (k & ~placeMask) | i;
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (size_t i = 0; i < n; ++i) out[i] = MadeRecord(first + (numbers[i] & placeMask));
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && (numbers[j] ^ numbers[i]) <= placeMask) ++j;
+    if (j - i > 1) SortSlots(out + i, out + j);
+    i = j;
+  }
+}
+
+void TIdentGroup::AddNewRecords() {
+  const size_t first = offered_, made = RecordsMade();
+  offered_ = made;
+  const size_t k = made - first;
+  if (k == 0) return;
+  // The records are sorted in the slots after the present ones, which must
+  // be free: inserting one by one leaves the slots past the new count as
+  // they were. The single pass also reproduces only an array that grows by
+  // Delta below its cap; anything else goes one record at a time.
+  const size_t count = static_cast<size_t>(Count);
+  bool onePass = Delta > 0 && Delta <= MaxCollectionCount && Limit >= Count && Items.size() >= static_cast<size_t>(Limit) &&
+                 count + k <= static_cast<size_t>(MaxCollectionCount);
+  for (size_t i = count; onePass && i < Items.size() && i < count + k; ++i) onePass = Items[i] == nullptr;
+  if (!onePass) {
+    for (size_t i = first; i < made; ++i) {
+      int32_t index = 0;
+      if (!Search(MadeRecord(i), index)) AtInsert(index, MadeRecord(i));
+    }
+    return;
+  }
+  const size_t oldSlots = Items.size();
+  if (count + k > oldSlots) {
+    // Storage for the limit the records may bring, taken once; geometric
+    // growth where small batches come one after another.
+    if (count + k > Items.capacity())
+      Items.reserve(std::max(static_cast<size_t>(LimitFor(static_cast<int64_t>(count + k))),
+                             std::min(2 * Items.capacity(), static_cast<size_t>(MaxCollectionCount))));
+    Items.resize(count + k);
+  }
+  void** sorted = Items.data() + count;
+  SortMade(first, k, sorted);
+  // Of equal names the first made stays in, and a name already present keeps its record.
+  size_t added = 0;
+  if (count == 0) {
+    for (size_t i = 0; i < k; ++i)
+      if (added == 0 || NameOf(sorted[added - 1]).Compare(NameOf(sorted[i])) != 0) sorted[added++] = sorted[i];
+  } else {
+    // Each new name with its insertion point in the present array.
+    struct Insertion {
+      int32_t at;
+      void* record;
+    };
+    std::vector<Insertion> inserts;
+    inserts.reserve(k);
+    const TIdentName* previous = nullptr;
+    int32_t from = 0;
+    for (size_t i = 0; i < k; ++i) {
+      const TIdentName& name = NameOf(sorted[i]);
+      if (previous && previous->Compare(name) == 0) continue;
+      previous = &name;
+      int32_t at = from;
+      if (from < Count && GallopItems(Items, Count, name, from, at)) continue;
+      inserts.push_back({at, sorted[i]});
+      from = at;
+    }
+    added = inserts.size();
+    // Merge from the back: every present record moves once.
+    auto base = Items.begin();
+    int32_t end = Count;
+    for (size_t j = added; j-- > 0;) {
+      int32_t at = inserts[j].at;
+      if (at < end) std::move_backward(base + at, base + end, base + end + static_cast<int32_t>(j) + 1);
+      Items[static_cast<size_t>(at) + j] = inserts[j].record;
+      end = at;
+    }
+  }
+  // The limit the one-by-one insertions would have reached, and the slots
+  // past the new count free again, as the growth by Delta leaves them.
+  const size_t total = count + added;
+  const int32_t limit = LimitFor(static_cast<int64_t>(total));
+  const size_t slots = limit != Limit ? static_cast<size_t>(limit) : oldSlots;
+  Items.resize(slots);
+  std::fill(Items.begin() + static_cast<ptrdiff_t>(total), Items.begin() + static_cast<ptrdiff_t>(std::min(slots, count + k)), nullptr);
+  Limit = limit;
   Count = static_cast<int32_t>(total);
-  records.clear();
 }
 
 TIdent* TIdentGroup::NewBlock() {

@@ -153,15 +153,16 @@ class TIdentGroup : public TSortedCollection {
   bool Add(std::unique_ptr<TIdent> ident);
   /// A blank record in blocks the group keeps, so that records need not be
   /// allocated one by one. It belongs to the group from the start (until the
-  /// group goes) and joins the array through AddAll.
+  /// group goes) and joins the array through AddNewRecords.
   TIdent* NewRecord() {
     if (lastBlockUsed_ < kBlockSize) return &lastBlock_[lastBlockUsed_++];
     return NewBlock();
   }
-  /// Puts records made by NewRecord into the array as Add would one after
-  /// another, in one pass instead of one move of the array's tail per record;
-  /// a record whose name is already present stays out. Empties the list.
-  void AddAll(std::vector<TIdent*>& records);
+  /// Puts the records made by NewRecord since the last call into the array
+  /// as Add would one after another, in making order, but in one pass instead
+  /// of one move of the array's tail per record: of equal names the first
+  /// made is kept, and a name already present keeps its record.
+  void AddNewRecords();
   /// Binary search for a stored name; index is the position found or the
   /// insertion point.
   bool SearchKey(const TIdentName& key, int32_t& index);
@@ -187,10 +188,21 @@ class TIdentGroup : public TSortedCollection {
   static constexpr size_t kBlockSize = 64;
   /// Starts a block and returns its first record.
   TIdent* NewBlock();
+  /// The number of records NewRecord has made.
+  size_t RecordsMade() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + lastBlockUsed_; }
+  /// The record NewRecord made at the index, counted from 0.
+  TIdent* MadeRecord(size_t index) const { return &blocks_[index / kBlockSize][index % kBlockSize]; }
+  /// The limit that inserting up to the total, one record at a time, reaches.
+  int32_t LimitFor(int64_t total) const;
+  /// Sorts the n made records from the index first into the slots at out, by
+  /// name, equal names in making order.
+  void SortMade(size_t first, size_t n, void** out) const;
 
   std::vector<std::unique_ptr<TIdent[]>> blocks_;
   TIdent* lastBlock_ = nullptr;
   size_t lastBlockUsed_ = kBlockSize;
+  // The records made before this index have been through AddNewRecords.
+  size_t offered_ = 0;
 };
 
 /// An empty group named by the first 10 characters of the text.

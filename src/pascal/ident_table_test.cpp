@@ -116,7 +116,7 @@ std::string Contents(TIdentGroup& group) {
   return Names(group) + " count " + std::to_string(group.Count) + " limit " + std::to_string(group.Limit);
 }
 
-TEST(IdentGroupTest, AddAllGivesWhatAddingOneByOneGives) {
+TEST(IdentGroupTest, AddNewRecordsGivesWhatAddingOneByOneGives) {
   struct Case {
     const char* name;
     std::vector<std::string> present, added;
@@ -129,14 +129,11 @@ TEST(IdentGroupTest, AddAllGivesWhatAddingOneByOneGives) {
       {"nothing at all", {"a"}, {}},
   };
   auto records = [](TIdentGroup& group, const std::vector<std::string>& names, int32_t first) {
-    std::vector<TIdent*> list;
     for (const std::string& name : names) {
       TIdent* record = group.NewRecord();
       record->Name.AssignUpperCase(name);
       record->Value = first++;
-      list.push_back(record);
     }
-    return list;
   };
   for (const Case& c : cases) {
     auto one = NewIdentGroup("TStrIdx", true);
@@ -146,30 +143,41 @@ TEST(IdentGroupTest, AddAllGivesWhatAddingOneByOneGives) {
       all->Add(NewIdent(c.present[i], static_cast<int32_t>(i)));
     }
     for (size_t i = 0; i < c.added.size(); ++i) one->Add(NewIdent(c.added[i], static_cast<int32_t>(100 + i)));
-    std::vector<TIdent*> list = records(*all, c.added, 100);
-    all->AddAll(list);
-    EXPECT_TRUE(list.empty()) << c.name;
+    records(*all, c.added, 100);
+    all->AddNewRecords();
     EXPECT_EQ(Contents(*all), Contents(*one)) << c.name;
   }
-  // Long lists, sorted another way, in several batches with names met before,
-  // and a group whose array cannot grow by its delta.
+  // Long lists: names met before, equal names in one batch, names alike in
+  // their first 18 bytes or in all but their length, bytes of every value.
+  // Each kind alone and all in a row, in a group that grows by its delta and
+  // in one whose array cannot grow.
+  using Batch = std::string (*)(int);
+  const std::vector<Batch> kinds = {
+      [](int i) { int k = i * 7919 % 900; return (k % 3 ? "dlSameStart" : "dl") + std::to_string(k); },
+      [](int i) { int k = (i * 7919 + 13) % 900; return (k % 3 ? "dlSameStart" : "dl") + std::to_string(k); },
+      [](int i) { return "dlSharedPrefixOf18" + std::to_string(i % 350); },
+      [](int i) { return std::string{static_cast<char>(i * 37), static_cast<char>(i * 101), 'x'}; },
+      [](int i) { return "Q" + std::string(static_cast<size_t>(i % 31), '\0'); },
+  };
+  std::vector<std::vector<Batch>> runs;
+  for (Batch kind : kinds) runs.push_back({kind});
+  runs.push_back(kinds);
   for (int32_t delta : {50, 0}) {
-    auto one = NewIdentGroup("TStrIdx", true);
-    auto all = NewIdentGroup("TStrIdx", true);
-    one->Delta = all->Delta = delta;
-    int32_t value = 0;
-    for (int batch = 0; batch < 3; ++batch) {
-      std::vector<std::string> names;
-      for (int i = 0; i < 700; ++i) {
-        int k = (i * 7919 + batch * 13) % 900;
-        names.push_back((k % 3 ? "dlSameStart" : "dl") + std::to_string(k));
+    for (size_t r = 0; r < runs.size(); ++r) {
+      auto one = NewIdentGroup("TStrIdx", true);
+      auto all = NewIdentGroup("TStrIdx", true);
+      one->Delta = all->Delta = delta;
+      int32_t value = 0;
+      for (Batch batch : runs[r]) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 700; ++i) names.push_back(batch(i));
+        for (const std::string& name : names) one->Add(NewIdent(name, value++));
+        records(*all, names, value - 700);
+        all->AddNewRecords();
       }
-      for (const std::string& name : names) one->Add(NewIdent(name, value++));
-      std::vector<TIdent*> list = records(*all, names, value - 700);
-      all->AddAll(list);
+      EXPECT_EQ(Contents(*all), Contents(*one)) << delta << " run " << r;
+      EXPECT_EQ(all->ErrorCode, one->ErrorCode) << delta << " run " << r;
     }
-    EXPECT_EQ(Contents(*all), Contents(*one)) << delta;
-    EXPECT_EQ(all->ErrorCode, one->ErrorCode) << delta;
   }
 }
 
@@ -207,10 +215,9 @@ TEST(IdentGroupTest, LimitFollowsTheCollectionRule) {
 TEST(IdentGroupTest, RecordsOfBothKindsAreReleasedWithTheGroup) {
   auto group = NewIdentGroup("TStrIdx", true);
   group->Add(NewIdent("dlHeap", 1));
-  std::vector<TIdent*> list{group->NewRecord(), group->NewRecord()};
-  list[0]->Name.AssignUpperCase("dlKept");
-  list[1]->Name.AssignUpperCase("dlHeap");  // stays out, and is released all the same
-  group->AddAll(list);
+  group->NewRecord()->Name.AssignUpperCase("dlKept");
+  group->NewRecord()->Name.AssignUpperCase("dlHeap");  // stays out, and is released all the same
+  group->AddNewRecords();
   group->Add(NewIdent("dlLater", 2));
   EXPECT_EQ(Names(*group), "DLHEAP=1,DLKEPT=0,DLLATER=2,");
   group->AtFree(1);  // a record in the blocks

@@ -225,15 +225,10 @@ class UnitScanner {
   char prefix_[2] = {};
   size_t prefixLength_ = 0;
   TIdentGroup* prefixGroup_ = nullptr;
-  // Records found but not yet in their groups. A group takes its records in
-  // one pass before a lookup needs them and when the unit ends; the result is
-  // the same as adding each at once.
-  struct Pending {
-    TIdentGroup* group;
-    std::vector<TIdent*> records;
-  };
-  std::vector<Pending> pending_;
-  size_t lastPending_ = 0;
+  // Whether records were found that are not yet in their groups. A group
+  // takes its new records in one pass before a lookup needs them and when the
+  // unit ends; the result is the same as adding each at once.
+  bool uncommitted_ = false;
 };
 
 Next UnitScanner::Examine() {
@@ -382,20 +377,17 @@ TIdentGroup* UnitScanner::ConstGroupFor(std::string_view name) {
 }
 
 void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value) {
-  if (lastPending_ >= pending_.size() || pending_[lastPending_].group != group) {
-    lastPending_ = 0;
-    while (lastPending_ < pending_.size() && pending_[lastPending_].group != group) ++lastPending_;
-    if (lastPending_ == pending_.size()) pending_.push_back({group, {}});
-  }
   TIdent* record = group->NewRecord();
   record->Name.AssignUpperCase(name);
   record->Value = value;
-  pending_[lastPending_].records.push_back(record);
+  uncommitted_ = true;
 }
 
 void UnitScanner::Commit() {
-  for (Pending& p : pending_)
-    if (!p.records.empty()) p.group->AddAll(p.records);
+  if (!uncommitted_) return;
+  // The records belong to groups of the table.
+  for (int32_t i = 0; i < table_.Count; ++i) table_.GroupAt(i)->AddNewRecords();
+  uncommitted_ = false;
 }
 
 Next UnitScanner::ConstantDeclaration() {
