@@ -72,6 +72,25 @@ class TIdentName {
     }
   }
 
+  /// Keeps the first 30 bytes of the n at p, upper-cased, for text all of
+  /// ASCII; reads 32 bytes at p.
+  void AssignAsciiUpperCase(const char* p, size_t n) {
+    if constexpr (std::endian::native != std::endian::little) {
+      AssignUpperCase(std::string_view(p, n));
+      return;
+    }
+    if (n > kIdentNameLength) n = kIdentNameLength;
+    for (size_t at = 0; at < 32; at += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, p + at, sizeof w);
+      const size_t keep = n <= at ? 0 : n - at < 8 ? n - at : 8;  // the name's bytes in the word
+      w &= keep == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
+      w -= ((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u) >> 2;
+      std::memcpy(block_ + at, &w, sizeof w);
+    }
+    block_[kLengthByte] = static_cast<char>(n);
+  }
+
   size_t size() const { return static_cast<uint8_t>(block_[kLengthByte]); }
   bool empty() const { return size() == 0; }
   unsigned char operator[](size_t i) const { return static_cast<unsigned char>(block_[i]); }

@@ -1,6 +1,7 @@
 #include "pascal/pascal_scanner.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -159,7 +160,7 @@ class UnitScanner {
   Next InSkip();
   Next InConst();
   Next InSeekType();
-  Next ConstantDeclaration();
+  Next ConstantDeclaration(size_t eq);
   Next TypeDeclaration();
   Next EnumerationMember();
   std::string_view TakeIdentifier();
@@ -190,6 +191,29 @@ class UnitScanner {
       if (k < 8) return pos;
     }
   }
+  // The first index from pos on that holds no identifier character: the
+  // window ends in character 0, and the buffer has room for sixteen bytes
+  // read there.
+  size_t IdentEnd(size_t pos) const {
+#if defined(__SSE2__)
+    // Sixteen bytes a step: a letter is a byte that, with bit 5 set, lies
+    // from "a" to "z"; bytes from 128 up compare as negative and are none.
+    const __m128i caseBit = _mm_set1_epi8(0x20), beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1);
+    const __m128i before0 = _mm_set1_epi8('0' - 1), after9 = _mm_set1_epi8('9' + 1), underscore = _mm_set1_epi8('_');
+    for (;; pos += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf_ + pos));
+      const __m128i lower = _mm_or_si128(x, caseBit);
+      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, beforeA), _mm_cmpgt_epi8(afterZ, lower));
+      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, before0), _mm_cmpgt_epi8(after9, x));
+      const __m128i ident = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
+      const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ident)) & 0xFFFFu;
+      if (other) return pos + static_cast<size_t>(std::countr_zero(other));
+    }
+#else
+    while (IsIdentChar(static_cast<unsigned char>(buf_[pos]))) ++pos;
+    return pos;
+#endif
+  }
   // Whether the upper-cased text begins with the keyword.
   bool StartsWithKeyword(std::string_view keyword) const {
     if (end_ - begin_ < keyword.size()) return false;
@@ -203,9 +227,10 @@ class UnitScanner {
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
-  // The line, character 0 after the window, and room for a word read there
-  // (and for the sixteen bytes MarksOf reads at a time).
-  char buf_[ShortString::kMaxLength + 1 + 16] = {};
+  // The line, character 0 after the window, and room for a word or sixteen
+  // bytes read there (and for the sixteen bytes MarksOf reads at a time), and
+  // for the 32 bytes a name's copy reads from its start.
+  char buf_[ShortString::kMaxLength + 1 + 32] = {};
   size_t begin_ = 0;
   size_t end_ = 0;
   // Whether the line holds a double quote. Without one, squeezing the spaces
@@ -338,11 +363,12 @@ Next UnitScanner::InConst() {
     Drop(5);
     return Next::kExamine;
   }
-  if (Find('=') == std::string_view::npos) {
+  size_t eq = Find('=');
+  if (eq == std::string_view::npos) {
     mode_ = pmSkip;
     return Next::kReadLine;
   }
-  return ConstantDeclaration();
+  return ConstantDeclaration(begin_ + eq);
 }
 
 Next UnitScanner::InSeekType() {
@@ -354,8 +380,7 @@ Next UnitScanner::InSeekType() {
 // the view stays valid until the next line is read.
 std::string_view UnitScanner::TakeIdentifier() {
   if (!IsIdentStart(Front())) return {};  // also at the end, at character 0
-  size_t end = begin_ + 1;
-  while (IsIdentChar(static_cast<unsigned char>(buf_[end]))) ++end;
+  size_t end = IdentEnd(begin_ + 1);
   std::string_view name(buf_ + begin_, end - begin_);
   begin_ = SkipSpaces(end);
   return name;
@@ -378,7 +403,8 @@ TIdentGroup* UnitScanner::ConstGroupFor(std::string_view name) {
 
 void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value) {
   TIdent* record = group->NewRecord();
-  record->Name.AssignUpperCase(name);
+  // A name is made of identifier characters, all ASCII, in the buffer.
+  record->Name.AssignAsciiUpperCase(name.data(), name.size());
   record->Value = value;
   uncommitted_ = true;
 }
@@ -390,14 +416,13 @@ void UnitScanner::Commit() {
   uncommitted_ = false;
 }
 
-Next UnitScanner::ConstantDeclaration() {
+Next UnitScanner::ConstantDeclaration(size_t eq) {
   std::string_view name = TakeIdentifier();
   TIdentGroup* group = ConstGroupFor(name);
   if (!group) return Next::kReadLine;
-  // The value begins after the "=".
-  size_t eq = Find('=');
-  if (eq != std::string_view::npos) Drop(eq + 1);
-  begin_ = SkipSpaces(begin_);
+  // The value begins after the "=", which the name and the spaces after it
+  // cannot hold: it is still the first one.
+  begin_ = SkipSpaces(eq + 1);
   size_t used = 0;
   int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
     Commit();  // the lookup sees every record found so far
