@@ -100,6 +100,11 @@ TEST_F(ScannerTest, ExtractsConstantsAndMembers) {
       {"a type's name counts characters after the spaces are squeezed", "type\n  TStrIdx   =      (dlA, dlB);\n", "",
        "", "DLB=0 "},
       {"spaces after a double quote are not squeezed", "type\n  TStrIdx = \"  (dlQ, dlR);\n", "", "", "DLR=1 LQ=0 "},
+      {"a name ends at the first other character, a letter of another alphabet too, and keeps 30",
+       "const\n  cm_9z = 1; cmSixteenCharsAB=2;cmSeventeenCharsAB= 3; cmNameOfThirtyOneCharactersLong = 4;\n"
+       "  cmHigh\xC4 = 6; cmAt@=7;\n  cmAtEnd = 5\n",
+       "CMAT=7 CMATEND=5 CMHIGH=6 CMNAMEOFTHIRTYONECHARACTERSLON=4 CMSEVENTEENCHARSAB=3 CMSIXTEENCHARSAB=2 CM_9Z=1 ", "",
+       ""},
       {"keywords are prefixes of the upper line", "Constructor Init;\n  cmNo = 1;\nCONST cmYes = 1;\n", "CMYES=1 ", "",
        ""},
   };
