@@ -12,6 +12,7 @@
 #include "dialogs/dialog_compiler.h"
 #include "dialogs/token_reader.h"
 #include "driver/short_string.h"
+#include "driver/text_utils.h"
 #include "pascal/define_list.h"
 #include "platform/text_file.h"
 
@@ -184,7 +185,7 @@ class DialogCompiler {
   void CompileEditorCommandsBlock();
 
   const DialogCompileInput& in_;
-  const std::array<unsigned char, 256>& upper_ = UpperCaseTable();
+  const std::array<unsigned char, 256>& upper_ = UpCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;
   TIdent* byKey_[128] = {};  // the first TDlgIdx member of each key
   ConstantTable constants_;

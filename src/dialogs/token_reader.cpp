@@ -87,11 +87,3 @@ bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text) 
 
 ShortString TrimValueToken(const ShortString& token) { return ShortString(ValueText(token.view())); }
 
-const std::array<unsigned char, 256>& UpperCaseTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table;
-}

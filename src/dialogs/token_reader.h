@@ -37,9 +37,6 @@ inline std::string_view TrimRightBlanks(std::string_view text) {
   return text.substr(0, n);
 }
 
-/// UpCase of every character, as a table for the per-character loops.
-const std::array<unsigned char, 256>& UpperCaseTable();
-
 inline std::string_view ValueText(std::string_view token) {
   std::string_view t = TrimRightBlanks(token);
   if (!t.empty() && t.back() == ',') t.remove_suffix(1);

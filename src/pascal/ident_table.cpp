@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::string_view kPrefixEnd("\0", 1);
 
-// The upper-case mapping as a table, for the loops that map every byte.
-const std::array<unsigned char, 256>& UpTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table;
-}
-
 TIdentName& NameOf(void* item) { return static_cast<TIdent*>(item)->Name; }
 
 // The search of items[from..] for the key, for keys that come in order:
@@ -89,7 +79,7 @@ bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentNam
 }  // namespace
 
 void TIdentName::UpCaseBytes(size_t at) {
-  const auto& up = UpTable();
+  const auto& up = UpCaseTable();
   for (size_t i = at; i < size() && i < at + 8; ++i) block_[i] = static_cast<char>(up[static_cast<unsigned char>(block_[i])]);
 }
 
@@ -363,7 +353,7 @@ TIdentGroup* TIdentTable::ConstGroupFor(const ShortString& name) {
 }
 
 TIdentGroup* TIdentTable::TypeGroupFor(const ShortString& typeName) {
-  const auto& up = UpTable();
+  const auto& up = UpCaseTable();
   for (int32_t i = 0; i < Count; ++i) {
     TIdentGroup* group = GroupAt(i);
     if (!group->IsTypeGroup || group->GroupName.size() != typeName.size()) continue;

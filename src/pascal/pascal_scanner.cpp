@@ -33,16 +33,6 @@ constexpr std::array<bool, 256> kIdentChars = [] {
 }();
 bool IsIdentChar(unsigned char c) { return kIdentChars[c]; }
 
-// The upper-case mapping as a table, for the keyword comparisons.
-const std::array<unsigned char, 256>& UpTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table;
-}
-
 int HexValue(unsigned char c) {
   if (IsDigit(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -217,7 +207,7 @@ class UnitScanner {
   // Whether the upper-cased text begins with the keyword.
   bool StartsWithKeyword(std::string_view keyword) const {
     if (end_ - begin_ < keyword.size()) return false;
-    const auto& up = UpTable();
+    const auto& up = UpCaseTable();
     for (size_t i = 0; i < keyword.size(); ++i)
       if (up[static_cast<unsigned char>(buf_[begin_ + i])] != static_cast<unsigned char>(keyword[i])) return false;
     return true;

@@ -152,19 +152,12 @@ bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text
   return text.empty() || text[0] != 26;
 }
 
-// UpCase as a table, so a word is upper-cased as it is read.
-const std::array<unsigned char, 256> kUpper = [] {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpCase(static_cast<unsigned char>(c));
-  return t;
-}();
-
 // UpCase of the plain characters; the blanks and marks map to a value no
 // character equals, so one comparison also tells that a character is plain.
 constexpr uint16_t kNotPlain = 0x100;
 const std::array<uint16_t, 256> kPlainUpper = [] {
   std::array<uint16_t, 256> t{};
-  for (size_t c = 0; c < 256; ++c) t[c] = kCharClass[c] == kPlain ? kUpper[c] : kNotPlain;
+  for (size_t c = 0; c < 256; ++c) t[c] = kCharClass[c] == kPlain ? UpCaseTable()[c] : kNotPlain;
   return t;
 }();
 
@@ -189,7 +182,7 @@ struct FirstWord {
       uint8_t k = kCharClass[c];
       if (k == kBlank) break;
       seen |= k;
-      *out++ = static_cast<char>(kUpper[c]);
+      *out++ = static_cast<char>(UpCaseTable()[c]);
     }
     text = std::string_view(start, static_cast<size_t>(p - start));
     marked = seen != 0;
