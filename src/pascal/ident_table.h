@@ -79,6 +79,10 @@ class TIdentName {
       AssignUpperCase(std::string_view(p, n));
       return;
     }
+    if (n == 0) {  // an empty name may come with no bytes to read at all
+      Assign({});
+      return;
+    }
     if (n > kIdentNameLength) n = kIdentNameLength;
     for (size_t at = 0; at < 32; at += 8) {
       uint64_t w = 0;

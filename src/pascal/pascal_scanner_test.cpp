@@ -69,6 +69,8 @@ TEST_F(ScannerTest, ExtractsConstantsAndMembers) {
       {"simple constant", "const\n  cmQuit = 100;\n", "CMQUIT=100 ", "", ""},
       {"two on a line, the second refers to the first", "const\n  cmA = $10; cmB = cmA;\n", "CMA=16 CMB=16 ", "", ""},
       {"prefix without a group", "const\n  hsFoo = 5; hcBar = 6;\n", "", "", ""},
+      // Every CONST group holds the prefix end alone, so the first one takes it.
+      {"a constant line without a name", "const\n  = 3;\n  cmA = 1;\n", "=3 CMA=1 ", "", ""},
       {"sign; a rest without = ends the section",
        "const\n  cmX = -5;\n  cmY = (3);\n  cmW = 4;\n", "CMX=-5 CMY=3 ", "", ""},
       {"no final semicolon keeps the section open", "const\n  cmP = 1\n  cmQ = 2;\n", "CMP=1 CMQ=2 ", "", ""},
