@@ -3,6 +3,7 @@
 // print and never stop the program; callers test Status.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,15 @@ constexpr int32_t stOpenError = -8;
 constexpr uint16_t smCreate = 65535;
 constexpr uint16_t smOpenRead = 64;
 constexpr uint16_t smOpenDenyWrite = 32;
+
+/// The stored byte order of a 16- and a 32-bit value: least significant first.
+inline std::array<uint8_t, 2> LittleEndian16(uint16_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
+inline std::array<uint8_t, 4> LittleEndian32(uint32_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 24)};
+}
 
 class TStream : public TObject {
  public:
@@ -66,15 +76,8 @@ class TStream : public TObject {
       Write(buf, count);
   }
   void WriteU8(uint8_t v) { WriteBytes(&v, 1); }
-  void WriteU16(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    WriteBytes(b, 2);
-  }
-  void WriteU32(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
-    WriteBytes(b, 4);
-  }
+  void WriteU16(uint16_t v) { WriteBytes(LittleEndian16(v).data(), 2); }
+  void WriteU32(uint32_t v) { WriteBytes(LittleEndian32(v).data(), 4); }
   void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
   void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
   void WriteBool(bool v) { WriteU8(v ? 1 : 0); }
@@ -142,15 +145,8 @@ class FieldBlock {
   FieldBlock& operator=(const FieldBlock&) = delete;
 
   void U8(uint8_t v) { Add(&v, 1); }
-  void U16(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    Add(b, 2);
-  }
-  void U32(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
-    Add(b, 4);
-  }
+  void U16(uint16_t v) { Add(LittleEndian16(v).data(), 2); }
+  void U32(uint32_t v) { Add(LittleEndian32(v).data(), 4); }
   void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void Bool(bool v) { U8(v ? 1 : 0); }

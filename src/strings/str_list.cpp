@@ -28,8 +28,8 @@ class WordBuffer {
  public:
   explicit WordBuffer(size_t words) { bytes_.reserve(words * 2); }
   WordBuffer& u16(uint16_t v) {
-    bytes_.push_back(static_cast<uint8_t>(v));
-    bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    const auto b = LittleEndian16(v);
+    bytes_.insert(bytes_.end(), b.begin(), b.end());
     return *this;
   }
   void WriteTo(TStream& s) const { s.Write(bytes_.data(), static_cast<int32_t>(bytes_.size())); }
