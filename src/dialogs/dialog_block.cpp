@@ -111,7 +111,7 @@ std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   std::unique_ptr<TSItem> head;
   std::unique_ptr<TSItem>* tail = &head;
   while (c_.NextLine()) {
-    c_.Line = TrimRightBlanks(c_.Line);
+    c_.Line = TrimRightView(c_.Line);
     if (c_.StartsWith("ITEM ")) {
       c_.Pos = 5;
       *tail = NewSItem(c_.Token(), nullptr);

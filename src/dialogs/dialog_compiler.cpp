@@ -71,7 +71,7 @@ DialogCompiler::~DialogCompiler() = default;
 void DialogCompiler::TakeFilteredLine(std::string_view raw, size_t blanks) {
   if (!in_.Defines.IsActive() || IsDirective(raw)) {
     filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
-    Line = TrimLeftBlanks(filtered_.view());
+    Line = TrimLeftView(filtered_.view());
   } else {
     Line = raw.substr(blanks);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/short_string.h"
+#include "driver/text_utils.h"
 
 /// Reads the argument that starts at the 1-based position pos (leading spaces
 /// skipped) and moves pos past it and past one following comma. Blanks do not
@@ -25,22 +26,10 @@ bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text);
 ShortString TrimValueToken(const ShortString& token);
 inline std::string_view ValueText(std::string_view token);
 
-/// The text without its leading or trailing spaces and tabs.
-inline std::string_view TrimLeftBlanks(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  return text.substr(i);
-}
-inline std::string_view TrimRightBlanks(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
-  return text.substr(0, n);
-}
-
 inline std::string_view ValueText(std::string_view token) {
-  std::string_view t = TrimRightBlanks(token);
+  std::string_view t = TrimRightView(token);
   if (!t.empty() && t.back() == ',') t.remove_suffix(1);
-  return TrimRightBlanks(t);
+  return TrimRightView(t);
 }
 
 inline ShortString ReadToken(std::string_view line, size_t& pos) {

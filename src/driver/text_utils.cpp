@@ -10,8 +10,6 @@ namespace {
 
 constexpr const text_detail::CharTables& Tables() { return text_detail::kCharTables; }
 
-bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
-
 int HexDigit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -60,17 +58,9 @@ ShortString DeleteWord(const ShortString& s, int n) {
   return s.Substr(0, p - 1) + s.Substr(rest - 1);
 }
 
-ShortString TrimLeft(const ShortString& s) {
-  size_t i = 0;
-  while (i < s.size() && IsSpaceOrTab(s[i])) ++i;
-  return s.Substr(i);
-}
+ShortString TrimLeft(const ShortString& s) { return ShortString(TrimLeftView(s.view())); }
 
-ShortString TrimRight(const ShortString& s) {
-  size_t n = s.size();
-  while (n > 0 && IsSpaceOrTab(s[n - 1])) --n;
-  return s.Substr(0, n);
-}
+ShortString TrimRight(const ShortString& s) { return ShortString(TrimRightView(s.view())); }
 
 ShortString TrimLeadingSpaces(const ShortString& s) {
   size_t i = 0;

@@ -61,6 +61,20 @@ ShortString ExtractWord(const ShortString& s, int n);
 /// The text without word n and the blanks after it.
 ShortString DeleteWord(const ShortString& s, int n);
 
+/// Space or tab: what the trims remove.
+inline bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
+/// The text without its leading, or its trailing, spaces and tabs.
+inline std::string_view TrimLeftView(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsSpaceOrTab(static_cast<unsigned char>(s[i]))) ++i;
+  return s.substr(i);
+}
+inline std::string_view TrimRightView(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && IsSpaceOrTab(static_cast<unsigned char>(s[n - 1]))) --n;
+  return s.substr(0, n);
+}
+
 /// Leading spaces and tabs removed.
 ShortString TrimLeft(const ShortString& s);
 /// Trailing spaces and tabs removed.

@@ -37,13 +37,6 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
   return t;
 }();
 inline uint8_t ClassOf(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
-inline bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimLeftView(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && IsSpaceOrTab(s[i])) ++i;
-  return s.substr(i);
-}
 
 // A source line as a short string holds it: its first 255 bytes.
 std::string_view LineView(std::string_view line) {
