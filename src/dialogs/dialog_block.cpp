@@ -23,42 +23,6 @@ constexpr ButtonFlag kButtonFlags[] = {
     {"BFLEFTJUST", bfLeftJust}, {"BFGRABFOCUS", bfGrabFocus},
 };
 
-// The width of a title on screen, as CStrLen counts it: the highlight marks
-// do not show.
-size_t VisibleLength(std::string_view text) {
-  const char* s = text.data();
-  const size_t n = text.size();
-  size_t marks = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Titles are short: they are counted eight bytes at a time, the last word
-    // overlapping the one before, where a byte loop would cost several
-    // instructions a character.
-    if (n >= 8) {
-      auto count = [s](size_t at) {
-        uint64_t w = 0;
-        std::memcpy(&w, s + at, sizeof w);
-        w ^= 0x7E7E7E7E7E7E7E7Eu;  // zero bytes where the marks are
-        // The high bit of each byte that is zero, exactly (no carry between
-        // bytes), moved to the byte's low bit.
-        return ~(((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w | 0x7F7F7F7F7F7F7F7Fu) >> 7;
-      };
-      // The sum of the bytes' ones lands in the top byte; no call, which a
-      // population count can be on the machines built for.
-      auto sum = [](uint64_t ones) { return static_cast<size_t>((ones * 0x0101010101010101u) >> 56); };
-      size_t at = 0;
-      for (; at + 8 <= n; at += 8) marks += sum(count(at));
-      if (at < n) {
-        // Only the bytes of the last word past those already counted.
-        uint64_t fresh = ~uint64_t{0} << (8 * (8 - (n - at)));
-        marks += sum(count(n - 8) & fresh);
-      }
-      return n - marks;
-    }
-  }
-  for (size_t i = 0; i < n; ++i) marks += s[i] == '~';
-  return n - marks;
-}
-
 // Builds one dialog while its body lines are read.
 class DialogBlock {
  public:
@@ -153,7 +117,7 @@ void DialogBlock::Label() {
   int32_t y = c_.Value();
   ShortString text = c_.Token();
   auto* label = Add(std::make_unique<TLabel>(
-      TRect(x, y, x + 2 + static_cast<int32_t>(VisibleLength(text.view())), y + 1), text, last_));
+      TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text.view())), y + 1), text, last_));
   OrOptions(label);
 }
 

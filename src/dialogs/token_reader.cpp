@@ -85,5 +85,4 @@ bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text) 
   return true;
 }
 
-ShortString TrimValueToken(const ShortString& token) { return ShortString(ValueText(token.view())); }
 

@@ -23,7 +23,6 @@ ShortString ReadTokenInPieces(std::string_view line, size_t& pos);
 bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text);
 
 /// The text of a value argument: trailing blanks and one trailing comma removed.
-ShortString TrimValueToken(const ShortString& token);
 inline std::string_view ValueText(std::string_view token);
 
 inline std::string_view ValueText(std::string_view token) {

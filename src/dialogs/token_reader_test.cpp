@@ -101,10 +101,10 @@ TEST(ReadPlainTokenTest, AgreesWithReadTokenOrDeclines) {
   }
 }
 
-TEST(TrimValueTokenTest, TrailingBlanksAndOneComma) {
-  EXPECT_EQ(TrimValueToken("cmOK  "), ShortString("cmOK"));
-  EXPECT_EQ(TrimValueToken("12 ,\t"), ShortString("12"));
-  EXPECT_EQ(TrimValueToken("a,,"), ShortString("a,"));
+TEST(ValueTextTest, TrailingBlanksAndOneComma) {
+  EXPECT_EQ(ValueText("cmOK  "), "cmOK");
+  EXPECT_EQ(ValueText("12 ,\t"), "12");
+  EXPECT_EQ(ValueText("a,,"), "a,");
 }
 
 }  // namespace

@@ -95,8 +95,9 @@ size_t TextPos(std::string_view what, const ShortString& s, size_t from = 1);
 bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replacement);
 /// Runs of two or more spaces outside double-quoted parts become one space.
 void SqueezeSpaces(ShortString& s);
-/// Length not counting the hot-key marks "~".
-size_t CStrLen(const ShortString& s);
+/// Length not counting the hot-key marks "~": the width of a title on screen.
+size_t CStrLen(std::string_view text);
+inline size_t CStrLen(const ShortString& s) { return CStrLen(s.view()); }
 
 ShortString IntToStr(int32_t value);
 /// Parses a decimal or $hexadecimal number; false when the text is not one.

@@ -317,10 +317,6 @@ void CompileSource(const StringCompileInput& in) {
 
 }  // namespace
 
-ShortString ParseStringValue(const ShortString& line, platform::TextSource& source, TDefineList& defines) {
-  return ParseValue(line.view(), 0, source, defines);
-}
-
 void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);
   ReRegisterType(StringListRec());

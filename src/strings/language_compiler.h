@@ -9,7 +9,6 @@ class TIdentTable;
 class TDefineList;
 namespace platform {
 class TextFileOpener;
-class TextSource;
 }  // namespace platform
 
 struct StringCompileInput {
@@ -24,6 +23,3 @@ struct StringCompileInput {
 /// list from LngOutput as the current string list (a failure to load is fatal
 /// only after compiling).
 void CompileStrings(bool compile, const StringCompileInput& input);
-
-/// The string value of a definition line; reads continuation lines from source.
-ShortString ParseStringValue(const ShortString& line, platform::TextSource& source, TDefineList& defines);
