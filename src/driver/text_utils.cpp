@@ -77,38 +77,27 @@ ShortString TrimSpaces(const ShortString& s) {
   return t;
 }
 
-namespace {
-// Upper-cases n bytes from src into dst (they may be the same). Eight
-// plain ASCII bytes at a time are done with word arithmetic; other bytes go
-// through the code page table.
-void UpperBytes(const char* src, char* dst, size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
+void UpperCaseBytes(const char* src, char* dst, size_t n) {
   const auto& up = Tables().up;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t x;
     std::memcpy(&x, src + i, 8);
-    if (x & kHigh) {
+    if (x & 0x8080808080808080ull) {
       for (size_t j = i; j < i + 8; ++j) dst[j] = static_cast<char>(up[static_cast<unsigned char>(src[j])]);
       continue;
     }
-    // Bit 7 of a byte: at least 'a', and not above 'z'.
-    uint64_t atLeastA = x + (0x80 - 'a') * kOnes;
-    uint64_t aboveZ = x + (0x80 - 'z' - 1) * kOnes;
-    uint64_t lower = atLeastA & ~aboveZ & kHigh;
-    x -= lower >> 2;
+    x = UpperAsciiWord(x);
     std::memcpy(dst + i, &x, 8);
   }
   for (; i < n; ++i) dst[i] = static_cast<char>(up[static_cast<unsigned char>(src[i])]);
 }
-}  // namespace
 
-void UpStr(ShortString& s) { UpperBytes(s.data(), s.MutableData(), s.size()); }
+void UpStr(ShortString& s) { UpperCaseBytes(s.data(), s.MutableData(), s.size()); }
 
 ShortString UpperCase(const ShortString& s) {
   ShortString t;
-  UpperBytes(s.data(), t.MutableData(), s.size());
+  UpperCaseBytes(s.data(), t.MutableData(), s.size());
   t.SetSize(s.size());
   return t;
 }

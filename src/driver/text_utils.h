@@ -83,6 +83,16 @@ ShortString TrimRight(const ShortString& s);
 ShortString TrimSpaces(const ShortString& s);
 /// Leading spaces (character 32 only) removed.
 ShortString TrimLeadingSpaces(const ShortString& s);
+/// Eight ASCII bytes (none above 127) upper-cased at once: those from "a" to
+/// "z" lose 32, and the code page changes no other ASCII byte. Adding 0x1F
+/// sets a byte's high bit when it is at least "a", adding 5 when it is past
+/// "z"; no sum carries into the next byte.
+inline uint64_t UpperAsciiWord(uint64_t w) {
+  return w - (((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u) >> 2);
+}
+/// Upper-cases n bytes from src into dst (they may be the same): eight plain
+/// ASCII bytes at a time, other bytes through the code page table.
+void UpperCaseBytes(const char* src, char* dst, size_t n);
 void UpStr(ShortString& s);
 ShortString UpperCase(const ShortString& s);
 void LowStr(ShortString& s);

@@ -78,11 +78,6 @@ bool GallopItems(const std::vector<void*>& items, int32_t count, const TIdentNam
 
 }  // namespace
 
-void TIdentName::UpCaseBytes(size_t at) {
-  const auto& up = UpCaseTable();
-  for (size_t i = at; i < size() && i < at + 8; ++i) block_[i] = static_cast<char>(up[static_cast<unsigned char>(block_[i])]);
-}
-
 TIdent::TIdent(const ShortString& name, int32_t value) : Value(value) { Name.AssignUpperCase(name.view()); }
 
 std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/short_string.h"
+#include "driver/text_utils.h"
 #include "streams/collection.h"
 
 class TIniFile;
@@ -55,21 +56,7 @@ class TIdentName {
   /// Keeps the first 30 bytes of the text, upper-cased.
   void AssignUpperCase(std::string_view text) {
     Assign(text);
-    constexpr uint64_t kHigh = 0x8080808080808080u;
-    for (size_t at = 0; at < size(); at += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, block_ + at, sizeof w);
-      if (w & kHigh) {
-        UpCaseBytes(at);
-        continue;
-      }
-      // Eight ASCII bytes at once: those from "a" to "z" lose 32, and the code
-      // page changes no other ASCII byte. Adding 0x1F sets a byte's high bit
-      // when it is at least "a", adding 5 when it is past "z"; no sum carries
-      // into the next byte.
-      w -= ((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & kHigh) >> 2;
-      std::memcpy(block_ + at, &w, sizeof w);
-    }
+    UpperCaseBytes(block_, block_, size());
   }
 
   /// Keeps the first 30 bytes of the n at p, upper-cased, for text all of
@@ -89,7 +76,7 @@ class TIdentName {
       std::memcpy(&w, p + at, sizeof w);
       const size_t keep = n <= at ? 0 : n - at < 8 ? n - at : 8;  // the name's bytes in the word
       w &= keep == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
-      w -= ((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u) >> 2;
+      w = UpperAsciiWord(w);
       std::memcpy(block_ + at, &w, sizeof w);
     }
     block_[kLengthByte] = static_cast<char>(n);
@@ -126,8 +113,6 @@ class TIdentName {
 
  private:
   static constexpr size_t kLengthByte = 31;
-  /// Upper-cases the name's bytes in the word at the index, by the code page.
-  void UpCaseBytes(size_t at);
   char block_[32]{};
 };
 
