@@ -16,9 +16,12 @@ int File::Open(const std::string& name, Access access) {
   fd_ = ::open(name.c_str(), flags | O_CLOEXEC);
   if (fd_ < 0) return errno;
   struct stat st;
-  if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    Close();
-    return EISDIR;
+  if (fstat(fd_, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      Close();
+      return EISDIR;
+    }
+    if (S_ISREG(st.st_mode)) sizeAtOpen_ = st.st_size;
   }
   return 0;
 }
@@ -36,6 +39,7 @@ int File::Create(const std::string& name) {
     fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
     if (fd_ >= 0) {
       ::fchmod(fd_, st.st_mode & 07777);  // the creation mask may have dropped bits
+      sizeAtOpen_ = 0;
       return 0;
     }
   }
@@ -54,6 +58,9 @@ int File::Read(void* dest, int32_t count, int32_t* done) {
     }
     if (n == 0) break;
     *done += static_cast<int32_t>(n);
+    // A plain file gives all it has at once: a short read is its end, and
+    // asking again would only cost a call that reads nothing.
+    if (sizeAtOpen_ >= 0 && *done < count) break;
   }
   return 0;
 }
@@ -93,6 +100,7 @@ int File::TruncateHere() {
 }
 
 int File::Close() {
+  sizeAtOpen_ = -1;
   if (fd_ < 0) return 0;
   int r = ::close(fd_);
   fd_ = -1;

@@ -35,9 +35,14 @@ class File {
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
+  /// The length at opening of a plain file, which a read that comes up
+  /// short has reached the end of; -1 for anything else (a device, a pipe)
+  /// or when it is not known.
+  int64_t SizeAtOpen() const { return sizeAtOpen_; }
 
  private:
   int fd_ = -1;
+  int64_t sizeAtOpen_ = -1;
 };
 
 /// Deletes a file; returns 0 or the system's error code.

@@ -1,8 +1,15 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -61,6 +68,49 @@ TEST(TextFileTest, LinesSpanningBufferRefills) {
   dir.Write("big.txt", data);
   platform::FileTextSource file(dir.File("big.txt"));
   EXPECT_EQ(Lines(file), expected);
+}
+
+// A plain file that fills less than the buffer has ended; a file of exactly
+// a buffer or more goes on, whatever its length against the buffer's.
+TEST(TextFileTest, FilesAroundTheBufferLengthLoseNoLine) {
+  testing_support::ScratchDir dir;
+  for (size_t size : {65535u, 65536u, 65537u, 131072u, 131073u}) {
+    SCOPED_TRACE(size);
+    std::string data;
+    std::vector<std::string> expected;
+    while (data.size() < size) {
+      std::string line = std::to_string(data.size());
+      line.resize(std::min<size_t>(line.size() + data.size() % 37, size - data.size() - 1), '.');
+      data += line + "\n";
+      expected.push_back(line);
+    }
+    ASSERT_EQ(data.size(), size);
+    dir.Write("t.txt", data);
+    platform::FileTextSource file(dir.File("t.txt"));
+    EXPECT_EQ(Lines(file), expected);
+  }
+}
+
+// Only a plain file ends at a short read: a pipe gives its data in pieces
+// as it is written, and reading goes on to the writer's end.
+TEST(TextFileTest, APipeIsReadToTheWritersEnd) {
+  testing_support::ScratchDir dir;
+  const std::string path = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (const char* piece : {"first\nsec", "ond\n", "third"}) {
+      ssize_t n = ::write(fd, piece, std::strlen(piece));
+      (void)n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+  });
+  platform::FileTextSource file(path);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(Lines(file), (std::vector<std::string>{"first", "second", "third"}));
+  writer.join();
 }
 
 TEST(TextFileTest, MissingFileCannotBeOpened) {

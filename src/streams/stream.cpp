@@ -119,12 +119,17 @@ TFileStream::TFileStream(const ShortString& fileName, uint16_t mode) : Mode(mode
     Error(stInitError, err);
     return;
   }
-  int64_t end = 0, start = 0;
-  err = file_.SeekToEnd(&end);
-  if (err == 0) err = file_.SeekFromStart(0, &start);
-  if (err != 0) {
-    Error(stInitError, err);
-    return;
+  // A plain file's length is known from the opening; anything else is
+  // measured by a seek to its end and back.
+  int64_t end = file_.SizeAtOpen();
+  if (end < 0) {
+    int64_t start = 0;
+    err = file_.SeekToEnd(&end);
+    if (err == 0) err = file_.SeekFromStart(0, &start);
+    if (err != 0) {
+      Error(stInitError, err);
+      return;
+    }
   }
   Size = static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
   Position = 0;
@@ -374,6 +379,18 @@ bool TBufStream::CopyIntoBuffer(TStream& source, int32_t count) {
 
 void TBufStream::Seek(int32_t pos) {
   if (Status != stOk || pos == Position) return;
+  // A position inside the bytes last read only moves the pointer: readers
+  // that go back to the same place (a string list asked for the strings of
+  // one run) then cost no system calls. The file stays where the buffer
+  // ends, which is where the next fill must read from.
+  if (LastMode == 1 && pos >= 0) {
+    const int64_t start = static_cast<int64_t>(Position) - BufPtr;
+    if (pos >= start && pos <= start + BufEnd) {
+      BufPtr = static_cast<int32_t>(pos - start);
+      Position = pos;
+      return;
+    }
+  }
   Flush();
   TFileStream::Seek(pos);
 }

@@ -123,6 +123,39 @@ TEST(BufStreamTest, WriteThenSeekAndReadBack) {
   EXPECT_EQ(s.Status, stOk);
 }
 
+// A seek into the bytes last read moves within the buffer; what follows
+// must still read and write where the positions say.
+TEST(BufStreamTest, SeeksInsideTheReadBufferKeepReadsAndWritesInPlace) {
+  ScratchDir dir;
+  const std::string data = "0123456789abcdefghijklmnopqrstuv";
+  dir.Write("r.bin", data);
+  TBufStream s(dir.File("r.bin"), smOpenRead | 2, 16);  // read and write access
+  ASSERT_EQ(s.Status, stOk);
+  char buf[8] = {};
+  auto read = [&](int32_t pos, int32_t n) {
+    s.Seek(pos);
+    s.Read(buf, n);
+    EXPECT_EQ(s.GetPos(), pos + n);
+    return std::string(buf, static_cast<size_t>(n));
+  };
+  EXPECT_EQ(read(0, 4), "0123");
+  EXPECT_EQ(read(2, 4), "2345");    // back, inside the buffer
+  EXPECT_EQ(read(14, 4), "efgh");   // runs past the buffer into the next fill
+  EXPECT_EQ(read(16, 3), "ghi");    // the start of the new buffer
+  EXPECT_EQ(read(3, 2), "34");      // an earlier buffer: a real seek
+  EXPECT_EQ(read(16, 2), "gh");     // the end of the buffer just read
+  EXPECT_EQ(read(30, 2), "uv");
+  s.Seek(5);                        // inside the last buffer, then a write
+  s.Write("XY", 2);
+  EXPECT_EQ(s.GetPos(), 7);
+  EXPECT_EQ(read(4, 4), "4XY7");
+  EXPECT_EQ(s.Status, stOk);
+  s.Flush();
+  std::string expected = data;
+  expected.replace(5, 2, "XY");
+  EXPECT_EQ(dir.Read("r.bin"), expected);
+}
+
 // Small fields are copied straight into the buffer while it has room: the
 // position, size, buffer pointer and file must move exactly as through Write.
 TEST(BufStreamTest, FieldsKeepTheBufferAccountingAtEveryBufferSize) {

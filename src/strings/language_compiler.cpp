@@ -21,10 +21,12 @@ namespace {
 
 constexpr uint16_t kStringAreaSize = 65520;
 constexpr uint16_t kIndexSize = 640;
-// Lookups read a few strings at a time. The list is written unbuffered: it
-// reaches the stream in four pieces (type id, size, string area, index), so a
-// buffer would only add a copy of every byte.
-constexpr int32_t kReadBufferSize = 512;
+// Lookups read a few strings at a time, mostly of runs that lie close
+// together; one page of read-ahead serves several of them, and a lookup in
+// the bytes already read costs no system call. The list is written
+// unbuffered: it reaches the stream in four pieces (type id, size, string
+// area, index), so a buffer would only add a copy of every byte.
+constexpr int32_t kReadBufferSize = 4096;
 
 // The classes of source characters, looked up once per character: IsBlank's
 // blanks end a word, and the marks are the only characters the value rules
