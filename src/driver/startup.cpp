@@ -4,6 +4,9 @@
 
 namespace {
 std::string g_home;
+// The program's directory costs a system call, and only the fallback
+// loading of a string list ever asks for it: it is worked out then.
+bool g_homeKnown = false;
 
 std::string WithSeparator(std::string dir) {
   if (dir.empty() || dir.back() != platform::kDirSeparator) dir += platform::kDirSeparator;
@@ -18,14 +21,22 @@ std::string ProgramDirectory() {
 }
 
 std::string InitHomeDirectory() {
-  g_home = ProgramDirectory();
+  g_home.clear();
+  g_homeKnown = false;
   auto kv2 = platform::GetEnv("KV2");
   if (!kv2 || kv2->empty()) return {};
   if (platform::PathExists(*kv2)) {
     g_home = WithSeparator(*kv2);
+    g_homeKnown = true;
     return {};
   }
   return "Warning! Path specified in KV2 environment variable does not exist!";
 }
 
-const std::string& HomeDirectory() { return g_home; }
+const std::string& HomeDirectory() {
+  if (!g_homeKnown) {
+    g_home = ProgramDirectory();
+    g_homeKnown = true;
+  }
+  return g_home;
+}
