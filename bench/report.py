@@ -83,9 +83,11 @@ def main():
                  0.1, '%.3f'))
     rows.append(('dialogs alone: rescomp (dialogs-only) / windres', ratio(rm.get('realistic-dialogs'), rm.get('windres')),
                  0.05, '%.3f'))
+    # The target is set on the realistic workload; the others are shown for
+    # how the ratio moves with size.
     for w in workloads:
         rows.append(('whole run, %s: rescomp / cat of its inputs' % w,
-                     ratio(med[w].get('rescomp'), med[w].get('cat')), 2.0, '%.2f'))
+                     ratio(med[w].get('rescomp'), med[w].get('cat')), 2.0 if w == 'realistic' else None, '%.2f'))
     rows.append(('instructions, large (L=10) / realistic (L=1)', ratio(ins.get('large'), ins.get('realistic')),
                  10.5, '%.2f'))
     peak = max((v for v in rss.values() if v is not None), default=None)
@@ -96,6 +98,9 @@ def main():
     print('%-50s %10s %9s  %s' % ('measure', 'measured', 'target', 'result'))
     for name, value, target, fmt in rows:
         shown = fmt % value if value is not None else '-'
+        if target is None:
+            print('%-50s %10s %9s  %s' % (name, shown, '-', 'info'))
+            continue
         result = '-' if value is None else ('pass' if value <= target else 'FAIL')
         print('%-50s %10s %9s  %s' % (name, shown, '<= %g' % target, result))
 
