@@ -4,7 +4,7 @@
     python3 bench/report.py WORK
 
 WORK/<workload>/manifest.json      written by generate.py
-WORK/<workload>.hyperfine.json     one hyperfine run per workload
+WORK/<workload>.hyperfine.<k>.json round k of hyperfine on the workload
 WORK/<workload>.instructions       callgrind's instruction count of rescomp
 WORK/<workload>.maxrss             peak resident set size of rescomp, in KiB
 
@@ -28,9 +28,37 @@ def load(work, name, kind):
         return json.load(f) if kind.endswith('json') else float(f.read().strip())
 
 
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    if n == 0:
+        return None
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def rounds(work, workload):
+    """The median of every command in each hyperfine round, round by round."""
+    out = []
+    k = 1
+    while True:
+        data = load(work, workload, 'hyperfine.%d.json' % k)
+        if data is None:
+            return out
+        out.append({r['command']: r['median'] for r in data['results']})
+        k += 1
+
+
 def medians(work, workload):
-    data = load(work, workload, 'hyperfine.json')
-    return {r['command']: r['median'] for r in data['results']} if data else {}
+    """Each command's median over the rounds."""
+    rs = rounds(work, workload)
+    commands = {c for r in rs for c in r}
+    return {c: median([r[c] for r in rs if c in r]) for c in commands}
+
+
+def round_ratio(work, workload, a, b):
+    """The median over the rounds of a / b, each round's two medians taken
+    from that round: commands that ran minutes apart are not compared."""
+    return median([r[a] / r[b] for r in rounds(work, workload) if r.get(a) is not None and r.get(b)])
 
 
 def ms(x):
@@ -45,22 +73,21 @@ def main():
     work = sys.argv[1]
     workloads = [w for w in FULL if os.path.isdir(os.path.join(work, w))]
     print()
-    print('Medians in ms (each row is one hyperfine run; msgfmt and windres run once per language)')
+    print('Medians in ms over the rounds (msgfmt and windres run once per language; ratios are medians of each round\'s ratio)')
     print('%-20s %9s %9s %9s %9s %12s %12s' % ('workload', 'rescomp', 'msgfmt', 'windres', 'cat',
                                             'rescomp/cat', 'r/(m+w)'))
-    med = {}
     for w in workloads:
         m = medians(work, w)
-        med[w] = m
         r, f, d, c = m.get('rescomp'), m.get('msgfmt'), m.get('windres'), m.get('cat')
-        rc = ratio(r, c)
-        rmw = ratio(r, (f or 0) + (d or 0))
+        rc = round_ratio(work, w, 'rescomp', 'cat')
+        rmw = median([x['rescomp'] / (x['msgfmt'] + x['windres']) for x in rounds(work, w)
+                      if x.get('rescomp') is not None and x.get('msgfmt') and x.get('windres')])
         print('%-20s %s %s %s %s %12s %12s' % (w, ms(r), ms(f), ms(d), ms(c),
                                                 '%.2f' % rc if rc is not None else '-',
                                                 '%.3f' % rmw if rmw is not None else '-'))
         for red in REDUCED:
             if red in m:
-                print('%-20s %s   (rescomp on the %s configuration, same hyperfine run)'
+                print('%-20s %s   (rescomp on the %s configuration, in the same rounds)'
                       % ('  ' + red, ms(m[red]), red.split('-')[1] + '-only'))
 
     print()
@@ -78,16 +105,15 @@ def main():
             '%.2f MiB' % (rss[w] / 1024) if rss[w] is not None else '-'))
 
     rows = []
-    rm = med.get('realistic', {})
-    rows.append(('strings alone: rescomp (strings-only) / msgfmt', ratio(rm.get('realistic-strings'), rm.get('msgfmt')),
-                 0.1, '%.3f'))
-    rows.append(('dialogs alone: rescomp (dialogs-only) / windres', ratio(rm.get('realistic-dialogs'), rm.get('windres')),
-                 0.05, '%.3f'))
+    rows.append(('strings alone: rescomp (strings-only) / msgfmt',
+                 round_ratio(work, 'realistic', 'realistic-strings', 'msgfmt'), 0.1, '%.3f'))
+    rows.append(('dialogs alone: rescomp (dialogs-only) / windres',
+                 round_ratio(work, 'realistic', 'realistic-dialogs', 'windres'), 0.05, '%.3f'))
     # The target is set on the realistic workload; the others are shown for
     # how the ratio moves with size.
     for w in workloads:
         rows.append(('whole run, %s: rescomp / cat of its inputs' % w,
-                     ratio(med[w].get('rescomp'), med[w].get('cat')), 2.0 if w == 'realistic' else None, '%.2f'))
+                     round_ratio(work, w, 'rescomp', 'cat'), 2.0 if w == 'realistic' else None, '%.2f'))
     rows.append(('instructions, large (L=10) / realistic (L=1)', ratio(ins.get('large'), ins.get('realistic')),
                  10.5, '%.2f'))
     peak = max((v for v in rss.values() if v is not None), default=None)
