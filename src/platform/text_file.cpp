@@ -103,10 +103,7 @@ FileTextSource::FileTextSource(const std::string& name) : buf_(new char[kBufferS
 }
 
 bool FileTextSource::Fill() {
-  if (ended_ || lastFill_) {
-    ended_ = true;
-    return false;
-  }
+  if (ended_) return false;
   int32_t got = 0;
   if (file_.Read(buf_.get(), static_cast<int32_t>(kBufferSize), &got) != 0 || got == 0) {
     ended_ = true;
@@ -114,8 +111,9 @@ bool FileTextSource::Fill() {
   }
   pos_ = 0;
   end_ = static_cast<size_t>(got);
-  // A plain file that filled less than the buffer has nothing more to give.
-  lastFill_ = file_.SizeAtOpen() >= 0 && end_ < kBufferSize;
+  // A plain file that filled less than the buffer has nothing more to give:
+  // the bytes just read are its last.
+  ended_ = file_.SizeAtOpen() >= 0 && end_ < kBufferSize;
   return true;
 }
 

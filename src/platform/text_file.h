@@ -51,8 +51,7 @@ class FileTextSource : public TextSource {
 
   File file_;
   bool ok_ = false;
-  bool ended_ = false;
-  bool lastFill_ = false;  // the file has given its last bytes
+  bool ended_ = false;  // no more bytes will come from the file
   std::unique_ptr<char[]> buf_;  // not zeroed: only the bytes read are looked at
   size_t pos_ = 0;
   size_t end_ = 0;
