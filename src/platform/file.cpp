@@ -1,17 +1,172 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 
 namespace platform {
+namespace {
 
-File::~File() { Close(); }
+FaultHook g_faultHook = nullptr;
+
+int Fault(FileOp op, const std::string& path, bool writable) {
+  return g_faultHook ? g_faultHook(op, path, writable) : 0;
+}
+
+// Files of ours that must not outlive the process: replacements not yet
+// committed, and temporary files whose removal failed. A signal handler
+// reads the table, so a slot is filled before it is marked ready and the
+// paths are fixed arrays.
+enum SlotState : int { kFree, kFilling, kReady };
+struct StraySlot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+StraySlot g_stray[16];
+
+StraySlot* RegisterStray(const std::string& path) {
+  if (path.size() >= PATH_MAX) return nullptr;
+  for (StraySlot& slot : g_stray) {
+    int expected = kFree;
+    if (!slot.state.compare_exchange_strong(expected, kFilling)) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.state.store(kReady);
+    return &slot;
+  }
+  return nullptr;  // not watched; still removed on every ordinary way out
+}
+
+void ForgetStray(const std::string& path) {
+  for (StraySlot& slot : g_stray)
+    if (slot.state.load() == kReady && path == slot.path) {
+      slot.state.store(kFree);
+      return;
+    }
+}
+
+void RemoveStrays() {
+  for (StraySlot& slot : g_stray)
+    if (slot.state.load() == kReady && ::unlink(slot.path) == 0) slot.state.store(kFree);
+}
+
+void OnEndingSignal(int sig) {
+  // Only async-signal-safe calls from here on.
+  for (StraySlot& slot : g_stray)
+    if (slot.state.load() == kReady) ::unlink(slot.path);
+  // The handler was reset on entry: the signal, raised again, ends the
+  // process as it would have without us once this handler returns.
+  ::raise(sig);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a name finally stands for once symbolic links are followed; a
+// link to nothing stands for the file it names.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return path;
+    std::string link(buf, static_cast<size_t>(n));
+    if (link[0] == '/') {
+      path = link;
+    } else {
+      std::string folder = FolderOf(path);
+      path = folder == "." ? link : folder + "/" + link;
+    }
+  }
+  return path;  // a loop: the open reports it
+}
+
+// Six characters that make a name no other run is likely to pick; the
+// exclusive create decides.
+std::string UniqueSuffix() {
+  static std::atomic<uint64_t> counter{0};
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  uint64_t x = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(ts.tv_nsec) ^
+               (static_cast<uint64_t>(ts.tv_sec) << 20) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s;
+  for (int i = 0; i < 6; ++i, x /= 62) s += kChars[x % 62];
+  return s;
+}
+
+// Creates a new file of a name no file has yet; the permission bits are
+// those of any new file (the creation mask applies).
+int CreateUnique(const std::string& folder, const std::string& prefix, const std::string& suffix, int* fd,
+                 std::string* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = (folder == "." ? std::string() : folder + "/") + prefix + UniqueSuffix() + suffix;
+    if (int err = Fault(FileOp::kCreate, candidate, true)) return err;
+    *fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (*fd >= 0) {
+      *name = candidate;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// The path as an absolute one with "." and ".." worked out, so that two
+// spellings of one name compare equal.
+std::string Normalized(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + path;
+  }
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= full.size()) {
+    size_t slash = full.find('/', at);
+    if (slash == std::string::npos) slash = full.size();
+    std::string part = full.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+}  // namespace
+
+File::~File() { Discard(); }
 
 int File::Open(const std::string& name, Access access) {
-  Close();
+  Discard();
+  path_ = name;
+  writable_ = access != Access::kRead;
+  folder_ = FolderOf(name);
+  if (int err = Fault(FileOp::kOpen, name, writable_)) return err;
   int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
   fd_ = ::open(name.c_str(), flags | O_CLOEXEC);
   if (fd_ < 0) return errno;
@@ -27,7 +182,11 @@ int File::Open(const std::string& name, Access access) {
 }
 
 int File::Create(const std::string& name) {
-  Close();
+  Discard();
+  path_ = name;
+  writable_ = true;
+  folder_ = FolderOf(name);
+  if (int err = Fault(FileOp::kCreate, name, true)) return err;
   // Emptying a file in place makes the file system give back its blocks
   // while we wait, and flush the new data early on close; a fresh file of
   // the same name costs a fraction of that. Only a plain file that is
@@ -47,8 +206,92 @@ int File::Create(const std::string& name) {
   return fd_ < 0 ? errno : 0;
 }
 
+int File::CreateReplacement(const std::string& name) {
+  Discard();
+  std::string target = FollowLinks(name);
+  path_ = target;
+  writable_ = true;
+  folder_ = FolderOf(target);
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+  // A file we may not write stays protected, as an in-place write would
+  // have left it.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (int err = Fault(FileOp::kCreate, target, true)) return err;
+    fd_ = ::open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    return fd_ < 0 ? errno : 0;
+  }
+  std::string temp;
+  if (int err = CreateUnique(folder_, BaseName(target) + ".rescomp-", "", &fd_, &temp)) return err;
+  path_ = temp;
+  temp_ = temp;
+  target_ = target;
+  RegisterStray(temp_);
+  sizeAtOpen_ = 0;
+  if (exists) {
+    int err = Fault(FileOp::kChmod, temp_, true);
+    if (err == 0 && ::fchmod(fd_, st.st_mode & 07777) != 0) err = errno;
+    if (err != 0) {
+      Discard();
+      return err;
+    }
+  }
+  return 0;
+}
+
+int File::CreateTemporary(const std::string& folder) {
+  Discard();
+  writable_ = true;
+  folder_ = folder;
+  std::string temp;
+  if (int err = CreateUnique(folder, "rescomp-", ".tmp", &fd_, &temp)) return err;
+  path_ = temp;
+  temp_ = temp;
+  RegisterStray(temp_);
+  sizeAtOpen_ = 0;
+  // Nameless from now on: not even a killed run leaves it behind. Should
+  // that fail, it is removed when closed.
+  RemoveTemp();
+  return 0;
+}
+
+int File::Commit() {
+  int err = CloseHandle();
+  if (!ReplacementPending()) return err;
+  if (err == 0) err = Fault(FileOp::kRename, temp_, true);
+  if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    Discard();
+    return err;
+  }
+  ForgetStray(temp_);
+  temp_.clear();
+  target_.clear();
+  return 0;
+}
+
+void File::Discard() {
+  CloseHandle();
+  RemoveTemp();
+  target_.clear();
+}
+
+void File::RemoveTemp() {
+  if (temp_.empty()) return;
+  int err = Fault(FileOp::kRemove, temp_, true);
+  if (err == 0 && ::unlink(temp_.c_str()) != 0) err = errno;
+  // One that stays is tried again when the file is closed or goes, and
+  // at the end of the run.
+  if (err != 0) return;
+  ForgetStray(temp_);
+  temp_.clear();
+}
+
 int File::Read(void* dest, int32_t count, int32_t* done) {
   *done = 0;
+  if (int err = Fault(FileOp::kRead, path_, writable_)) return err;
   char* p = static_cast<char*>(dest);
   while (*done < count) {
     ssize_t n = ::read(fd_, p + *done, static_cast<size_t>(count - *done));
@@ -67,6 +310,7 @@ int File::Read(void* dest, int32_t count, int32_t* done) {
 
 int File::Write(const void* src, int32_t count, int32_t* done) {
   *done = 0;
+  if (int err = Fault(FileOp::kWrite, path_, writable_)) return err;
   const char* p = static_cast<const char*>(src);
   while (*done < count) {
     ssize_t n = ::write(fd_, p + *done, static_cast<size_t>(count - *done));
@@ -80,6 +324,7 @@ int File::Write(const void* src, int32_t count, int32_t* done) {
 }
 
 int File::SeekFromStart(int64_t offset, int64_t* pos) {
+  if (int err = Fault(FileOp::kSeek, path_, writable_)) return err;
   off_t r = ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET);
   if (r < 0) return errno;
   *pos = r;
@@ -87,6 +332,7 @@ int File::SeekFromStart(int64_t offset, int64_t* pos) {
 }
 
 int File::SeekToEnd(int64_t* pos) {
+  if (int err = Fault(FileOp::kSeek, path_, writable_)) return err;
   off_t r = ::lseek(fd_, 0, SEEK_END);
   if (r < 0) return errno;
   *pos = r;
@@ -94,22 +340,36 @@ int File::SeekToEnd(int64_t* pos) {
 }
 
 int File::TruncateHere() {
+  if (int err = Fault(FileOp::kTruncate, path_, writable_)) return err;
   off_t here = ::lseek(fd_, 0, SEEK_CUR);
   if (here < 0) return errno;
   return ::ftruncate(fd_, here) == 0 ? 0 : errno;
 }
 
 int File::Close() {
-  sizeAtOpen_ = -1;
-  if (fd_ < 0) return 0;
-  int r = ::close(fd_);
-  fd_ = -1;
-  return r == 0 ? 0 : errno;
+  int err = CloseHandle();
+  // A replacement waits for Commit; a temporary file is done with.
+  if (!ReplacementPending()) RemoveTemp();
+  return err;
 }
 
-int DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+int File::CloseHandle() {
+  sizeAtOpen_ = -1;
+  if (fd_ < 0) return 0;
+  int err = Fault(FileOp::kClose, path_, writable_);
+  // The handle is given back whatever is reported.
+  if (::close(fd_) != 0 && err == 0) err = errno;
+  fd_ = -1;
+  return err;
+}
+
+int DeleteFile(const std::string& name) {
+  if (int err = Fault(FileOp::kRemove, name, true)) return err;
+  return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
 
 int SetArchiveAttributeOnly(const std::string& name) {
+  if (int err = Fault(FileOp::kChmod, name, true)) return err;
   struct stat st;
   if (::stat(name.c_str(), &st) != 0) return errno;
   return ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
@@ -117,5 +377,37 @@ int SetArchiveAttributeOnly(const std::string& name) {
 
 bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
 bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
+
+const std::string* InputFiles::Find(const std::string& output) const {
+  struct stat out;
+  bool exists = ::stat(output.c_str(), &out) == 0;
+  // Writing to a device or a pipe overwrites no source.
+  if (exists && !S_ISREG(out.st_mode)) return nullptr;
+  const std::string outPath = Normalized(output);
+  for (const std::string& name : names_) {
+    if (Normalized(name) == outPath) return &name;
+    struct stat in;
+    if (exists && ::stat(name.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) return &name;
+  }
+  return nullptr;
+}
+
+void InstallSignalHandling() {
+  ::signal(SIGXFSZ, SIG_IGN);
+  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGABRT}) {
+    struct sigaction old;
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnEndingSignal;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+void RemoveStrayFiles() { RemoveStrays(); }
+
+void SetFaultHook(FaultHook hook) { g_faultHook = hook; }
 
 }  // namespace platform

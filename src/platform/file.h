@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 enum class Access { kRead, kWrite, kReadWrite };
 
 /// An open file handle; -1 while closed. Not copyable, closes on destruction.
+///
+/// A file made by CreateReplacement or CreateTemporary is private to this
+/// object until Commit: destroying or discarding it removes it, so a run
+/// that stops early leaves neither a half-written output nor a stray file.
 class File {
  public:
   File() = default;
@@ -22,6 +27,20 @@ class File {
   int Open(const std::string& name, Access access);
   /// Creates the file, or empties an existing one; read and write access.
   int Create(const std::string& name);
+  /// Starts the replacement of a file: the bytes go to a fresh, uniquely
+  /// named file beside it (beside the file a symbolic link leads to), with
+  /// the existing file's permission bits, and take its place only on
+  /// Commit. A device, a pipe or another file that is not a plain one can't
+  /// be replaced so and is written in place.
+  int CreateReplacement(const std::string& name);
+  /// Creates a private file in the folder, read and write, that no other
+  /// process can be handed and that is gone once this object closes it.
+  int CreateTemporary(const std::string& folder);
+  /// Closes the file and lets a replacement take its target's place; on a
+  /// failure the target is untouched and the replacement is removed.
+  int Commit();
+  /// Closes the file and removes an uncommitted replacement.
+  void Discard();
   /// Reads up to count bytes; *done receives the number read.
   int Read(void* dest, int32_t count, int32_t* done);
   /// Writes count bytes; *done receives the number written.
@@ -35,14 +54,27 @@ class File {
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
+  /// True while the bytes written go to a replacement not yet committed.
+  bool ReplacementPending() const { return !temp_.empty() && !target_.empty(); }
+  /// The folder of the file that is written: the replaced file's folder for
+  /// a replacement, "." when the name has none.
+  const std::string& Folder() const { return folder_; }
   /// The length at opening of a plain file, which a read that comes up
   /// short has reached the end of; -1 for anything else (a device, a pipe)
   /// or when it is not known.
   int64_t SizeAtOpen() const { return sizeAtOpen_; }
 
  private:
+  int CloseHandle();
+  void RemoveTemp();
+
   int fd_ = -1;
+  bool writable_ = false;
   int64_t sizeAtOpen_ = -1;
+  std::string path_;    // the name the file was opened under, for fault hooks
+  std::string temp_;    // a file of ours to remove, while it has a name
+  std::string target_;  // what temp_ replaces on Commit
+  std::string folder_ = ".";
 };
 
 /// Deletes a file; returns 0 or the system's error code.
@@ -54,5 +86,37 @@ int SetArchiveAttributeOnly(const std::string& name);
 /// Error codes the callers tell apart.
 bool IsNotFound(int error);
 bool IsAccessDenied(int error);
+
+/// The files a run reads, so that no output of the run overwrites one.
+class InputFiles {
+ public:
+  void Add(const std::string& name) { names_.push_back(name); }
+  /// The first input that is the same file as output: the same device and
+  /// inode, or the same path. Null when there is none.
+  const std::string* Find(const std::string& output) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+/// Makes the process safe to stop: a file-size limit makes writes fail
+/// instead of killing it, and a signal that ends it (hang-up, interrupt,
+/// termination, a broken pipe, an abort) first removes the files of ours
+/// that are not committed. Signals the caller ignores stay ignored.
+void InstallSignalHandling();
+
+/// Tries once more to remove the files of ours whose removal failed; for
+/// the end of a run.
+void RemoveStrayFiles();
+
+/// The file operations a fault hook sees.
+enum class FileOp { kOpen, kCreate, kRead, kWrite, kSeek, kTruncate, kClose, kRename, kRemove, kChmod };
+
+/// Called before every file operation with the name the file was opened
+/// under and whether it is open for writing; a non-zero result is taken as
+/// the system's error code and the operation is not carried out. For tests
+/// that check what a failure at each step leaves behind.
+using FaultHook = int (*)(FileOp op, const std::string& path, bool writable);
+void SetFaultHook(FaultHook hook);
 
 }  // namespace platform

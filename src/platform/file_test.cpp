@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "support/test_support.h"
@@ -51,6 +53,145 @@ TEST(FileTest, CreatingThroughLinksWritesTheFileTheyShare) {
   ASSERT_EQ(::link(dir.File("target.bin").c_str(), dir.File("hard.bin").c_str()), 0);
   CreateWith(dir.File("hard.bin"), "via hard link");
   EXPECT_EQ(dir.Read("target.bin"), "via hard link");
+}
+
+std::set<std::string> FilesIn(const testing_support::ScratchDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+  return names;
+}
+
+// Writes text through a replacement of name; commits when asked to.
+int Replace(const std::string& name, const std::string& text, bool commit = true) {
+  platform::File f;
+  if (int err = f.CreateReplacement(name)) return err;
+  int32_t done = 0;
+  EXPECT_EQ(f.Write(text.data(), static_cast<int32_t>(text.size()), &done), 0);
+  return commit ? f.Commit() : 0;
+}
+
+TEST(FileTest, AReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
+  testing_support::ScratchDir dir;
+  for (mode_t mode : {0600, 0640, 0755}) {
+    SCOPED_TRACE(mode);
+    dir.Write("out.bin", "old");
+    ASSERT_EQ(::chmod(dir.File("out.bin").c_str(), mode), 0);
+    ASSERT_EQ(Replace(dir.File("out.bin"), "dropped", false), 0);
+    EXPECT_EQ(dir.Read("out.bin"), "old");
+    EXPECT_EQ(FilesIn(dir), std::set<std::string>{"out.bin"});
+    ASSERT_EQ(Replace(dir.File("out.bin"), "new"), 0);
+    EXPECT_EQ(dir.Read("out.bin"), "new");
+    EXPECT_EQ(ModeOf(dir.File("out.bin")) & 07777, mode);
+    EXPECT_EQ(FilesIn(dir), std::set<std::string>{"out.bin"});
+  }
+  ASSERT_EQ(Replace(dir.File("fresh.bin"), "x"), 0);
+  EXPECT_EQ(dir.Read("fresh.bin"), "x");
+  EXPECT_EQ(Replace(dir.File("no-such-folder/out.bin"), "x"), ENOENT);
+  EXPECT_EQ(Replace(dir.path(), "x"), EISDIR);
+}
+
+TEST(FileTest, AReplacementThroughALinkReplacesTheFileTheLinkLeadsTo) {
+  testing_support::ScratchDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  dir.Write("real/target.bin", "old");
+  ASSERT_EQ(::symlink("real/target.bin", dir.File("rel.bin").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.File("rel.bin").c_str(), dir.File("chain.bin").c_str()), 0);
+  ASSERT_EQ(::symlink("real/later.bin", dir.File("dangling.bin").c_str()), 0);
+
+  platform::File f;
+  ASSERT_EQ(f.CreateReplacement(dir.File("chain.bin")), 0);
+  EXPECT_EQ(f.Folder(), dir.File("real"));  // where the temporary data of a run goes too
+  int32_t done = 0;
+  ASSERT_EQ(f.Write("new", 3, &done), 0);
+  ASSERT_EQ(f.Commit(), 0);
+  EXPECT_EQ(dir.Read("real/target.bin"), "new");
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("chain.bin"))));
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("rel.bin"))));
+
+  ASSERT_EQ(Replace(dir.File("dangling.bin"), "made"), 0);
+  EXPECT_EQ(dir.Read("real/later.bin"), "made");
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("dangling.bin"))));
+  EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"real", "rel.bin", "chain.bin", "dangling.bin"}));
+}
+
+TEST(FileTest, WhatIsNotAPlainFileIsWrittenInPlace) {
+  testing_support::ScratchDir dir;
+  ASSERT_EQ(::symlink("/dev/null", dir.File("null.bin").c_str()), 0);
+  EXPECT_EQ(Replace(dir.File("null.bin"), "gone"), 0);
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.File("null.bin"))));
+  EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
+  EXPECT_EQ(FilesIn(dir), std::set<std::string>{"null.bin"});
+}
+
+// Fails the first removal it sees.
+bool g_removeFails = false;
+int FailARemoval(platform::FileOp op, const std::string&, bool) {
+  if (op != platform::FileOp::kRemove || !g_removeFails) return 0;
+  g_removeFails = false;
+  return EIO;
+}
+
+TEST(FileTest, ATemporaryFileHasNoNameOnceMadeAndNoneAfterItIsClosed) {
+  testing_support::ScratchDir dir;
+  {
+    platform::File f;
+    ASSERT_EQ(f.CreateTemporary(dir.path()), 0);
+    EXPECT_TRUE(FilesIn(dir).empty());
+    int32_t done = 0;
+    ASSERT_EQ(f.Write("data", 4, &done), 0);
+    int64_t pos = 0;
+    ASSERT_EQ(f.SeekFromStart(0, &pos), 0);
+    char back[4];
+    ASSERT_EQ(f.Read(back, 4, &done), 0);
+    EXPECT_EQ(std::string(back, 4), "data");
+  }
+  // When the name cannot be dropped at once, it goes when the file is closed.
+  platform::SetFaultHook(FailARemoval);
+  g_removeFails = true;
+  platform::File f;
+  ASSERT_EQ(f.CreateTemporary(dir.path()), 0);
+  EXPECT_EQ(FilesIn(dir).size(), 1u);
+  EXPECT_EQ(f.Close(), 0);
+  EXPECT_TRUE(FilesIn(dir).empty());
+  // A replacement whose removal failed is removed at the end of the run.
+  g_removeFails = true;
+  ASSERT_EQ(Replace(dir.File("out.bin"), "x", false), 0);
+  EXPECT_EQ(FilesIn(dir).size(), 1u);
+  platform::RemoveStrayFiles();
+  EXPECT_TRUE(FilesIn(dir).empty());
+  platform::SetFaultHook(nullptr);
+}
+
+TEST(FileTest, InputFilesFindAnOutputThatIsOneOfThem) {
+  testing_support::ScratchDir dir;
+  testing_support::ChangeDir cd(dir.path());
+  dir.Write("unit.pas", "unit");
+  dir.Write("other.pas", "other");
+  ASSERT_EQ(::link("unit.pas", "hard.pas"), 0);
+  ASSERT_EQ(::symlink("unit.pas", "soft.pas"), 0);
+  platform::InputFiles inputs;
+  inputs.Add("other.pas");
+  inputs.Add("unit.pas");
+  inputs.Add("missing.pas");
+  inputs.Add("/dev/null");
+  const struct {
+    std::string output;
+    const char* found;
+  } cases[] = {
+      {"unit.pas", "unit.pas"},          {"./x/../unit.pas", "unit.pas"}, {dir.File("unit.pas"), "unit.pas"},
+      {"hard.pas", "unit.pas"},          {"soft.pas", "unit.pas"},        {"missing.pas", "missing.pas"},
+      {"out.lng", nullptr},              {"/dev/null", nullptr},          {"other.pas/", "other.pas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string* found = inputs.Find(c.output);
+    if (!c.found) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(*found, c.found);
+    }
+  }
 }
 
 }  // namespace
