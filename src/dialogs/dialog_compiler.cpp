@@ -170,14 +170,16 @@ void DialogCompiler::Prepare() {
   source_ = in_.Files.Open(in_.DlgInput.str());
   if (!source_) Fatal("Could not open input file");
   LineNumber = 0;
-  auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kOutputBufferSize);
+  RefuseOutputOverInput(in_.Inputs, in_.DlgOutput);
+  // The file is replaced only once it is complete: a run that stops on the
+  // way leaves the previous one as it was.
+  auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kOutputBufferSize, FileCreation::kReplacement);
   if (out->Status != stOk) {
     source_.reset();
-    out.reset();
-    EraseFile(in_.DlgOutput);
     Fatal("Could not create output file " + in_.DlgOutput);
   }
-  resources_ = std::make_unique<TResourceFile>(std::move(out));
+  const std::string folder = out->Folder();
+  resources_ = std::make_unique<TResourceFile>(std::move(out), folder);
 }
 
 void DialogCompiler::Run() {

@@ -7,8 +7,9 @@
 class TIdentTable;
 class TDefineList;
 namespace platform {
+class InputFiles;
 class TextFileOpener;
-}
+}  // namespace platform
 
 struct DialogCompileInput {
   TIdentTable& Idents;
@@ -16,6 +17,9 @@ struct DialogCompileInput {
   platform::TextFileOpener& Files;
   ShortString DlgInput;
   ShortString DlgOutput;
+  /// The run's inputs, none of which the output may overwrite; null when
+  /// nothing is to be checked.
+  const platform::InputFiles* Inputs = nullptr;
 };
 
 /// Compiles DlgInput into DlgOutput; every error stops the run.

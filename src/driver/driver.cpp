@@ -13,6 +13,7 @@
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "streams/stream.h"
@@ -81,8 +82,27 @@ struct LanguageFiles {
   ShortString LngInput, LngOutput, DlgInput, DlgOutput;
 };
 
+// Every file the configuration names as an input: no output of the run may
+// overwrite one, whichever language reads it.
+platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) {
+  platform::InputFiles inputs;
+  inputs.Add(configName.str());
+  auto add = [&](const ShortString& name) { inputs.Add(name.str()); };
+  ForEachWord(config.GetValue("Controls", "Defines"), add);
+  ForEachWord(config.GetValue("Controls", "Indexes"), add);
+  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
+    if (UpperCase(config.GetValue(language, "ProcessDLs")) == "YES") {
+      ShortString lng = config.GetValue(language, "LngInput");
+      if (!lng.empty()) add(lng);
+    }
+    ShortString dlg = config.GetValue(language, "DlgInput");
+    if (!dlg.empty()) add(dlg);
+  });
+  return inputs;
+}
+
 void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& idents, TDefineList& defines,
-                 LanguageFiles& files) {
+                 LanguageFiles& files, const platform::InputFiles& inputs) {
   platform::TextFileOpener& disk = platform::DiskFiles();
   bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
   if (compile) {
@@ -91,12 +111,12 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
     files.LngOutput = config.GetValue(language, "LngOutput");
     if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
   }
-  CompileStrings(compile, StringCompileInput{idents, defines, disk, files.LngInput, files.LngOutput});
+  CompileStrings(compile, StringCompileInput{idents, defines, disk, files.LngInput, files.LngOutput, &inputs});
   files.DlgInput = config.GetValue(language, "DlgInput");
   if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
   files.DlgOutput = config.GetValue(language, "DlgOutput");
   if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  CompileDialogs(DialogCompileInput{idents, defines, disk, files.DlgInput, files.DlgOutput});
+  CompileDialogs(DialogCompileInput{idents, defines, disk, files.DlgInput, files.DlgOutput, &inputs});
   ReleaseLanguageStrings();
   idents.ClearUsedMarks();
 }
@@ -121,9 +141,10 @@ void RunPhases() {
               [&](const ShortString& name) { defines.ReadDefinesFile(name, disk); });
   ForEachWord(config.GetValue("Controls", "Indexes"),
               [&](const ShortString& name) { ScanPascalUnit(idents, name, disk); });
+  const platform::InputFiles inputs = RunInputs(configName, config);
   LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    RunLanguage(language, config, idents, defines, files);
+    RunLanguage(language, config, idents, defines, files, inputs);
   });
 }
 
@@ -138,5 +159,6 @@ int RunRescomp() {
     code = request.code;
   }
   platform::StdOut().Flush();
+  platform::RemoveStrayFiles();
   return code;
 }

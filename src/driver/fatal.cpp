@@ -1,6 +1,7 @@
 #include "driver/fatal.h"
 
 #include "platform/console.h"
+#include "platform/file.h"
 
 void Fatal(const ShortString& message) { throw ExitRequest(1, message.str(), true); }
 
@@ -12,4 +13,10 @@ void ReportExit(const ExitRequest& request) {
   auto& out = platform::StdOut();
   if (request.carriage_return) out.Write("\r");
   if (!request.text.empty() || request.carriage_return) out.WriteLine(request.text);
+}
+
+void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output) {
+  if (!inputs) return;
+  if (const std::string* input = inputs->Find(output.str()))
+    Fatal("Output file " + output + " is the same file as input file " + ShortString(*input));
 }

@@ -7,6 +7,10 @@
 
 #include "driver/short_string.h"
 
+namespace platform {
+class InputFiles;
+}
+
 struct ExitRequest : std::exception {
   int code = 1;
   std::string text;        // printed before exiting; empty prints nothing
@@ -24,6 +28,10 @@ struct ExitRequest : std::exception {
 
 /// Stops the run with a plain message line (no carriage return) and an exit code.
 [[noreturn]] void HaltWithLine(int code, const ShortString& line);
+
+/// Stops the run, before anything is written, when the output is the same
+/// file as one of the inputs (none is checked while inputs is null).
+void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output);
 
 /// Prints what an ExitRequest carries, as the program does when it stops.
 void ReportExit(const ExitRequest& request);

@@ -2,7 +2,6 @@
 
 #include "driver/fatal.h"
 #include "driver/text_utils.h"
-#include "platform/file.h"
 
 namespace {
 // Large buffers keep the system calls few; the bytes written do not depend on them.
@@ -12,18 +11,19 @@ constexpr int kMaxKey = 127;
 bool ValidKey(int key) { return key >= 0 && key <= kMaxKey; }
 }  // namespace
 
-TResourceFile::TResourceFile(std::unique_ptr<TStream> stream)
+TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder)
     : Stream(std::move(stream)),
       // A failed create shows up at the first Put.
-      Temp(std::make_unique<TBufStream>(kResourceTempName, smCreate, kTempBufferSize)),
+      Temp(std::make_unique<TBufStream>(ShortString(tempFolder), smCreate, kTempBufferSize,
+                                        FileCreation::kTemporary)),
       // Slots are made as keys arrive: keys are one signed byte, so at most
       // 128 are used, and a table of every slot the format allows would be
       // 64 KiB of fresh memory to fill.
       Index() {}
 
 TResourceFile::~TResourceFile() {
-  // Bytes still in the temporary buffer never reach the disk, as when the
-  // process stops before closing.
+  // The temporary data is thrown away: what is still in its buffer need
+  // not reach the disk first.
   if (Temp) Temp->BufPtr = 0;
 }
 
@@ -40,24 +40,42 @@ void TResourceFile::Put(const TObject* object, int key) {
   if (Temp->Status != stOk) HaltWithLine(2, "Cannot write object #" + IntToStr(key));
 }
 
+int TResourceFile::KeyAt(int32_t pos) const {
+  int key = 0;
+  int32_t start = -1;
+  for (size_t k = 0; k < Index.size(); ++k)
+    if (Index[k] != -1 && Index[k] <= pos && Index[k] > start) {
+      start = Index[k];
+      key = static_cast<int>(k);
+    }
+  return key;
+}
+
 bool TResourceFile::Close() {
   if (!Stream || !Temp) return false;
+  // Every write appended, so the position is the data size.
+  const int32_t size = Temp->GetPos();
+  // The objects in the buffer have not reached the disk yet; should they
+  // not get there, the first of them is the one lost.
+  const int32_t firstPending = size - Temp->BufPtr;
+  Temp->Flush();
+  if (Temp->Status != stOk) HaltWithLine(2, "Cannot write object #" + IntToStr(KeyAt(firstPending)));
+  Temp->Seek(0);
+
   const int32_t header = 4 * Count + 2;
   Stream->WriteI16(Count);
   for (int32_t k = 0; k < Count; ++k) {
     int32_t slot = Index[static_cast<size_t>(k)];
     Stream->WriteI32(slot == -1 ? -1 : slot + header);  // a gap stays -1
   }
-  // Every write appended, so the position is the data size.
-  int32_t size = Temp->GetPos();
-  Temp->Seek(0);
   Stream->CopyFrom(*Temp, size);
-  Stream->Flush();  // so that a failed final write is reported too
-  bool ok = Stream->Status == stOk;
+  Temp->Close();
+  // A failed read of the data zero-fills what it was asked for: the copy
+  // is good only when the data came back whole.
+  bool ok = Temp->Status == stOk && Stream->Commit();
   Stream.reset();
   Temp.reset();
   Index.clear();
   Index.shrink_to_fit();
-  platform::DeleteFile(kResourceTempName);  // a failure to delete is ignored
   return ok;
 }

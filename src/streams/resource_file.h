@@ -4,20 +4,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "streams/object.h"
 #include "streams/stream.h"
 
-/// Name of the temporary file, in the current directory.
-constexpr const char* kResourceTempName = "$MAKERES.TMP";
-
 class TResourceFile : public TObject {
  public:
-  /// Takes the output stream and creates the temporary file.
-  explicit TResourceFile(std::unique_ptr<TStream> stream);
-  /// Without Close the output stays unwritten and the temporary file stays on
-  /// disk with what had left its buffer, as when the run stops early.
+  /// Takes the output stream and creates the temporary file: a private one
+  /// in tempFolder (best the output's own), so that runs side by side keep
+  /// their data apart and none is left behind.
+  explicit TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder = ".");
+  /// Without Close the output is never made final (a replacement stays
+  /// unwritten) and the temporary data goes.
   ~TResourceFile() override;
 
   /// True when nothing has been put under the key (false for keys outside 0..127).
@@ -25,13 +25,20 @@ class TResourceFile : public TObject {
   /// Appends the object to the temporary file under the key; a failed write
   /// stops the run with exit code 2. Keys outside 0..127 are ignored.
   void Put(const TObject* object, int key);
-  /// Writes count, offsets and objects to the output, releases both streams
-  /// and deletes the temporary file. False when the output stream reported an
-  /// error; the file is closed either way.
+  /// Writes count, offsets and objects to the output, makes it final
+  /// (Commit) and releases both streams. Temporary data that did not all
+  /// reach the disk stops the run with "Cannot write object #" and the key
+  /// of the first object lost, exit code 2. False when anything else
+  /// failed: the output stream, reading the data back, closing either
+  /// file; the output is then left as it was.
   bool Close();
 
   std::unique_ptr<TStream> Stream;  // the output, owned
   std::unique_ptr<TBufStream> Temp;
   std::vector<int32_t> Index;  // position in Temp per key up to the highest put, -1 when free
   int16_t Count = 0;           // highest key put + 1
+
+ private:
+  /// The key of the object whose bytes include those from pos on.
+  int KeyAt(int32_t pos) const;
 };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "driver/fatal.h"
+#include "platform/file.h"
 #include "streams/stream_registry.h"
 #include "support/test_support.h"
 
@@ -24,22 +26,58 @@ struct Blob : TObject {
 
 TStreamRec RBlob = StreamRec<Blob>(77);
 
+// Makes file operations of one kind fail, on files whose name holds a
+// text, after a number of them went through.
+struct Failure {
+  platform::FileOp op;
+  std::string nameHolds;
+  int passFirst = 0;
+};
+Failure g_failure;
+bool g_failing = false;
+
+int FailAsTold(platform::FileOp op, const std::string& path, bool) {
+  if (!g_failing || op != g_failure.op || path.find(g_failure.nameHolds) == std::string::npos) return 0;
+  return g_failure.passFirst-- > 0 ? 0 : ENOSPC;
+}
+
 class ResourceFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearRegistry();
     ASSERT_TRUE(RegisterType(RBlob));
+    platform::SetFaultHook(FailAsTold);
   }
-  void TearDown() override { ClearRegistry(); }
+  void TearDown() override {
+    g_failing = false;
+    platform::SetFaultHook(nullptr);
+    ClearRegistry();
+  }
 
   std::unique_ptr<TResourceFile> Open() {
     return std::make_unique<TResourceFile>(std::make_unique<TBufStream>("out.res", smCreate, 512));
   }
+  // As the compiler makes it: the output replaced only once it is complete.
+  std::unique_ptr<TResourceFile> OpenReplacing() {
+    return std::make_unique<TResourceFile>(
+        std::make_unique<TBufStream>("out.res", smCreate, 512, FileCreation::kReplacement), ".");
+  }
+  void FailFrom(Failure f) {
+    g_failure = std::move(f);
+    g_failing = true;
+  }
   std::string Output() const { return dir.Read("out.res"); }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
+    return names;
+  }
 
   ScratchDir dir;
   ChangeDir cd{dir.path()};
 };
+
+const std::set<std::string> kOnlyTheOutput = {"out.res"};
 
 TEST_F(ResourceFileTest, ObjectsFollowTheIndexInTheOrderPut) {
   auto res = Open();
@@ -54,15 +92,15 @@ TEST_F(ResourceFileTest, ObjectsFollowTheIndexInTheOrderPut) {
   Bytes expected = Bytes().i16(3).i32(21).i32(30).i32(14);
   expected.u32(77).raw("abc").u32(77).raw("hello").u32(77).raw("x");
   EXPECT_BYTES(expected.str_bytes(), Output());
-  EXPECT_FALSE(dir.Exists(kResourceTempName));
+  EXPECT_EQ(Files(), kOnlyTheOutput);
 }
 
-TEST_F(ResourceFileTest, EmptyFileIsTheCountZero) {
+TEST_F(ResourceFileTest, EmptyFileIsTheCountZeroAndTheDataNeverHasAName) {
   auto res = Open();
-  EXPECT_TRUE(dir.Exists(kResourceTempName));
+  EXPECT_EQ(Files(), kOnlyTheOutput);  // the temporary data is open but nameless
   ASSERT_TRUE(res->Close());
   EXPECT_BYTES(Bytes().i16(0).str_bytes(), Output());
-  EXPECT_FALSE(dir.Exists(kResourceTempName));
+  EXPECT_EQ(Files(), kOnlyTheOutput);
 }
 
 TEST_F(ResourceFileTest, KeysAreFreeUntilPutAndGapsStayMinusOne) {
@@ -82,33 +120,33 @@ TEST_F(ResourceFileTest, KeysAreFreeUntilPutAndGapsStayMinusOne) {
 }
 
 TEST_F(ResourceFileTest, LargeObjectsAreCopiedWhole) {
-  auto res = Open();
-  std::string big(5000, '\0');
+  auto res = OpenReplacing();
+  std::string big(50000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
   Blob a(big), b(big.substr(0, 1500));
   res->Put(&a, 0);
   res->Put(&b, 1);
   ASSERT_TRUE(res->Close());
-  Bytes expected = Bytes().i16(2).i32(10).i32(10 + 5004);
+  Bytes expected = Bytes().i16(2).i32(10).i32(10 + 50004);
   expected.u32(77).raw(big).u32(77).raw(big.substr(0, 1500));
   EXPECT_EQ(Output().size(), expected.size());
   EXPECT_TRUE(Output() == expected.str_bytes());
+  EXPECT_EQ(Files(), kOnlyTheOutput);
 }
 
-TEST_F(ResourceFileTest, FailedOutputIsReportedAndTheTempFileStillGoes) {
+TEST_F(ResourceFileTest, FailedOutputIsReportedAndNothingIsLeft) {
   TResourceFile res(std::make_unique<TBufStream>("missing/out.res", smCreate, 512));
   Blob b("abc");
   res.Put(&b, 0);
   EXPECT_FALSE(res.Close());
-  EXPECT_FALSE(dir.Exists(kResourceTempName));
+  EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(ResourceFileTest, FailedTempWriteStopsTheRunWithCode2) {
-  std::filesystem::create_directory(dir.File(kResourceTempName));  // the temp file cannot be created
-  auto res = Open();
+TEST_F(ResourceFileTest, TemporaryDataThatCannotBeMadeStopsTheRunWithCode2) {
+  TResourceFile res(std::make_unique<TBufStream>("out.res", smCreate, 512), dir.File("no-such-folder"));
   Blob b("abc");
   try {
-    res->Put(&b, 9);
+    res.Put(&b, 9);
     FAIL() << "no stop";
   } catch (const ExitRequest& e) {
     EXPECT_EQ(e.code, 2);
@@ -117,15 +155,74 @@ TEST_F(ResourceFileTest, FailedTempWriteStopsTheRunWithCode2) {
   }
 }
 
-TEST_F(ResourceFileTest, WithoutClosingTheTempFileStaysAndTheOutputIsEmpty) {
+TEST_F(ResourceFileTest, WithoutClosingThePreviousOutputStaysAndNothingIsLeft) {
+  dir.Write("out.res", "previous");
   {
-    auto res = Open();
-    Blob b("abc");
+    auto res = OpenReplacing();
+    Blob b(std::string(40000, 'b'));  // more than the data's buffer holds
     res->Put(&b, 0);
+    res->Put(&b, 1);
   }
-  EXPECT_TRUE(dir.Exists(kResourceTempName));
-  EXPECT_EQ(dir.Read(kResourceTempName), "");  // nothing had left the buffer
-  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Output(), "previous");
+  EXPECT_EQ(Files(), kOnlyTheOutput);
+}
+
+// The temporary data is buffered; when its last bytes cannot be written at
+// close, the key named is that of the first object whose bytes were lost.
+TEST_F(ResourceFileTest, DataLostAtCloseNamesTheFirstObjectLost) {
+  struct Case {
+    std::vector<std::pair<int, size_t>> puts;  // key, stored size (type id included)
+    int lost;
+  } cases[] = {
+      {{{3, 10}, {1, 10}}, 3},                // nothing had reached the disk
+      {{{2, 40000}, {0, 10}}, 2},             // the first object was cut by a full buffer
+      {{{5, 32768}, {7, 10}}, 7},             // the first object filled the buffer exactly
+      {{{4, 32768}, {6, 32768}, {1, 5}}, 1},  // two whole buffers went out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost);
+    dir.Write("out.res", "previous");
+    auto res = OpenReplacing();
+    for (const auto& [key, size] : c.puts) {
+      Blob blob(std::string(size - 4, 'x'));
+      res->Put(&blob, key);
+    }
+    FailFrom({platform::FileOp::kWrite, ".tmp"});
+    try {
+      res->Close();
+      ADD_FAILURE() << "no stop";
+    } catch (const ExitRequest& e) {
+      EXPECT_EQ(e.code, 2);
+      EXPECT_EQ(e.text, "Cannot write object #" + std::to_string(c.lost));
+    }
+    g_failing = false;
+    res.reset();
+    EXPECT_EQ(Output(), "previous");
+    EXPECT_EQ(Files(), kOnlyTheOutput);
+  }
+}
+
+// Any other failure while closing leaves the previous output as it was.
+TEST_F(ResourceFileTest, FailuresWhileClosingLeaveThePreviousOutput) {
+  using platform::FileOp;
+  const Failure failures[] = {
+      {FileOp::kSeek, ".tmp"},      {FileOp::kRead, ".tmp"},      {FileOp::kClose, ".tmp"},
+      {FileOp::kWrite, "out.res"},  {FileOp::kClose, "out.res"},  {FileOp::kRename, "out.res"},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(static_cast<int>(f.op));
+    SCOPED_TRACE(f.nameHolds);
+    dir.Write("out.res", "previous");
+    auto res = OpenReplacing();
+    Blob b(std::string(2000, 'b'));
+    res->Put(&b, 0);
+    FailFrom(f);
+    EXPECT_FALSE(res->Close());
+    g_failing = false;
+    res.reset();
+    EXPECT_EQ(Output(), "previous");
+    EXPECT_EQ(Files(), kOnlyTheOutput);
+  }
 }
 
 }  // namespace

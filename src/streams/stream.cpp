@@ -113,8 +113,9 @@ void TStream::Put(const TObject* object) {
 // ---------------------------------------------------------------------------
 // TFileStream
 
-TFileStream::TFileStream(const ShortString& fileName, uint16_t mode) : Mode(mode), fileName_(fileName) {
-  int err = OpenFile(mode);
+TFileStream::TFileStream(const ShortString& fileName, uint16_t mode, FileCreation how)
+    : Mode(how == FileCreation::kByMode ? mode : smCreate), fileName_(fileName) {
+  int err = OpenFile(mode, how);
   if (err != 0) {
     Error(stInitError, err);
     return;
@@ -137,7 +138,9 @@ TFileStream::TFileStream(const ShortString& fileName, uint16_t mode) : Mode(mode
 
 TFileStream::~TFileStream() { file_.Close(); }
 
-int TFileStream::OpenFile(uint16_t mode) {
+int TFileStream::OpenFile(uint16_t mode, FileCreation how) {
+  if (how == FileCreation::kReplacement) return file_.CreateReplacement(fileName_.str());
+  if (how == FileCreation::kTemporary) return file_.CreateTemporary(fileName_.empty() ? "." : fileName_.str());
   if (mode == smCreate) return file_.Create(fileName_.str());
   // Sharing bits (4 to 6) restrict other processes only; this platform has no
   // such locks, so the access bits alone decide.
@@ -229,15 +232,27 @@ void TFileStream::Open(uint16_t mode) {
 }
 
 void TFileStream::Close() {
-  file_.Close();
+  int err = file_.Close();
+  if (err != 0 && Status == stOk) Error(stError, err);
   Position = 0;
+}
+
+bool TFileStream::Commit() {
+  Flush();
+  if (Status != stOk) {
+    file_.Discard();
+    return false;
+  }
+  if (int err = file_.Commit()) Error(stError, err);
+  Position = 0;
+  return Status == stOk;
 }
 
 // ---------------------------------------------------------------------------
 // TBufStream
 
-TBufStream::TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSize)
-    : TFileStream(fileName, mode) {
+TBufStream::TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSize, FileCreation how)
+    : TFileStream(fileName, mode, how) {
   if (bufSize <= 0) {
     Error(stInitError, 0);
     bufSize = 0;
@@ -248,7 +263,9 @@ TBufStream::TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSi
 }
 
 TBufStream::~TBufStream() {
-  Flush();
+  // A replacement that was never committed is thrown away: its bytes
+  // would go nowhere.
+  if (!file_.ReplacementPending()) Flush();
   file_.Close();
 }
 
@@ -413,6 +430,15 @@ void TBufStream::Close() {
   TFileStream::Close();
   LastMode = 0;
   CloseWriteWindow();
+}
+
+bool TBufStream::Commit() {
+  bool ok = TFileStream::Commit();
+  BufPtr = 0;
+  BufEnd = 0;
+  LastMode = 0;
+  CloseWriteWindow();
+  return ok;
 }
 
 // ---------------------------------------------------------------------------

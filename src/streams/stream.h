@@ -58,6 +58,12 @@ class TStream : public TObject {
   virtual void Write(const void* buf, int32_t count) = 0;
   virtual void Open(uint16_t /*mode*/) {}
   virtual void Close() {}
+  /// Makes what was written final: flushes and, for a file, closes it and
+  /// puts it in place. False when this or any earlier step failed.
+  virtual bool Commit() {
+    Flush();
+    return Status == stOk;
+  }
 
   /// Clears the status.
   void Reset();
@@ -170,14 +176,28 @@ class FieldBlock {
   int32_t used_ = 0;
 };
 
+/// How a file stream comes to its file, besides opening by mode.
+enum class FileCreation {
+  kByMode,
+  /// Replaces the named file only when Commit succeeds; until then, and for
+  /// good when it fails or the stream goes without it, the file stays as it
+  /// was. The mode is smCreate.
+  kReplacement,
+  /// A private temporary file in the folder the name gives, gone with the
+  /// stream. The mode is smCreate.
+  kTemporary,
+};
+
 /// A stream on an operating-system file, unbuffered.
 class TFileStream : public TStream {
  public:
-  TFileStream(const ShortString& fileName, uint16_t mode);
+  TFileStream(const ShortString& fileName, uint16_t mode, FileCreation how = FileCreation::kByMode);
   ~TFileStream() override;
 
   int32_t Handle() const { return file_.Handle(); }
   const ShortString& FileName() const { return fileName_; }
+  /// The folder of the file written (for a replacement, of the file it replaces).
+  const std::string& Folder() const { return file_.Folder(); }
   uint16_t Mode = 0;
 
   void Read(void* buf, int32_t count) override;
@@ -185,12 +205,14 @@ class TFileStream : public TStream {
   void Truncate() override;
   void Write(const void* buf, int32_t count) override;
   void Open(uint16_t mode) override;
+  /// Closes the file; a failure to close is recorded as a write error.
   void Close() override;
+  bool Commit() override;
 
  protected:
   bool IsOpen() const { return file_.IsOpen(); }
   /// Opens or creates the file for the mode; returns the system's error code.
-  int OpenFile(uint16_t mode);
+  int OpenFile(uint16_t mode, FileCreation how = FileCreation::kByMode);
   /// Moves the system's file position; true on success.
   bool FileSeek(int32_t pos, int* error);
 
@@ -202,7 +224,7 @@ class TFileStream : public TStream {
 /// when more bytes arrive, on Flush, or on destruction.
 class TBufStream : public TFileStream {
  public:
-  TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSize);
+  TBufStream(const ShortString& fileName, uint16_t mode, int32_t bufSize, FileCreation how = FileCreation::kByMode);
   ~TBufStream() override;
 
   void Flush() override;
@@ -212,6 +234,7 @@ class TBufStream : public TFileStream {
   void Write(const void* buf, int32_t count) override;
   void Open(uint16_t mode) override;
   void Close() override;
+  bool Commit() override;
 
   int32_t BufSize = 0;
   int32_t BufPtr = 0;

@@ -305,14 +305,15 @@ void CompileSource(const StringCompileInput& in) {
   }
   if (unresolved) Halt(1);
 
-  auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate);
+  RefuseOutputOverInput(in.Inputs, in.LngOutput);
+  // The list replaces the file only once it is complete: a failed run
+  // leaves the previous one as it was.
+  auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
   platform::StdOut().WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
-  if (out->Status == stOk) out->Close();
-  if (out->Status != stOk) {
+  if (!out->Commit()) {
     out.reset();
-    EraseFile(in.LngOutput);
     Fatal("Error writing file " + in.LngOutput);
   }
 }
@@ -325,9 +326,10 @@ void CompileStrings(bool compile, const StringCompileInput& input) {
   auto stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
   std::unique_ptr<TObject> loaded = stream->Get();
   auto* list = dynamic_cast<TStringList*>(loaded.get());
+  // The file is the complete list just written: it stays, whatever kept
+  // it from being read back.
   if (!list && compile) {
     stream.reset();
-    EraseFile(input.LngOutput);
     Fatal("Error reading file " + input.LngOutput);
   }
   SetStringListStream(std::move(stream));

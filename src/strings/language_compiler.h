@@ -8,6 +8,7 @@
 class TIdentTable;
 class TDefineList;
 namespace platform {
+class InputFiles;
 class TextFileOpener;
 }  // namespace platform
 
@@ -17,6 +18,9 @@ struct StringCompileInput {
   platform::TextFileOpener& Files;
   ShortString LngInput;
   ShortString LngOutput;
+  /// The run's inputs, none of which the output may overwrite; null when
+  /// nothing is to be checked.
+  const platform::InputFiles* Inputs = nullptr;
 };
 
 /// With compile set, compiles LngInput into LngOutput; in both cases loads the

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "pascal/ident_table.h"
 #include "pascal/test_files.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "strings/string_access.h"
@@ -62,10 +67,10 @@ class LanguageCompilerTest : public ::testing::Test {
   }
 
   // Compiles source; returns the exit code (0 when the compile returned).
-  int Compile(const std::string& source, bool compile = true) {
+  int Compile(const std::string& source, bool compile = true, const platform::InputFiles* inputs = nullptr) {
     files_.Add("in.lng", source);
     try {
-      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, "in.lng", "out.lng"});
+      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, "in.lng", "out.lng", inputs});
     } catch (const ExitRequest& e) {
       ReportExit(e);
       return e.code;
@@ -234,7 +239,54 @@ TEST_F(LanguageCompilerTest, AFailedFinalWriteIsAWriteError) {
   ASSERT_EQ(symlink("/dev/full", dir_.File("out.lng").c_str()), 0);
   EXPECT_EQ(Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n"), 1);
   EXPECT_EQ(Out(), "Reading in.lng\nWriting out.lng\n\rError writing file out.lng\n");
-  EXPECT_FALSE(dir_.Exists("out.lng"));  // the damaged output is deleted
+  struct stat st {};
+  ASSERT_EQ(lstat(dir_.File("out.lng").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));  // a device is written in place, and the link stays
+}
+
+// Fails every file operation of one kind on the output.
+platform::FileOp g_failingOp;
+int FailOnTheOutput(platform::FileOp op, const std::string& path, bool) {
+  return op == g_failingOp && path.find("out.lng") != std::string::npos ? EIO : 0;
+}
+
+TEST_F(LanguageCompilerTest, AFailedWriteLeavesThePreviousListAsItWas) {
+  using platform::FileOp;
+  const struct {
+    FileOp op;
+    const char* message;
+  } cases[] = {
+      {FileOp::kCreate, "Cannot create file out.lng"}, {FileOp::kChmod, "Cannot create file out.lng"},
+      {FileOp::kWrite, "Error writing file out.lng"},  {FileOp::kClose, "Error writing file out.lng"},
+      {FileOp::kRename, "Error writing file out.lng"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    dir_.Write("out.lng", "previous");
+    g_failingOp = c.op;
+    platform::SetFaultHook(FailOnTheOutput);
+    int code = Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n");
+    platform::SetFaultHook(nullptr);
+    EXPECT_EQ(code, 1);
+    std::string out = Out();
+    EXPECT_EQ(out.substr(out.rfind('\r')), "\r" + std::string(c.message) + "\n");
+    EXPECT_EQ(dir_.Read("out.lng"), "previous");
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) files.insert(e.path().filename());
+    EXPECT_EQ(files, std::set<std::string>{"out.lng"});
+    ReleaseLanguageStrings();
+    idents_.ClearUsedMarks();
+  }
+}
+
+TEST_F(LanguageCompilerTest, AnOutputThatIsAnInputIsRefusedBeforeWriting) {
+  dir_.Write("out.lng", "hand-written");
+  platform::InputFiles inputs;
+  inputs.Add("defs.inc");
+  inputs.Add("./sub/../out.lng");
+  EXPECT_EQ(Compile("dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n", true, &inputs), 1);
+  EXPECT_EQ(Out(), "Reading in.lng\n\rOutput file out.lng is the same file as input file ./sub/../out.lng\n");
+  EXPECT_EQ(dir_.Read("out.lng"), "hand-written");
 }
 
 TEST_F(LanguageCompilerTest, WithoutCompilingTheLastOutputIsLoadedSilently) {
