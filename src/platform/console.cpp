@@ -3,24 +3,43 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace platform {
 namespace {
 constexpr size_t kFlushAt = 1 << 16;
+// A tenth of a second: a counter that moves slower looks stuck.
+constexpr long long kProgressIntervalNs = 100000000LL;
 }
 
 void Console::Write(std::string_view text) {
   buffer_.append(text);
-  if (!capturing_ && buffer_.size() >= kFlushAt) Flush();
+  if (capturing_) return;
+  if (buffer_.size() >= kFlushAt || text.find('\n') != std::string_view::npos || ProgressDue()) Flush();
 }
 
 void Console::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\n");
+  buffer_.append(text);
+  buffer_.push_back('\n');
+  Flush();
+}
+
+bool Console::ProgressDue() {
+  if (terminal_ < 0) terminal_ = ::isatty(1) ? 1 : 0;
+  if (!terminal_) return false;
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  return now - lastFlushNs_ >= kProgressIntervalNs;
 }
 
 void Console::Flush() {
   if (capturing_) return;
+  if (terminal_ == 1) {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    lastFlushNs_ = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  }
   size_t done = 0;
   while (done < buffer_.size()) {
     ssize_t n = ::write(1, buffer_.data() + done, buffer_.size() - done);

@@ -1,5 +1,7 @@
 // Standard output. Everything the program prints goes through here, so tests
-// can capture it and the driver can flush it once before exiting.
+// can capture it. Each finished line is handed on at once, so a log keeps
+// every line of a run that is killed; on a terminal, text without a line
+// end (a progress counter) is shown at least ten times a second.
 #pragma once
 
 #include <string>
@@ -23,8 +25,13 @@ class Console {
   void StopCapture();
 
  private:
+  // Whether text without a line end is due to be shown.
+  bool ProgressDue();
+
   std::string buffer_;
   bool capturing_ = false;
+  int terminal_ = -1;  // -1 until asked
+  long long lastFlushNs_ = 0;
 };
 
 /// The process-wide standard output.
