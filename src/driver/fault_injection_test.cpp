@@ -1,0 +1,200 @@
+// Whole runs of the example in which one file operation on the outputs or
+// the temporary data fails: for every operation of a run in turn, and for
+// each of a full disk, an I/O error and a file-size limit, the run stops
+// with the message of its kind, every output is either as it was before the
+// run or the complete new file (the new one only for the outputs finished
+// before the failure), and no file of ours is left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "platform/file.h"
+#include "platform/system.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileOp;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+
+// The example's outputs, in the order the run writes them.
+const std::vector<std::string> kOutputs = {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"};
+
+// What the hook does in the child: counts the operations on files open
+// for writing (reading the sources is not what is tried here) and fails
+// the chosen one.
+struct Injection {
+  long failAt = 0;  // 1-based; 0 fails none
+  int error = 0;
+  long seen = 0;
+  FileOp failedOp = FileOp::kOpen;
+  std::string failedPath;
+  std::string lastOutput;  // the output whose replacement was made last
+} g_injection;
+
+int Inject(FileOp op, const std::string& path, bool writable) {
+  if (!writable) return 0;
+  for (const std::string& out : kOutputs)
+    if (op == FileOp::kCreate && path.rfind(out + ".rescomp-", 0) == 0) g_injection.lastOutput = out;
+  if (++g_injection.seen != g_injection.failAt) return 0;
+  g_injection.failedOp = op;
+  g_injection.failedPath = path;
+  return g_injection.error;
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string log;
+  long seen = 0;
+  int failedOp = -1;
+  std::string failedPath;
+  std::string output;  // the output being made when the failure came
+};
+
+// Runs the compiler in a child process in dir, failing operation failAt.
+Outcome RunWithFailure(const std::string& dir, long failAt, int error) {
+  ScratchDir side;  // the log and the report, away from the run's folder
+  const std::string log = side.File("log"), report = side.File("report");
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen(log.c_str(), "w", stdout);
+    if (chdir(dir.c_str()) != 0) _exit(99);
+    for (const char* name : {"KV2", "KVDLG", "KVLNG"}) unsetenv(name);
+    char program[] = "rescomp";
+    char* argv[] = {program, nullptr};
+    platform::SetArguments(1, argv);
+    g_injection.failAt = failAt;
+    g_injection.error = error;
+    platform::SetFaultHook(Inject);
+    int code = RunRescomp();
+    platform::SetFaultHook(nullptr);
+    if (FILE* f = std::fopen(report.c_str(), "w")) {
+      std::fprintf(f, "%ld\n%d\n%s\n%s\n", g_injection.seen, static_cast<int>(g_injection.failedOp),
+                   g_injection.failedPath.c_str(), g_injection.lastOutput.c_str());
+      std::fclose(f);
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome o;
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  o.log = ReadFile(log);
+  std::string text = ReadFile(report);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (lines.size() >= 4) {
+    o.seen = std::stol(lines[0]);
+    if (failAt > 0 && failAt <= o.seen) o.failedOp = std::stoi(lines[1]);
+    o.failedPath = lines[2];
+    o.output = lines[3];
+    for (const std::string& out : kOutputs)
+      if (o.failedPath.rfind(out + ".rescomp-", 0) == 0) o.output = out;
+  }
+  return o;
+}
+
+std::set<std::string> FilesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+  return names;
+}
+
+std::string LastLine(const std::string& log) {
+  std::string s = log;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  size_t from = s.rfind('\n');
+  return from == std::string::npos ? s : s.substr(from + 1);
+}
+
+// The messages a failure on each kind of file may give, at the end of the
+// log (the resource file's own messages follow the line counter directly).
+std::regex MessagesFor(const std::string& output, const std::string& path) {
+  const bool data = path.find(".rescomp-") == std::string::npos;
+  if (data) return std::regex("(Cannot write object #[0-9]+|Status is invalid)$");
+  if (output.find(".LNG") != std::string::npos)
+    return std::regex("\\r(Cannot create file|Error writing file) " + output + "$");
+  return std::regex("(\\rCould not create output file " + output + "|Status is invalid)$");
+}
+
+class FaultInjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
+      if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(source.path()) / e.path().filename());
+    for (const std::string& out : kOutputs) fs::remove(fs::path(source.path()) / out);
+    // The complete new outputs, from a run without failures.
+    Outcome clean = RunWithFailure(source.path(), 0, 0);
+    ASSERT_EQ(clean.exitCode, 0) << clean.log;
+    operations = clean.seen;
+    for (const std::string& out : kOutputs) {
+      fresh[out] = ReadFile(source.File(out));
+      fs::remove(fs::path(source.path()) / out);
+      old[out] = "the previous " + out;
+    }
+  }
+
+  // A folder with the sources and the previous outputs.
+  void Prepare(const ScratchDir& dir) {
+    for (const auto& e : fs::directory_iterator(source.path())) fs::copy_file(e.path(), fs::path(dir.path()) / e.path().filename());
+    for (const std::string& out : kOutputs) dir.Write(out, old[out]);
+  }
+
+  ScratchDir source;
+  long operations = 0;
+  std::map<std::string, std::string> fresh, old;
+};
+
+TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouched) {
+  // Creating, writing, closing and putting in place the four outputs, and
+  // the temporary data of both resource files.
+  ASSERT_GE(operations, 4 * 3 + 2 * 4);
+  RecordProperty("operations", static_cast<int>(operations));
+  for (long n = 1; n <= operations; ++n) {
+    for (int error : {ENOSPC, EIO, EFBIG}) {
+      SCOPED_TRACE("operation " + std::to_string(n) + ", error " + std::to_string(error));
+      ScratchDir dir;
+      Prepare(dir);
+      const std::set<std::string> before = FilesIn(dir.path());
+      Outcome o = RunWithFailure(dir.path(), n, error);
+      ASSERT_GE(o.failedOp, 0) << "the run made fewer operations than the first one";
+      SCOPED_TRACE(o.failedPath + " while making " + o.output);
+      ASSERT_NE(std::find(kOutputs.begin(), kOutputs.end(), o.output), kOutputs.end());
+
+      if (o.failedOp == static_cast<int>(FileOp::kRemove)) {
+        // Only the temporary data's name is removed on a run that goes
+        // well; it is removed again when the data is closed.
+        EXPECT_EQ(o.exitCode, 0) << o.log;
+        for (const std::string& out : kOutputs) EXPECT_TRUE(dir.Read(out) == fresh[out]) << out;
+      } else {
+        EXPECT_NE(o.exitCode, 0) << o.log;
+        EXPECT_TRUE(std::regex_search(LastLine(o.log), MessagesFor(o.output, o.failedPath))) << o.log;
+        bool reached = false;
+        for (const std::string& out : kOutputs) {
+          reached = reached || out == o.output;
+          EXPECT_TRUE(dir.Read(out) == (reached ? old[out] : fresh[out])) << out;
+        }
+      }
+      EXPECT_EQ(FilesIn(dir.path()), before);
+    }
+  }
+}
+
+}  // namespace
