@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <pthread.h>
+
 namespace platform {
 namespace {
 
@@ -77,6 +79,27 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The signals whose handler removes our files. While a file of ours comes
+// to be or changes its name, they wait, so that the table always names
+// exactly the files that are ours.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGABRT};
+
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kEndingSignals) sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 // The file a name finally stands for once symbolic links are followed; a
 // link to nothing stands for the file it names.
 std::string FollowLinks(std::string path) {
@@ -114,16 +137,18 @@ std::string UniqueSuffix() {
   return s;
 }
 
-// Creates a new file of a name no file has yet; the permission bits are
-// those of any new file (the creation mask applies).
+// Creates a new file of a name no file has yet, and lists it as ours; the
+// permission bits are those of any new file (the creation mask applies).
 int CreateUnique(const std::string& folder, const std::string& prefix, const std::string& suffix, int* fd,
                  std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = (folder == "." ? std::string() : folder + "/") + prefix + UniqueSuffix() + suffix;
     if (int err = Fault(FileOp::kCreate, candidate, true)) return err;
+    EndingSignalsHeld held;
     *fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (*fd >= 0) {
       *name = candidate;
+      RegisterStray(candidate);
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -219,6 +244,9 @@ int File::CreateReplacement(const std::string& name) {
   // have left it.
   if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
   if (exists && !S_ISREG(st.st_mode)) {
+    // Nothing of ours belongs beside a device: what goes with the output
+    // goes where it was named.
+    folder_ = FolderOf(name);
     if (int err = Fault(FileOp::kCreate, target, true)) return err;
     fd_ = ::open(target.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     return fd_ < 0 ? errno : 0;
@@ -228,7 +256,6 @@ int File::CreateReplacement(const std::string& name) {
   path_ = temp;
   temp_ = temp;
   target_ = target;
-  RegisterStray(temp_);
   sizeAtOpen_ = 0;
   if (exists) {
     int err = Fault(FileOp::kChmod, temp_, true);
@@ -245,11 +272,24 @@ int File::CreateTemporary(const std::string& folder) {
   Discard();
   writable_ = true;
   folder_ = folder;
+#ifdef O_TMPFILE
+  // A file that never has a name, where the file system can make one.
+  path_ = (folder == "." ? std::string() : folder + "/") + "(unnamed).tmp";
+  int err = Fault(FileOp::kCreate, path_, true);
+  if (err == 0) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      sizeAtOpen_ = 0;
+      return 0;
+    }
+    err = errno;
+  }
+  if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) return err;
+#endif
   std::string temp;
   if (int err = CreateUnique(folder, "rescomp-", ".tmp", &fd_, &temp)) return err;
   path_ = temp;
   temp_ = temp;
-  RegisterStray(temp_);
   sizeAtOpen_ = 0;
   // Nameless from now on: not even a killed run leaves it behind. Should
   // that fail, it is removed when closed.
@@ -261,12 +301,18 @@ int File::Commit() {
   int err = CloseHandle();
   if (!ReplacementPending()) return err;
   if (err == 0) err = Fault(FileOp::kRename, temp_, true);
-  if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err == 0) {
+    EndingSignalsHeld held;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      err = errno;
+    } else {
+      ForgetStray(temp_);
+    }
+  }
   if (err != 0) {
     Discard();
     return err;
   }
-  ForgetStray(temp_);
   temp_.clear();
   target_.clear();
   return 0;
@@ -281,11 +327,14 @@ void File::Discard() {
 void File::RemoveTemp() {
   if (temp_.empty()) return;
   int err = Fault(FileOp::kRemove, temp_, true);
-  if (err == 0 && ::unlink(temp_.c_str()) != 0) err = errno;
+  if (err == 0) {
+    EndingSignalsHeld held;
+    if (::unlink(temp_.c_str()) != 0) err = errno;
+    else ForgetStray(temp_);
+  }
   // One that stays is tried again when the file is closed or goes, and
   // at the end of the run.
   if (err != 0) return;
-  ForgetStray(temp_);
   temp_.clear();
 }
 
@@ -394,7 +443,7 @@ const std::string* InputFiles::Find(const std::string& output) const {
 
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
-  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGABRT}) {
+  for (int sig : kEndingSignals) {
     struct sigaction old;
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     struct sigaction sa;

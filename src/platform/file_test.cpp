@@ -123,9 +123,11 @@ TEST(FileTest, WhatIsNotAPlainFileIsWrittenInPlace) {
   EXPECT_EQ(FilesIn(dir), std::set<std::string>{"null.bin"});
 }
 
-// Fails the first removal it sees.
+// Makes the file system look as if it could not make a nameless file, and
+// fails the first removal it sees.
 bool g_removeFails = false;
-int FailARemoval(platform::FileOp op, const std::string&, bool) {
+int NoUnnamedFilesAndAFailingRemoval(platform::FileOp op, const std::string& path, bool) {
+  if (op == platform::FileOp::kCreate && path.find("(unnamed)") != std::string::npos) return EOPNOTSUPP;
   if (op != platform::FileOp::kRemove || !g_removeFails) return 0;
   g_removeFails = false;
   return EIO;
@@ -133,7 +135,9 @@ int FailARemoval(platform::FileOp op, const std::string&, bool) {
 
 TEST(FileTest, ATemporaryFileHasNoNameOnceMadeAndNoneAfterItIsClosed) {
   testing_support::ScratchDir dir;
-  {
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed);
+    if (!unnamed) platform::SetFaultHook(NoUnnamedFilesAndAFailingRemoval);
     platform::File f;
     ASSERT_EQ(f.CreateTemporary(dir.path()), 0);
     EXPECT_TRUE(FilesIn(dir).empty());
@@ -146,7 +150,6 @@ TEST(FileTest, ATemporaryFileHasNoNameOnceMadeAndNoneAfterItIsClosed) {
     EXPECT_EQ(std::string(back, 4), "data");
   }
   // When the name cannot be dropped at once, it goes when the file is closed.
-  platform::SetFaultHook(FailARemoval);
   g_removeFails = true;
   platform::File f;
   ASSERT_EQ(f.CreateTemporary(dir.path()), 0);

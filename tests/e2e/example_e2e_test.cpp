@@ -23,6 +23,12 @@ void CopyExample(const ScratchDir& dir) {
       std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
 }
 
+size_t RegularFiles(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file();
+  return n;
+}
+
 uint32_t Le(const std::string& b, size_t at, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
@@ -79,7 +85,8 @@ TEST_F(ExampleE2E, CompilesForEveryLanguageAndReadsBack) {
     EXPECT_EQ(r.out.find("Undefined variable"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\rWriting ENG.DLG\n"), std::string::npos);
     EXPECT_NE(r.out.find("\rWriting RUS.DLG\n"), std::string::npos);
-    EXPECT_FALSE(dir.Exists("$MAKERES.TMP"));
+    // The folder holds the sources and the four outputs, nothing else.
+    EXPECT_EQ(RegularFiles(dir.path()), RegularFiles(RESCOMP_SOURCE_DIR "/example") + 4);
     for (const char* name : {"ENG.DLG", "RUS.DLG"}) {
       SCOPED_TRACE(name);
       ExpectResourceRoundTrip(dir.Read(name));

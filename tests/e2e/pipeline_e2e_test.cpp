@@ -1,6 +1,7 @@
 // Whole runs of the program on small configurations written by the tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/e2e.h"
@@ -102,7 +103,9 @@ TEST(PipelineE2E, TwoLanguagesShareTheFirstStringList) {
   ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("Reading a.lng\nWriting a.out\nReading a.dlg\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\rWriting b.res\n"), std::string::npos);
-  EXPECT_FALSE(dir.Exists("$MAKERES.TMP"));
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 7u + 3u);  // nothing but the sources and the outputs
   // Both resource files hold the fixed dialog, built from the same texts.
   EXPECT_EQ(dir.Read("a.res"), dir.Read("b.res"));
   const std::string list = dir.Read("a.out");
