@@ -427,16 +427,28 @@ int SetArchiveAttributeOnly(const std::string& name) {
 bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
 bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
 
+void InputFiles::Add(const std::string& name) {
+  Input in;
+  in.name = name;
+  in.path = Normalized(name);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) {
+    in.exists = true;
+    in.device = st.st_dev;
+    in.inode = st.st_ino;
+  }
+  inputs_.push_back(std::move(in));
+}
+
 const std::string* InputFiles::Find(const std::string& output) const {
   struct stat out;
   bool exists = ::stat(output.c_str(), &out) == 0;
   // Writing to a device or a pipe overwrites no source.
   if (exists && !S_ISREG(out.st_mode)) return nullptr;
-  const std::string outPath = Normalized(output);
-  for (const std::string& name : names_) {
-    if (Normalized(name) == outPath) return &name;
-    struct stat in;
-    if (exists && ::stat(name.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) return &name;
+  const std::string path = Normalized(output);
+  for (const Input& in : inputs_) {
+    if (in.path == path) return &in.name;
+    if (exists && in.exists && in.device == out.st_dev && in.inode == out.st_ino) return &in.name;
   }
   return nullptr;
 }

@@ -90,13 +90,20 @@ bool IsAccessDenied(int error);
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {
  public:
-  void Add(const std::string& name) { names_.push_back(name); }
+  /// Notes where the file is now; a run never moves its inputs.
+  void Add(const std::string& name);
   /// The first input that is the same file as output: the same device and
   /// inode, or the same path. Null when there is none.
   const std::string* Find(const std::string& output) const;
 
  private:
-  std::vector<std::string> names_;
+  struct Input {
+    std::string name;
+    std::string path;  // absolute, with "." and ".." worked out
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+  };
+  std::vector<Input> inputs_;
 };
 
 /// Makes the process safe to stop: a file-size limit makes writes fail
