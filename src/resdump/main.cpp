@@ -1,7 +1,11 @@
 // resdump: lists what a compiled string-list file or resource file holds.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,12 +46,68 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
   return o;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+/// Compiled files are a few MiB at most; anything past this is not one.
+constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
+/// Why a file given is refused before its content is looked at.
+std::string NotAFile(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+}
+
+std::string TooLarge() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
+
+struct Input {
+  std::string bytes;
+  std::string error;  // after "resdump: FILE: "; empty when read
+  bool unreadable = false;
+};
+
+/// Reads a regular file (through symbolic links) of at most kMaxFileBytes.
+Input ReadInput(const std::string& name) {
+  Input in;
+  struct stat st {};
+  // Checked before opening: opening a FIFO without a writer would wait.
+  if (stat(name.c_str(), &st) != 0) {
+    in.unreadable = true;
+    return in;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    in.error = NotAFile(st);
+    return in;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    in.error = TooLarge();
+    return in;
+  }
+  // The path may have been replaced since: the non-blocking open and fstat
+  // check what was really opened.
+  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    in.unreadable = true;
+    return in;
+  }
+  if (fstat(fd, &st) != 0) {
+    in.unreadable = true;
+  } else if (!S_ISREG(st.st_mode)) {
+    in.error = NotAFile(st);
+  } else {
+    in.bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) in.unreadable = true;
+      if (n <= 0) break;
+      in.bytes.append(chunk, static_cast<size_t>(n));
+      // The file grew since it was checked.
+      if (in.bytes.size() > kMaxFileBytes) {
+        in.error = TooLarge();
+        break;
+      }
+    }
+  }
+  close(fd);
+  return in;
 }
 
 void Print(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
@@ -64,13 +124,17 @@ int main(int argc, char** argv) {
     Print(stdout, kUsage);
     return 0;
   }
-  std::optional<std::string> bytes = ReadWholeFile(options->file);
-  if (!bytes) {
+  Input input = ReadInput(options->file);
+  if (input.unreadable) {
     Print(stderr, "resdump: cannot read " + options->file + "\n");
     return 1;
   }
+  if (!input.error.empty()) {
+    Print(stderr, "resdump: " + options->file + ": " + input.error + "\n");
+    return 1;
+  }
   inspect::RegisterInspectorTypes();
-  inspect::Report report = inspect::Inspect(*bytes);
+  inspect::Report report = inspect::Inspect(input.bytes);
   Print(stdout, options->json ? inspect::ReportJson(report) : inspect::ReportText(report));
   for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + options->file + ": " + p.Text() + "\n");
   return report.ok() ? 0 : 1;

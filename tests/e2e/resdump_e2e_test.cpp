@@ -1,6 +1,7 @@
 // The inspector lists what the compiler wrote for the bundled example, and
 // refuses damaged files and bad command lines with its exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -122,6 +123,38 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   RunResult missing = ResdumpAll(dir, {"NONE.DLG"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
+}
+
+TEST_F(ResdumpE2E, RefusesWhatIsNotARegularFileOfAtMost64MiB) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.File("folder"));
+  fs::create_directory_symlink("folder", dir.File("folder-link"));
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  // Sparse, so it takes no disk; its size is refused before any of it is read.
+  dir.Write("big.dlg", "");
+  fs::resize_file(dir.File("big.dlg"), (uint64_t{64} << 20) + 1);
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"folder", "resdump: folder: is a directory\n"},
+      {"folder-link", "resdump: folder-link: is a directory\n"},
+      {"/dev/zero", "resdump: /dev/zero: not a regular file\n"},
+      {"pipe", "resdump: pipe: not a regular file\n"},  // no writer: opening it would wait
+      {"big.dlg", "resdump: big.dlg: larger than 64 MiB\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // A run that blocks is ended after 10 s, with exit code 124.
+    RunResult r = RunProgram("/bin/sh", {"-c", "exec timeout 10 \"$0\" \"$@\" 2>&1", RESDUMP_BIN, c.file}, dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.message);
+  }
+  // Exactly the limit is read (all zeros: an empty index and bytes left over).
+  fs::resize_file(dir.File("big.dlg"), uint64_t{64} << 20);
+  EXPECT_EQ(Resdump(dir, {"big.dlg"}).out.rfind("resource file: 0 keys, 67108864 bytes\n", 0), 0u);
+  fs::create_symlink("ENG.DLG", dir.File("link.dlg"));
+  EXPECT_EQ(Resdump(dir, {"link.dlg"}).exit_code, 0);
 }
 
 }  // namespace
