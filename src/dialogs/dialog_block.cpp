@@ -131,7 +131,7 @@ void DialogBlock::ParamText() {
 void DialogBlock::ListBox() {
   TRect r = ReadBounds();
   int32_t columns = c_.Value();
-  last_ = Add(std::make_unique<TListBox>(r, static_cast<uint16_t>(columns), lastBar_));
+  last_ = Add(std::make_unique<TListBox>(r, columns, lastBar_));
 }
 
 void DialogBlock::Cluster() {

@@ -163,6 +163,35 @@ TEST(DialogCompilerTest, ScrollBarSharedByTwoListBoxes) {
   EXPECT_EQ(bar->ArStep, 10);
 }
 
+TEST(DialogCompilerTest, ListBoxKeepsAll32BitsOfItsColumns) {
+  struct Case {
+    const char* argument;
+    int32_t columns;
+    int32_t pg;  // 10 rows times the columns, wrapped to 32 bits
+  } cases[] = {
+      {"65537", 65537, 655370},
+      {"-2", -2, -20},
+      {"$40000000", 0x40000000, INT32_MIN},
+      {"$80000000", INT32_MIN, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    DialogRun run(FixedKeys({{"dlgL", 0}}));
+    ASSERT_EQ(run.Compile(std::string("DIALOG dlgL, 40, 16, 'L'\nSCROLLBAR 20,2,21,12\nLISTBOX 2,2,20,12,") +
+                          c.argument + "\nEND\n"),
+              0)
+        << run.Out();
+    auto dialog = run.LoadAs<TDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dynamic_cast<TListBox*>(dialog->At(1));
+    auto* bar = dynamic_cast<TScrollBar*>(dialog->At(2));
+    ASSERT_TRUE(box && bar);
+    EXPECT_EQ(box->NumCols, c.columns);
+    EXPECT_EQ(bar->PgStep, c.pg);
+    EXPECT_EQ(bar->ArStep, 10);
+  }
+}
+
 TEST(DialogCompilerTest, ClustersReadTheirItemLists) {
   DialogRun run(FixedKeys({{"dlgC", 0}, {"dlgDrives", 45}}));
   ASSERT_EQ(run.Compile("DIALOG dlgC, 40, 16, 'C'\n"

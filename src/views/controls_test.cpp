@@ -201,7 +201,18 @@ TEST_F(ControlsTest, ListViewerStepsFollowItsSizeAndColumns) {
   struct Case {
     int32_t columns;
     int32_t pg, ar;
-  } cases[] = {{1, 9, 1}, {3, 30, 10}, {2, 20, 10}};
+  } cases[] = {
+      {1, 9, 1},
+      {3, 30, 10},
+      {2, 20, 10},
+      {0, 0, 10},
+      {65537, 655370, 10},
+      {-3, -30, 10},
+      // 10 rows times these wrap past 32 bits.
+      {0x40000000, INT32_MIN, 10},
+      {INT32_MAX, -10, 10},
+      {INT32_MIN, 0, 10},
+  };
   for (const Case& c : cases) {
     TScrollBar bar(TRect(20, 2, 21, 12));
     TListBox box(TRect(2, 2, 20, 12), c.columns, &bar);
@@ -214,6 +225,30 @@ TEST_F(ControlsTest, ListViewerStepsFollowItsSizeAndColumns) {
   TListViewer viewer(TRect(0, 0, 18, 10), 4, &h, nullptr);
   EXPECT_EQ(h.PgStep, 4);  // width divided by columns
   EXPECT_EQ(h.ArStep, 1);
+}
+
+TEST_F(ControlsTest, ListViewerStepsWrapAt32Bits) {
+  struct Case {
+    int32_t width, height, columns;
+    int32_t hPg, vPg, vAr;
+  } cases[] = {
+      {18, 10, -4, -4, -40, 10},
+      {18, 10, INT32_MIN, 0, 0, 10},
+      {INT32_MIN, 10, -1, INT32_MIN, -10, 10},  // the one quotient past 32 bits
+      {INT32_MIN, INT32_MIN, 1, INT32_MIN, INT32_MAX, 1},
+      {18, INT32_MIN, 3, 6, INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    TScrollBar h(TRect(0, 12, 18, 13));
+    TScrollBar v(TRect(20, 0, 21, 10));
+    TListViewer viewer(TRect(0, 0, c.width, c.height), c.columns, &h, &v);
+    EXPECT_EQ(viewer.NumCols, c.columns);
+    EXPECT_EQ(h.PgStep, c.hPg);
+    EXPECT_EQ(h.ArStep, 1);
+    EXPECT_EQ(v.PgStep, c.vPg);
+    EXPECT_EQ(v.ArStep, c.vAr);
+  }
 }
 
 TEST_F(ControlsTest, ListBoxWithoutScrollBarStoresZeroIndexes) {

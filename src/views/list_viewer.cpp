@@ -2,18 +2,31 @@
 
 #include "streams/stream.h"
 
+namespace {
+// Any 32-bit column count is accepted, so the steps wrap as 32-bit
+// arithmetic would rather than overflow.
+int32_t WrapMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+// Only INT32_MIN / -1 leaves the 32-bit range; it wraps back to INT32_MIN.
+int32_t WrapDiv(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<int64_t>(a) / b); }
+}  // namespace
+
 TListViewer::TListViewer(const TRect& bounds, int32_t numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
     : TView(bounds), NumCols(numCols) {
   Options |= ofSelectable | ofFirstClick;
   EventMask |= evBroadcast;
   if (vScrollBar) {
     if (NumCols == 1)
-      vScrollBar->SetStep(Size.Y - 1, 1);
+      vScrollBar->SetStep(WrapSub(Size.Y, 1), 1);
     else
-      vScrollBar->SetStep(Size.Y * NumCols, Size.Y);
+      vScrollBar->SetStep(WrapMul(Size.Y, NumCols), Size.Y);
   }
   // Without columns there is no page to step by.
-  if (hScrollBar) hScrollBar->SetStep(NumCols != 0 ? Size.X / NumCols : 0, 1);
+  if (hScrollBar) hScrollBar->SetStep(NumCols != 0 ? WrapDiv(Size.X, NumCols) : 0, 1);
   HScrollBar = hScrollBar;
   VScrollBar = vScrollBar;
 }
