@@ -156,14 +156,16 @@ int CreateUnique(const std::string& folder, const std::string& prefix, const std
   return EEXIST;
 }
 
+std::string CurrentFolder() {
+  char cwd[PATH_MAX];
+  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
 // The path as an absolute one with "." and ".." worked out, so that two
 // spellings of one name compare equal.
-std::string Normalized(const std::string& path) {
+std::string Normalized(const std::string& path, const std::string& cwd) {
   std::string full = path;
-  if (full.empty() || full[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + path;
-  }
+  if (full.empty() || full[0] != '/') full = cwd + "/" + path;
   std::vector<std::string> parts;
   size_t at = 0;
   while (at <= full.size()) {
@@ -430,7 +432,8 @@ bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
 void InputFiles::Add(const std::string& name) {
   Input in;
   in.name = name;
-  in.path = Normalized(name);
+  if (cwd_.empty()) cwd_ = CurrentFolder();
+  in.path = Normalized(name, cwd_);
   struct stat st;
   if (::stat(name.c_str(), &st) == 0) {
     in.exists = true;
@@ -445,7 +448,7 @@ const std::string* InputFiles::Find(const std::string& output) const {
   bool exists = ::stat(output.c_str(), &out) == 0;
   // Writing to a device or a pipe overwrites no source.
   if (exists && !S_ISREG(out.st_mode)) return nullptr;
-  const std::string path = Normalized(output);
+  const std::string path = Normalized(output, cwd_.empty() ? CurrentFolder() : cwd_);
   for (const Input& in : inputs_) {
     if (in.path == path) return &in.name;
     if (exists && in.exists && in.device == out.st_dev && in.inode == out.st_ino) return &in.name;
