@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dialogs/dialog_test_support.h"
@@ -20,6 +21,13 @@ namespace {
 using dialog_testing::DialogRun;
 using dialog_testing::FixedKeys;
 using testing_support::Bytes;
+
+// True when the folder holds no file the compiler made for itself.
+bool NothingOfOursLeft(const testing_support::ScratchDir& dir) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().find("rescomp-") != std::string::npos) return false;
+  return true;
+}
 
 TRect Bounds(const TView& v) { return v.GetBounds(); }
 
@@ -308,7 +316,7 @@ TEST(DialogCompilerTest, OutputAndKeysOfAFullRun) {
   EXPECT_GT(run.Offset(48), run.Offset(0));
   std::string saver = run.ObjectBytes(48);
   EXPECT_BYTES(Bytes().u32(15005).vec(), std::vector<uint8_t>(saver.begin(), saver.begin() + 4));
-  EXPECT_FALSE(run.Dir().Exists("$MAKERES.TMP"));
+  EXPECT_TRUE(NothingOfOursLeft(run.Dir()));
 }
 
 TEST(DialogCompilerTest, ADamagedOutputEndsTheRunWithCode2) {
@@ -317,7 +325,27 @@ TEST(DialogCompilerTest, ADamagedOutputEndsTheRunWithCode2) {
   ASSERT_EQ(symlink("/dev/full", run.Dir().File("out.dlg").c_str()), 0);
   EXPECT_EQ(run.Compile("DIALOG dlgA, 20, 6, 'A'\nEND\n"), 2);
   EXPECT_EQ(run.Out(), "Reading in.dlg\n" + Progress(1, 1) + "\rWriting out.dlg\nStatus is invalid\n");
-  EXPECT_FALSE(run.Dir().Exists("$MAKERES.TMP"));  // closing still finished
+  EXPECT_TRUE(NothingOfOursLeft(run.Dir()));
+  EXPECT_TRUE(std::filesystem::is_symlink(run.Dir().File("out.dlg")));  // a device is written in place
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogCompilerTest, AFailedCompileLeavesThePreviousOutputAsItWas) {
+  const char* sources[] = {
+      "DIALOG dlgA, 20, 6, 'A'\nNONSENSE\nEND\n",  // a fatal error half-way
+      "",                                           // dlgA never defined
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(source);
+    DialogRun run(FixedKeys({{"dlgA", 0}}));
+    run.Dir().Write("out.dlg", "previous");
+    EXPECT_EQ(run.Compile(source), 1) << run.Out();
+    EXPECT_EQ(run.Dir().Read("out.dlg"), "previous");
+    EXPECT_TRUE(NothingOfOursLeft(run.Dir()));
+  }
 }
 
 }  // namespace
