@@ -324,4 +324,23 @@ TEST(OutputSafetyE2E, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   }
 }
 
+TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
+  ScratchDir dir, side;
+  CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
+  std::string config = dir.Read("TARNOO.INI");
+  config.replace(config.find("Languages=English Russian"), 25, "Languages=English English");
+  dir.Write("TARNOO.INI", config);
+  const std::set<std::string> inputs = FilesIn(dir.path());
+  ASSERT_EQ(Wait(StartRescomp(dir.path(), {}, side.File("log"))), 0);
+  const std::string log = ReadFile(side.File("log"));
+  for (const std::string line : {"Writing ENG.LNG\n", "\rWriting ENG.DLG\n"}) {
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(line, first + 1), std::string::npos) << log;
+  }
+  std::set<std::string> expected = inputs;
+  expected.insert({"ENG.LNG", "ENG.DLG"});
+  EXPECT_EQ(FilesIn(dir.path()), expected);
+}
+
 }  // namespace
