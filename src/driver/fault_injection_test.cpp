@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FileOp;
+using testing_support::FileNames;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 
@@ -111,12 +112,6 @@ Outcome RunWithFailure(const std::string& dir, long failAt, int error) {
   return o;
 }
 
-std::set<std::string> FilesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
-  return names;
-}
-
 std::string LastLine(const std::string& log) {
   std::string s = log;
   while (!s.empty() && s.back() == '\n') s.pop_back();
@@ -172,7 +167,7 @@ TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouche
       SCOPED_TRACE("operation " + std::to_string(n) + ", error " + std::to_string(error));
       ScratchDir dir;
       Prepare(dir);
-      const std::set<std::string> before = FilesIn(dir.path());
+      const std::set<std::string> before = FileNames(dir.path());
       Outcome o = RunWithFailure(dir.path(), n, error);
       ASSERT_GE(o.failedOp, 0) << "the run made fewer operations than the first one";
       SCOPED_TRACE(o.failedPath + " while making " + o.output);
@@ -192,7 +187,7 @@ TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouche
           EXPECT_TRUE(dir.Read(out) == (reached ? old[out] : fresh[out])) << out;
         }
       }
-      EXPECT_EQ(FilesIn(dir.path()), before);
+      EXPECT_EQ(FileNames(dir.path()), before);
     }
   }
 }

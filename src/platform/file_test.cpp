@@ -55,11 +55,7 @@ TEST(FileTest, CreatingThroughLinksWritesTheFileTheyShare) {
   EXPECT_EQ(dir.Read("target.bin"), "via hard link");
 }
 
-std::set<std::string> FilesIn(const testing_support::ScratchDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
-  return names;
-}
+std::set<std::string> FilesIn(const testing_support::ScratchDir& dir) { return testing_support::FileNames(dir.path()); }
 
 // Writes text through a replacement of name; commits when asked to.
 int Replace(const std::string& name, const std::string& text, bool commit = true) {

@@ -67,11 +67,7 @@ class ResourceFileTest : public ::testing::Test {
     g_failing = true;
   }
   std::string Output() const { return dir.Read("out.res"); }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.insert(e.path().filename());
-    return names;
-  }
+  std::set<std::string> Files() const { return testing_support::FileNames(dir.path()); }
 
   ScratchDir dir;
   ChangeDir cd{dir.path()};

@@ -271,9 +271,7 @@ TEST_F(LanguageCompilerTest, AFailedWriteLeavesThePreviousListAsItWas) {
     std::string out = Out();
     EXPECT_EQ(out.substr(out.rfind('\r')), "\r" + std::string(c.message) + "\n");
     EXPECT_EQ(dir_.Read("out.lng"), "previous");
-    std::set<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) files.insert(e.path().filename());
-    EXPECT_EQ(files, std::set<std::string>{"out.lng"});
+    EXPECT_EQ(testing_support::FileNames(dir_.path()), std::set<std::string>{"out.lng"});
     ReleaseLanguageStrings();
     idents_.ClearUsedMarks();
   }

@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileNames;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 
@@ -69,12 +70,6 @@ testing_support::RunResult RunWithFileSizeLimit(const std::string& dir, rlim_t l
   return r;
 }
 
-std::set<std::string> FilesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
-  return names;
-}
-
 void CopyFiles(const std::string& from, const std::string& to) {
   for (const auto& e : fs::directory_iterator(from))
     if (e.is_regular_file())
@@ -103,14 +98,14 @@ class LargeWorkload : public ::testing::Test {
       for (const auto& e : fs::directory_iterator(sources_->path() + "/w"))
         if (e.path().extension() == suffix || e.path().filename() == "resource.h") fs::remove(e.path());
     const std::string dir = sources_->path() + "/w";
-    const std::set<std::string> inputs = FilesIn(dir);
+    const std::set<std::string> inputs = FileNames(dir);
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Wait(StartRescomp(dir, {}, sources_->path() + "/log")), 0);
     runTime_ = std::chrono::steady_clock::now() - start;
     log_ = new std::string(ReadFile(sources_->path() + "/log"));
     fresh_ = new std::map<std::string, std::string>;
     order_ = new std::vector<std::string>;
-    for (const std::string& name : FilesIn(dir))
+    for (const std::string& name : FileNames(dir))
       if (!inputs.count(name)) {
         (*fresh_)[name] = ReadFile(dir + "/" + name);
         fs::remove(dir + "/" + name);
@@ -157,7 +152,7 @@ TEST_F(LargeWorkload, AKilledRunLeavesEachOutputPreviousOrCompleteAndItsLogWhole
     const int signal = round % 2 ? SIGKILL : SIGTERM;
     SCOPED_TRACE("after " + std::to_string(delay.count()) + " us, signal " + std::to_string(signal));
     ScratchDir dir, side;
-    const std::set<std::string> before = FilesIn(Prepare(dir));
+    const std::set<std::string> before = FileNames(Prepare(dir));
     pid_t pid = StartRescomp(dir.path(), {}, side.File("log"));
     std::this_thread::sleep_for(delay);
     kill(pid, signal);
@@ -171,7 +166,7 @@ TEST_F(LargeWorkload, AKilledRunLeavesEachOutputPreviousOrCompleteAndItsLogWhole
     std::string log = ReadFile(side.File("log"));
     log = log.substr(0, log.rfind('\n') + 1);
     EXPECT_EQ(log_->compare(0, log.size(), log), 0) << log;
-    std::set<std::string> after = FilesIn(dir.path());
+    std::set<std::string> after = FileNames(dir.path());
     if (signal == SIGKILL) {
       // Nothing can clean up after this one: at most the replacement being
       // written is left, under a name no input or output has.
@@ -216,7 +211,7 @@ TEST_F(LargeWorkload, TwoRunsInOneFolderEachWriteWhatTheyWriteAlone) {
   ASSERT_EQ(Wait(StartRescomp(dir.path(), {"W"}, side.File("w.log"))), 0);
   std::map<std::string, std::string> alone;
   for (const auto& [name, bytes] : *fresh_) alone["W" + name] = dir.Read("W" + name);
-  const std::set<std::string> files = FilesIn(dir.path());
+  const std::set<std::string> files = FileNames(dir.path());
 
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -228,7 +223,7 @@ TEST_F(LargeWorkload, TwoRunsInOneFolderEachWriteWhatTheyWriteAlone) {
       EXPECT_TRUE(dir.Read(name) == bytes) << name;
       EXPECT_TRUE(dir.Read("W" + name) == alone["W" + name]) << "W" + name;
     }
-    EXPECT_EQ(FilesIn(dir.path()), files);
+    EXPECT_EQ(FileNames(dir.path()), files);
   }
 }
 
@@ -254,7 +249,7 @@ TEST_F(LargeWorkload, AFileSizeLimitIsAReportedWriteError) {
     if (!first) continue;
     SCOPED_TRACE(name);
     ScratchDir dir;
-    const std::set<std::string> before = FilesIn(Prepare(dir));
+    const std::set<std::string> before = FileNames(Prepare(dir));
     auto r = RunWithFileSizeLimit(dir.path(), size - 1);
     EXPECT_NE(r.exit_code, 0) << r.out;
     EXPECT_LT(r.exit_code, 128) << "killed by a signal";
@@ -264,7 +259,7 @@ TEST_F(LargeWorkload, AFileSizeLimitIsAReportedWriteError) {
     else
       EXPECT_EQ(message, "Error writing file " + name) << r.out;
     ExpectOutputsUpTo(dir, *order_, *fresh_, name);
-    EXPECT_EQ(FilesIn(dir.path()), before);
+    EXPECT_EQ(FileNames(dir.path()), before);
   }
 }
 
@@ -275,7 +270,7 @@ TEST_F(LargeWorkload, AnOutputOnAFullDeviceIsAReportedWriteError) {
     Prepare(dir);
     fs::remove(dir.File(name));
     fs::create_symlink("/dev/full", dir.File(name));
-    const std::set<std::string> before = FilesIn(dir.path());
+    const std::set<std::string> before = FileNames(dir.path());
     int code = Wait(StartRescomp(dir.path(), {}, side.File("log")));
     std::string log = ReadFile(side.File("log"));
     const bool dialogs = name.find(".DLG") != std::string::npos;
@@ -286,7 +281,7 @@ TEST_F(LargeWorkload, AnOutputOnAFullDeviceIsAReportedWriteError) {
       if (other == name) break;
       EXPECT_TRUE(dir.Read(other) == fresh_->at(other)) << other;
     }
-    EXPECT_EQ(FilesIn(dir.path()), before);
+    EXPECT_EQ(FileNames(dir.path()), before);
   }
 }
 
@@ -330,7 +325,7 @@ TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
   std::string config = dir.Read("TARNOO.INI");
   config.replace(config.find("Languages=English Russian"), 25, "Languages=English English");
   dir.Write("TARNOO.INI", config);
-  const std::set<std::string> inputs = FilesIn(dir.path());
+  const std::set<std::string> inputs = FileNames(dir.path());
   ASSERT_EQ(Wait(StartRescomp(dir.path(), {}, side.File("log"))), 0);
   const std::string log = ReadFile(side.File("log"));
   for (const std::string line : {"Writing ENG.LNG\n", "\rWriting ENG.DLG\n"}) {
@@ -340,7 +335,7 @@ TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
   }
   std::set<std::string> expected = inputs;
   expected.insert({"ENG.LNG", "ENG.DLG"});
-  EXPECT_EQ(FilesIn(dir.path()), expected);
+  EXPECT_EQ(FileNames(dir.path()), expected);
 }
 
 }  // namespace

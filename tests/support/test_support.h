@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ class ChangeDir {
  private:
   std::string old_;
 };
+
+/// The names of everything in a folder.
+std::set<std::string> FileNames(const std::string& folder);
 
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
