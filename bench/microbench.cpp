@@ -13,7 +13,7 @@
 #include "dialogs/token_reader.h"
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "platform/console.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"

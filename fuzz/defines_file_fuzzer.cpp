@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 #include "pascal/define_list.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzing::Init(argc, argv);

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "dialogs/dialog_compiler.h"
-#include "dialogs/editor_commands.h"
-#include "driver/ini_file.h"
-#include "fuzz_support.h"
+#include "views/editor_commands.h"
+#include "config/ini_file.h"
+#include "support/fuzz_support.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "platform/text_file.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
@@ -57,7 +57,7 @@ void BuildIdentifiers() {
     std::abort();
   }
   g_idents = new TIdentTable(10, 10);
-  g_idents->ReadParserSection(config);
+  g_idents->ReadParserSection(config.SectionLines("Parser"));
   for (const char* unit : kUnits) ScanPascalUnit(*g_idents, ShortString(dir + unit), platform::DiskFiles());
   TIdentGroup& dlgIdx = RequireGroup(*g_idents, "TDlgIdx");
   for (const Member& m : kDlgIdx) dlgIdx.Add(NewIdent(m.name, m.value));

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/ini_file.h"
-#include "driver/text_utils.h"
-#include "fuzz_support.h"
+#include "config/ini_file.h"
+#include "base/text_utils.h"
+#include "support/fuzz_support.h"
 #include "pascal/ident_table.h"
 #include "streams/stream.h"
 
@@ -35,7 +35,7 @@ void ReadConfiguration(const TIniFile& config) {
       config.GetValue(language, key);
   });
   TIdentTable idents(10, 10);
-  idents.ReadParserSection(config);
+  idents.ReadParserSection(config.SectionLines("Parser"));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "streams/stream_registry.h"
 #include "strings/language_compiler.h"
 #include "strings/str_list.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dialogs/editor_commands.h"
-#include "fuzz_support.h"
+#include "views/editor_commands.h"
+#include "support/fuzz_support.h"
 #include "resdump/inspect.h"
 #include "resdump/json_writer.h"
 #include "resdump/text_writer.h"

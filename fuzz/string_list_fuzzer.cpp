@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "support/fuzz_support.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
 #include "strings/language_compiler.h"

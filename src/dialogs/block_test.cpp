@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialogs/dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "views/color_dialog.h"
 #include "views/menu_view.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "dialogs/dialog_compiler_impl.h"
-#include "driver/text_utils.h"
+#include "base/text_utils.h"
 #include "views/controls.h"
 #include "views/dialog.h"
 #include "views/fm_controls.h"

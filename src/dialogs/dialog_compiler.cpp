@@ -8,8 +8,8 @@
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/console.h"

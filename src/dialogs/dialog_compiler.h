@@ -2,7 +2,7 @@
 // COLORDIALOG and EDITOR COMMANDS blocks into a resource file of stored views.
 #pragma once
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 class TIdentTable;
 class TDefineList;

@@ -11,8 +11,8 @@
 #include "dialogs/constant_table.h"
 #include "dialogs/dialog_compiler.h"
 #include "dialogs/token_reader.h"
-#include "driver/short_string.h"
-#include "driver/text_utils.h"
+#include "base/short_string.h"
+#include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "platform/text_file.h"
 

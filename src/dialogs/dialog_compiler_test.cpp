@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogs/dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "views/button.h"
 #include "views/cluster.h"
 #include "views/history.h"

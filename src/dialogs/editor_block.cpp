@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "dialogs/dialog_compiler_impl.h"
-#include "dialogs/editor_commands.h"
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "views/editor_commands.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogs/dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "views/static_text.h"
 #include "views/window.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dialogs/dialog_compiler_impl.h"
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 #include "views/menu_view.h"
 #include "views/menus.h"
 #include "views/status_line.h"

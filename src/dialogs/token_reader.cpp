@@ -1,6 +1,6 @@
 #include "dialogs/token_reader.h"
 
-#include "driver/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

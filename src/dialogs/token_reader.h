@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "driver/short_string.h"
-#include "driver/text_utils.h"
+#include "base/short_string.h"
+#include "base/text_utils.h"
 
 /// Reads the argument that starts at the 1-based position pos (leading spaces
 /// skipped) and moves pos past it and past one following comma. Blanks do not

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 #include "pascal/space_run.h"
 #include "platform/text_file.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "streams/collection.h"
 
 namespace platform {

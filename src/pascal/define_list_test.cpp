@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/fatal.h"
-#include "pascal/test_files.h"
+#include "base/fatal.h"
+#include "support/test_files.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "driver/fatal.h"
-#include "driver/ini_file.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 
 namespace {
 
@@ -291,13 +290,11 @@ TIdentGroup* TIdentTable::GroupAt(int32_t index) { return static_cast<TIdentGrou
 
 void TIdentTable::AddGroup(std::unique_ptr<TIdentGroup> group) { Insert(group.release()); }
 
-void TIdentTable::ReadParserSection(const TIniFile& config) {
-  const TIniSection* section = config.FindSection("Parser");
-  if (!section) return;
-  for (int32_t i = 0; i < section->Count; ++i) {
-    ShortString key = UpperCase(section->KeyAt(i));
+void TIdentTable::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
+  for (const auto& [rawKey, rawValue] : lines) {
+    ShortString key = UpperCase(rawKey);
     if (key.empty()) continue;
-    ShortString value = section->ValueAt(i);
+    ShortString value = rawValue;
     SqueezeSpaces(value);
     if (key == "CONST") {
       ShortString text = value + " ";

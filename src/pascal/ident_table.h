@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "driver/short_string.h"
-#include "driver/text_utils.h"
+#include "base/short_string.h"
+#include "base/text_utils.h"
 #include "streams/collection.h"
 
-class TIniFile;
 
 /// Longest stored identifier name and group name.
 constexpr size_t kIdentNameLength = 30;
@@ -225,9 +225,9 @@ class TIdentTable : public TCollection {
   TIdentGroup* GroupAt(int32_t index);
   /// Appends a group.
   void AddGroup(std::unique_ptr<TIdentGroup> group);
-  /// Appends one group per "CONST=" or "TYPE=" line of the [Parser] section;
-  /// any other keyword stops the run.
-  void ReadParserSection(const TIniFile& config);
+  /// Appends one group per "CONST=" or "TYPE=" line (key and value) of the
+  /// configuration's [Parser] section; any other keyword stops the run.
+  void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
 
   /// The first group whose GroupName equals the text byte for byte; null when none.
   TIdentGroup* FindGroup(const ShortString& text);

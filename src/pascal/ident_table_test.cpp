@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal.h"
-#include "driver/ini_file.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "config/ini_file.h"
+#include "base/text_utils.h"
 #include "support/test_support.h"
 
 namespace {
@@ -237,7 +237,7 @@ TEST(ParserSectionTest, DeclaresOneGroupPerLine) {
                           "TYPE=TStrIdx\r\n"
                           "TYPE=TVeryLongName\r\n");
   TIdentTable table;
-  table.ReadParserSection(*ini);
+  table.ReadParserSection(ini->SectionLines("Parser"));
   EXPECT_EQ(Groups(table), "C:cm|cd| C:hc| C:aa|bb|cc|d T:TStrIdx T:TStrIdx T:TVeryLongN ");
 }
 
@@ -247,7 +247,7 @@ TEST(ParserSectionTest, MissingSectionDeclaresNothing) {
   int32_t status = -1;
   TIniFile ini(dir.File("N.INI"), status);
   TIdentTable table;
-  table.ReadParserSection(ini);
+  table.ReadParserSection(ini.SectionLines("Parser"));
   EXPECT_EQ(table.Count, 0);
 }
 
@@ -256,7 +256,7 @@ TEST(ParserSectionTest, UnknownKeywordStopsTheRun) {
   auto ini = ParserConfig(dir, "CONST=cm\r\nConsts=cm\r\n");
   TIdentTable table;
   try {
-    table.ReadParserSection(*ini);
+    table.ReadParserSection(ini->SectionLines("Parser"));
     FAIL() << "no fatal error";
   } catch (const ExitRequest& e) {
     EXPECT_EQ(e.code, 1);

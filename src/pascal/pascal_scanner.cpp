@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/text_utils.h"
+#include "base/text_utils.h"
 #include "pascal/ident_table.h"
 #include "pascal/space_run.h"
 #include "platform/console.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 class TIdentTable;
 namespace platform {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/ini_file.h"
+#include "config/ini_file.h"
 #include "pascal/ident_table.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 
@@ -145,7 +145,7 @@ TEST(ScannerParserTest, GroupsFromTheParserSectionReceiveTheirNames) {
   int32_t status = -1;
   TIniFile ini(dir.File("T.INI"), status);
   TIdentTable table;
-  table.ReadParserSection(ini);
+  table.ReadParserSection(ini.SectionLines("Parser"));
   ASSERT_EQ(table.Count, 4);
   MemoryFiles files;
   files.Add("u.pas", "const d = 4; hcHelp = 2;\n  CMQUIT = 3;\n  xyFoo = 1;\ntype TStrIdx = (\n  dlA);\n");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/editor_commands.h"
+#include "views/editor_commands.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "views/color_dialog.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <set>
 
-#include "dialogs/editor_commands.h"
+#include "views/editor_commands.h"
 #include "resdump/describe.h"
 #include "resdump/load_guard.h"
 #include "streams/stream.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "resdump/sample_files.h"
+#include "support/sample_files.h"
 #include "resdump/text_writer.h"
 #include "streams/stream_registry.h"
 

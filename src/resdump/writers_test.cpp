@@ -2,7 +2,7 @@
 
 #include "resdump/inspect.h"
 #include "resdump/json_writer.h"
-#include "resdump/sample_files.h"
+#include "support/sample_files.h"
 #include "resdump/text_writer.h"
 #include "resdump/value_tree.h"
 #include "streams/stream_registry.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "streams/object.h"
 
 class TStream;

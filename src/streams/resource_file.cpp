@@ -1,7 +1,7 @@
 #include "streams/resource_file.h"
 
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 
 namespace {
 // Large buffers keep the system calls few; the bytes written do not depend on them.

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "platform/file.h"
 #include "streams/stream_registry.h"
 #include "support/test_support.h"

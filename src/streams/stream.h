@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "platform/file.h"
 #include "streams/object.h"
 

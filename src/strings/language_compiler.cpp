@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/fatal.h"
-#include "driver/text_utils.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/console.h"

@@ -3,7 +3,7 @@
 // compiled list back for the dialog compiler of the same language.
 #pragma once
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 class TIdentTable;
 class TDefineList;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "streams/stream_registry.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "streams/object.h"
 #include "streams/stream_registry.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "driver/fatal.h"
-#include "driver/startup.h"
+#include "base/fatal.h"
+#include "base/text_utils.h"
 #include "platform/system.h"
 #include "streams/stream_registry.h"
 
@@ -23,6 +23,7 @@ struct LanguageStrings {
   std::unique_ptr<TMemoryStream> fallbackData;
   std::optional<std::deque<CacheEntry>> cache;  // most recent first
   std::unique_ptr<TBufStream> stream;
+  FallbackFolders fallback;
 };
 
 LanguageStrings& State() {
@@ -39,19 +40,24 @@ void ReleaseList() {
   st.cache.reset();
 }
 
-std::string WithSeparator(std::string dir) {
-  if (dir.empty() || dir.back() != platform::kDirSeparator) dir += platform::kDirSeparator;
-  return dir;
+std::string HomeFolder() {
+  const FallbackFolders& f = State().fallback;
+  return f.home ? f.home() : std::string();
+}
+
+std::string ProgramFolder() {
+  const FallbackFolders& f = State().fallback;
+  return f.program ? f.program() : std::string();
 }
 
 std::string StringListDirectory() {
   std::string dir = platform::GetEnv("KVDLG").value_or("");
-  if (dir.empty()) dir = HomeDirectory();
-  return WithSeparator(dir);
+  if (dir.empty()) dir = HomeFolder();
+  return WithDirSeparator(dir);
 }
 
 bool FoundInEither(const std::string& dir, const std::string& file) {
-  return platform::PathExists(dir + file) || platform::PathExists(ProgramDirectory() + file);
+  return platform::PathExists(dir + file) || platform::PathExists(ProgramFolder() + file);
 }
 
 // A language exists when both its dialog and its string file can be found.
@@ -74,7 +80,7 @@ void LoadFallbackList() {
   ShortString fileName = name + ".LNG";
   auto file = std::make_unique<TBufStream>(ShortString(dir) + fileName, smOpenDenyWrite, 1024);
   if (file->Status != stOk)
-    file = std::make_unique<TBufStream>(ShortString(ProgramDirectory()) + fileName, smOpenDenyWrite, 1024);
+    file = std::make_unique<TBufStream>(ShortString(ProgramFolder()) + fileName, smOpenDenyWrite, 1024);
   if (file->Status != stOk) HaltWithLine(219, "Could not open resource file (" + fileName + ")");
 
   int32_t size = file->GetSize();
@@ -94,6 +100,8 @@ void LoadFallbackList() {
 }
 
 }  // namespace
+
+void SetFallbackFolders(FallbackFolders folders) { State().fallback = std::move(folders); }
 
 void SetStringListStream(std::unique_ptr<TBufStream> stream) {
   LanguageStrings& st = State();

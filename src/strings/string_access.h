@@ -4,12 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "streams/stream.h"
 #include "strings/str_list.h"
+
+/// Where the fallback loading of a string list looks when KVDLG is not set
+/// (home) and second (program): each a folder ending with the separator,
+/// asked for only when a fallback is needed. Unset, both are empty.
+struct FallbackFolders {
+  std::function<std::string()> home;
+  std::function<std::string()> program;
+};
+void SetFallbackFolders(FallbackFolders folders);
 
 /// Takes the string-list stream; a list reading from the old stream is released.
 void SetStringListStream(std::unique_ptr<TBufStream> stream);

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/fatal.h"
-#include "driver/startup.h"
+#include "base/fatal.h"
 #include "streams/stream_registry.h"
 #include "support/test_support.h"
 
@@ -39,14 +38,14 @@ class StringAccessTest : public ::testing::Test {
     ResetStringAccess();
     ClearRegistry();
     ASSERT_TRUE(RegisterType(StrListMakerRec()));
-    for (const char* name : {"KVDLG", "KVLNG", "KV2"}) unsetenv(name);
-    InitHomeDirectory();
+    for (const char* name : {"KVDLG", "KVLNG"}) unsetenv(name);
+    SetFallbackFolders({});
   }
   void TearDown() override {
     ResetStringAccess();
     ClearRegistry();
-    for (const char* name : {"KVDLG", "KVLNG", "KV2"}) unsetenv(name);
-    InitHomeDirectory();
+    for (const char* name : {"KVDLG", "KVLNG"}) unsetenv(name);
+    SetFallbackFolders({});
   }
 
   // Loads a list the way the string compiler does: a file, its open stream,
@@ -180,11 +179,15 @@ TEST_F(StringAccessTest, FallbackListLivesInMemory) {
   EXPECT_FALSE(HasStringCache());
 }
 
-TEST_F(StringAccessTest, FallbackUsesTheHomeDirectoryWithoutKVDLG) {
-  dir_.Write("English.LNG", CompiledList(0, 2));
-  SetEnv("KV2", dir_.path());
-  ASSERT_EQ(InitHomeDirectory(), "");
-  EXPECT_EQ(GetString(1).str(), Text(1));
+TEST_F(StringAccessTest, FallbackUsesTheHomeFolderWithoutKVDLGAndTheProgramFolderSecond) {
+  ScratchDir home, program;
+  SetFallbackFolders({[&] { return home.path() + "/"; }, [&] { return program.path() + "/"; }});
+  home.Write("English.LNG", CompiledList(0, 2, "home "));
+  program.Write("English.LNG", CompiledList(0, 2, "program "));
+  EXPECT_EQ(GetString(1).str(), "home " + Text(1));
+  ReleaseLanguageStrings();
+  std::filesystem::remove(home.File("English.LNG"));
+  EXPECT_EQ(GetString(1).str(), "program " + Text(1));
 }
 
 TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {

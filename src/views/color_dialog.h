@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "views/cluster.h"
 #include "views/color_groups.h"
 #include "views/list_viewer.h"

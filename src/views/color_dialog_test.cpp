@@ -5,7 +5,7 @@
 #include <string>
 
 #include "views/button.h"
-#include "views/fm_test_support.h"
+#include "support/fm_test_support.h"
 
 namespace {
 

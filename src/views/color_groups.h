@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 struct TColorItem {
   ShortString Name;  // empty stands for no name

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "views/fm_test_support.h"
+#include "support/fm_test_support.h"
 #include "views/list_viewer.h"
 #include "views/static_text.h"
 #include "views/window.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "views/list_viewer.h"
 #include "views/window.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "views/cluster.h"
-#include "views/fm_test_support.h"
+#include "support/fm_test_support.h"
 
 namespace {
 

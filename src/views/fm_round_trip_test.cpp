@@ -9,7 +9,7 @@
 #include "views/color_dialog.h"
 #include "views/fm_controls.h"
 #include "views/fm_dialogs.h"
-#include "views/fm_test_support.h"
+#include "support/fm_test_support.h"
 #include "views/view_registry.h"
 
 namespace {

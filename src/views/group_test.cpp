@@ -8,7 +8,7 @@
 #include "views/history.h"
 #include "views/input_line.h"
 #include "views/static_text.h"
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 #include "views/window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "views/validators.h"
 #include "views/view.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "views/view_storage.h"
 
 struct TMenu;

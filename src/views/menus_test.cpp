@@ -4,7 +4,7 @@
 
 #include "views/menu_view.h"
 #include "views/status_line.h"
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "views/status_line.h"
 #include "views/validators.h"
 #include "views/view_registry.h"
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 #include "views/window.h"
 
 namespace {

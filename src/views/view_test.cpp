@@ -10,7 +10,7 @@
 #include "views/commands.h"
 #include "views/scroll_bar.h"
 #include "views/view_storage.h"
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 
 namespace {
 

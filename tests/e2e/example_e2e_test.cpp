@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogs/editor_commands.h"
+#include "views/editor_commands.h"
 #include "e2e/e2e.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"

@@ -10,7 +10,7 @@
 
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "pascal/test_files.h"
+#include "support/test_files.h"
 #include "streams/object.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 
 #include "streams/stream_registry.h"
 #include "views/view_registry.h"

@@ -1,4 +1,4 @@
-#include "driver/driver.h"
+#include "app/driver.h"
 #include "platform/file.h"
 #include "platform/system.h"
 

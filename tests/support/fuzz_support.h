@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "platform/console.h"
 
 namespace fuzzing {

@@ -1,4 +1,4 @@
-#include "views/fm_test_support.h"
+#include "support/fm_test_support.h"
 
 #include <limits>
 

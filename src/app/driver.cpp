@@ -1,14 +1,14 @@
-#include "driver/driver.h"
+#include "app/driver.h"
 
 #include <memory>
 #include <vector>
 
 #include "dialogs/dialog_compiler.h"
-#include "dialogs/editor_commands.h"
-#include "driver/fatal.h"
-#include "driver/ini_file.h"
-#include "driver/startup.h"
-#include "driver/text_utils.h"
+#include "views/editor_commands.h"
+#include "base/fatal.h"
+#include "config/ini_file.h"
+#include "app/startup.h"
+#include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
@@ -124,6 +124,7 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
 void RunPhases() {
   std::string warning = InitHomeDirectory();
   if (!warning.empty()) platform::StdOut().WriteLine(warning);
+  SetFallbackFolders({[] { return HomeDirectory(); }, [] { return ProgramDirectory(); }});
   PrintBanner();
   ShortString arg = PlatformArgument();
   ShortString configName = ShortString("TARNO") + arg.Substr(0, 1) + ".INI";
@@ -134,7 +135,7 @@ void RunPhases() {
 
   RegisterStorableTypes();
   TIdentTable idents(10, 10);
-  idents.ReadParserSection(config);
+  idents.ReadParserSection(config.SectionLines("Parser"));
   TDefineList defines(SymbolArguments());
   platform::TextFileOpener& disk = platform::DiskFiles();
   ForEachWord(config.GetValue("Controls", "Defines"),

@@ -1,4 +1,4 @@
-#include "dialogs/editor_commands.h"
+#include "views/editor_commands.h"
 
 #include <algorithm>
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 #include "streams/collection.h"
 
 class TStream;
@@ -45,6 +47,9 @@ class TIniFile : public TCollection {
   ShortString GetValue(const ShortString& section, const ShortString& key) const;
   /// The section at an index, in file order.
   TIniSection* SectionAt(int32_t index) const;
+  /// The key and value of every line of the named section, in file order;
+  /// none when the section is missing.
+  std::vector<std::pair<ShortString, ShortString>> SectionLines(const ShortString& section) const;
 
  private:
   /// Appends every section of the stream.

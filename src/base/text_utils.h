@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 namespace text_detail {
 // The character tables, built at compile time so that every lookup is one
@@ -117,3 +117,7 @@ int32_t StrToInt(std::string_view text);
 
 /// Deletes a file, clearing a read-only attribute when that blocks it.
 void EraseFile(const ShortString& name);
+
+/// A folder name that ends with the directory separator, ready for a file
+/// name to be appended; an empty name becomes the separator alone.
+std::string WithDirSeparator(std::string folder);

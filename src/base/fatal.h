@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "driver/short_string.h"
+#include "base/short_string.h"
 
 namespace platform {
 class InputFiles;

@@ -1,5 +1,6 @@
-#include "driver/startup.h"
+#include "app/startup.h"
 
+#include "base/text_utils.h"
 #include "platform/system.h"
 
 namespace {
@@ -8,10 +9,6 @@ std::string g_home;
 // loading of a string list ever asks for it: it is worked out then.
 bool g_homeKnown = false;
 
-std::string WithSeparator(std::string dir) {
-  if (dir.empty() || dir.back() != platform::kDirSeparator) dir += platform::kDirSeparator;
-  return dir;
-}
 }  // namespace
 
 std::string ProgramDirectory() {
@@ -26,7 +23,7 @@ std::string InitHomeDirectory() {
   auto kv2 = platform::GetEnv("KV2");
   if (!kv2 || kv2->empty()) return {};
   if (platform::PathExists(*kv2)) {
-    g_home = WithSeparator(*kv2);
+    g_home = WithDirSeparator(*kv2);
     g_homeKnown = true;
     return {};
   }

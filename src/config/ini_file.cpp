@@ -1,8 +1,8 @@
-#include "driver/ini_file.h"
+#include "config/ini_file.h"
 
 #include <memory>
 
-#include "driver/text_utils.h"
+#include "base/text_utils.h"
 #include "streams/stream.h"
 
 namespace {
@@ -148,4 +148,11 @@ ShortString TIniFile::GetValue(const ShortString& section, const ShortString& ke
 TIniSection* TIniFile::SectionAt(int32_t index) const {
   if (index < 0 || index >= Count) return nullptr;
   return static_cast<TIniSection*>(Items[static_cast<size_t>(index)]);
+}
+
+std::vector<std::pair<ShortString, ShortString>> TIniFile::SectionLines(const ShortString& section) const {
+  std::vector<std::pair<ShortString, ShortString>> lines;
+  if (const TIniSection* found = FindSection(section))
+    for (int32_t i = 0; i < found->Count; ++i) lines.emplace_back(found->KeyAt(i), found->ValueAt(i));
+  return lines;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "streams/stream.h"
-#include "views/view_test_support.h"
+#include "support/view_test_support.h"
 
 namespace views_testing {
 

@@ -1,4 +1,4 @@
-#include "driver/text_utils.h"
+#include "base/text_utils.h"
 
 #include <array>
 #include <bit>
@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/file.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -233,4 +234,9 @@ void EraseFile(const ShortString& name) {
     platform::SetArchiveAttributeOnly(name.str());
     platform::DeleteFile(name.str());
   }
+}
+
+std::string WithDirSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != platform::kDirSeparator) folder += platform::kDirSeparator;
+  return folder;
 }

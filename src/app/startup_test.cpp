@@ -1,4 +1,4 @@
-#include "driver/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "driver/ini_file.h"
+#include "config/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
+#include "app/driver.h"
 #include "platform/file.h"
 #include "platform/system.h"
 #include "support/test_support.h"

@@ -1,8 +1,8 @@
-#include "resdump/sample_files.h"
+#include "support/sample_files.h"
 
 #include <memory>
 
-#include "dialogs/editor_commands.h"
+#include "views/editor_commands.h"
 #include "streams/resource_file.h"
 #include "views/controls.h"
 #include "views/menu_view.h"

@@ -1,10 +1,10 @@
-#include "dialogs/dialog_test_support.h"
+#include "support/dialog_test_support.h"
 
 #include <algorithm>
 
 #include "dialogs/dialog_compiler.h"
-#include "dialogs/editor_commands.h"
-#include "driver/fatal.h"
+#include "views/editor_commands.h"
+#include "base/fatal.h"
 #include "platform/console.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
