@@ -14,6 +14,7 @@
 #include "pascal/ident_table.h"
 #include "pascal/pascal_scanner.h"
 #include "support/test_files.h"
+#include "base/error.h"
 #include "platform/console.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
@@ -137,7 +138,8 @@ void BM_ScanPascalUnit(benchmark::State& state) {
     TIdentTable table;
     table.AddGroup(NewIdentGroup(ShortString(std::string_view("cm\0cd\0", 6)), false));
     table.AddGroup(NewIdentGroup("TStrIdx", true));
-    ScanPascalUnit(table, "gen.pas", files);
+    CollectedMessages out;
+    ScanPascalUnit(table, "gen.pas", files, out);
     benchmark::DoNotOptimize(table.Count);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(unit.size()));

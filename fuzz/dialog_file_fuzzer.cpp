@@ -58,7 +58,7 @@ void BuildIdentifiers() {
   }
   g_idents = new TIdentTable(10, 10);
   g_idents->ReadParserSection(config.SectionLines("Parser"));
-  for (const char* unit : kUnits) ScanPascalUnit(*g_idents, ShortString(dir + unit), platform::DiskFiles());
+  for (const char* unit : kUnits) ScanPascalUnit(*g_idents, ShortString(dir + unit), platform::DiskFiles(), fuzzing::Messages());
   TIdentGroup& dlgIdx = RequireGroup(*g_idents, "TDlgIdx");
   for (const Member& m : kDlgIdx) dlgIdx.Add(NewIdent(m.name, m.value));
   fuzzing::DiscardOutput();
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDefineList defines(std::vector<ShortString>{});
   {
     fuzzing::InScratchDir scratch;
-    fuzzing::RunPhase([&] { CompileDialogs(DialogCompileInput{*g_idents, defines, files, "in.dlg", "out.dlg"}); });
+    fuzzing::RunPhase([&] { CompileDialogs(DialogCompileInput{*g_idents, defines, files, fuzzing::Messages(), "in.dlg", "out.dlg"}); });
   }
   ReleaseLanguageStrings();
   ResetStringAccess();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TIdentTable idents(10, 10);
   AddStrIdx(idents);
   TDefineList defines(std::vector<ShortString>{});
-  StringCompileInput input{idents, defines, files, "in.lng", fuzzing::ScratchFile("out.lng")};
+  StringCompileInput input{idents, defines, files, fuzzing::Messages(), "in.lng", fuzzing::ScratchFile("out.lng")};
   bool compiled = fuzzing::RunPhase([&] { CompileStrings(true, input); });
   if (compiled && HasStringList())
     fuzzing::RunPhase([&] {

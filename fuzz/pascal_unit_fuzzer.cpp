@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.Add("unit.pas", fuzzing::AsText(data, size));
   TIdentTable table(10, 10);
   AddParserGroups(table);
-  fuzzing::RunPhase([&] { ScanPascalUnit(table, "unit.pas", files); });
+  fuzzing::RunPhase([&] { ScanPascalUnit(table, "unit.pas", files, fuzzing::Messages()); });
   return 0;
 }

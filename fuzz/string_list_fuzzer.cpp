@@ -41,7 +41,7 @@ void LoadFromFile(const std::string& bytes) {
   TIdentTable idents(10, 10);
   TDefineList defines(std::vector<ShortString>{});
   std::string path = fuzzing::WriteScratchFile("in.lng", bytes);
-  fuzzing::RunPhase([&] { CompileStrings(false, StringCompileInput{idents, defines, files, "", path}); });
+  fuzzing::RunPhase([&] { CompileStrings(false, StringCompileInput{idents, defines, files, fuzzing::Messages(), "", path}); });
   if (HasStringList())
     fuzzing::RunPhase([&] {
       for (uint16_t key : KeysToLookUp(*CurrentStringList())) GetString(key);

@@ -5,7 +5,7 @@
 
 #include "dialogs/dialog_compiler.h"
 #include "views/editor_commands.h"
-#include "base/fatal.h"
+#include "base/error.h"
 #include "config/ini_file.h"
 #include "app/startup.h"
 #include "base/text_utils.h"
@@ -29,8 +29,27 @@ constexpr const char* kBanner = "Resource Compiler for Kavra 1.51.07a+  Version 
 constexpr const char* kAttribution1 = "Turns language and dialog sources into string lists and resource files.";
 constexpr const char* kAttribution2 = "Written from scratch by the rescomp developers.";
 
-void PrintBanner() {
-  auto& out = platform::StdOut();
+// The program's messages go to standard output.
+class ConsoleSink : public MessageSink {
+ public:
+  void Write(std::string_view text) override { platform::StdOut().Write(text); }
+  void WriteLine(std::string_view text) override { platform::StdOut().WriteLine(text); }
+};
+
+int ExitCode(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kFatal:
+    case ErrorKind::kUnresolved:
+      return 1;
+    case ErrorKind::kWriteFailed:
+      return 2;
+    case ErrorKind::kNoStringList:
+      return 219;
+  }
+  return 1;
+}
+
+void PrintBanner(MessageSink& out) {
   out.Write("\r");
   out.WriteLine(kBanner);
   out.WriteLine(kAttribution1);
@@ -47,16 +66,11 @@ ShortString PlatformArgument() {
   Fatal("Invalid parameter \"" + arg + "\".");
 }
 
-void ReportRefused(uint32_t id) { platform::StdOut().WriteLine("RegisterError, ObjType=" + std::to_string(id)); }
-
-void Register(TStreamRec& rec) {
-  if (!RegisterType(rec)) ReportRefused(rec.ObjType);
-}
-
-void RegisterStorableTypes() {
-  Register(StrListMakerRec());
-  for (uint32_t id : RegisterViewTypes()) ReportRefused(id);
-  Register(EditorCommandsRec());
+void RegisterStorableTypes(MessageSink& out) {
+  auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
+  if (!RegisterType(StrListMakerRec())) refused(StrListMakerRec().ObjType);
+  for (uint32_t id : RegisterViewTypes()) refused(id);
+  if (!RegisterType(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
 }
 
 // Calls action for every blank-separated word of a Controls list.
@@ -102,7 +116,7 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
 }
 
 void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& idents, TDefineList& defines,
-                 LanguageFiles& files, const platform::InputFiles& inputs) {
+                 LanguageFiles& files, const platform::InputFiles& inputs, MessageSink& out) {
   platform::TextFileOpener& disk = platform::DiskFiles();
   bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
   if (compile) {
@@ -111,29 +125,29 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
     files.LngOutput = config.GetValue(language, "LngOutput");
     if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
   }
-  CompileStrings(compile, StringCompileInput{idents, defines, disk, files.LngInput, files.LngOutput, &inputs});
+  CompileStrings(compile, StringCompileInput{idents, defines, disk, out, files.LngInput, files.LngOutput, &inputs});
   files.DlgInput = config.GetValue(language, "DlgInput");
   if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
   files.DlgOutput = config.GetValue(language, "DlgOutput");
   if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  CompileDialogs(DialogCompileInput{idents, defines, disk, files.DlgInput, files.DlgOutput, &inputs});
+  CompileDialogs(DialogCompileInput{idents, defines, disk, out, files.DlgInput, files.DlgOutput, &inputs});
   ReleaseLanguageStrings();
   idents.ClearUsedMarks();
 }
 
-void RunPhases() {
+void RunPhases(MessageSink& out) {
   std::string warning = InitHomeDirectory();
-  if (!warning.empty()) platform::StdOut().WriteLine(warning);
+  if (!warning.empty()) out.WriteLine(warning);
   SetFallbackFolders({[] { return HomeDirectory(); }, [] { return ProgramDirectory(); }});
-  PrintBanner();
+  PrintBanner(out);
   ShortString arg = PlatformArgument();
   ShortString configName = ShortString("TARNO") + arg.Substr(0, 1) + ".INI";
-  platform::StdOut().WriteLine("Using config file " + configName.str());
+  out.WriteLine("Using config file " + configName.str());
   int32_t status = 0;
   TIniFile config(configName, status);
   if (status != stOk) Fatal("File " + configName + " not found.");
 
-  RegisterStorableTypes();
+  RegisterStorableTypes(out);
   TIdentTable idents(10, 10);
   idents.ReadParserSection(config.SectionLines("Parser"));
   TDefineList defines(SymbolArguments());
@@ -141,23 +155,24 @@ void RunPhases() {
   ForEachWord(config.GetValue("Controls", "Defines"),
               [&](const ShortString& name) { defines.ReadDefinesFile(name, disk); });
   ForEachWord(config.GetValue("Controls", "Indexes"),
-              [&](const ShortString& name) { ScanPascalUnit(idents, name, disk); });
+              [&](const ShortString& name) { ScanPascalUnit(idents, name, disk, out); });
   const platform::InputFiles inputs = RunInputs(configName, config);
   LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    RunLanguage(language, config, idents, defines, files, inputs);
+    RunLanguage(language, config, idents, defines, files, inputs, out);
   });
 }
 
 }  // namespace
 
 int RunRescomp() {
+  ConsoleSink out;
   int code = 0;
   try {
-    RunPhases();
-  } catch (const ExitRequest& request) {
-    ReportExit(request);
-    code = request.code;
+    RunPhases(out);
+  } catch (const Error& error) {
+    error.Report(out);
+    code = ExitCode(error.Kind);
   }
   platform::StdOut().Flush();
   platform::RemoveStrayFiles();

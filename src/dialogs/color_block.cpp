@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "dialogs/dialog_compiler_impl.h"
-#include "base/fatal.h"
+#include "base/error.h"
 #include "views/color_dialog.h"
 #include "views/color_groups.h"
 

@@ -8,11 +8,10 @@
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "platform/console.h"
 #include "platform/text_file.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
@@ -166,7 +165,7 @@ void DialogCompiler::Prepare() {
   constants_.Reserve(total);
   for (TIdentGroup* group : groups) constants_.AddGroup(*group);
 
-  platform::StdOut().WriteLine("Reading " + in_.DlgInput.str());
+  in_.Out.WriteLine("Reading " + in_.DlgInput.str());
   source_ = in_.Files.Open(in_.DlgInput.str());
   if (!source_) Fatal("Could not open input file");
   LineNumber = 0;
@@ -189,7 +188,7 @@ void DialogCompiler::Run() {
     char progress[16] = "\r(";
     char* end = std::to_chars(progress + 2, progress + sizeof progress - 1, LineNumber).ptr;
     *end++ = ')';
-    platform::StdOut().Write(std::string_view(progress, static_cast<size_t>(end - progress)));
+    in_.Out.Write(std::string_view(progress, static_cast<size_t>(end - progress)));
     if (Skippable()) continue;
     if (StartsWith("COLORDIALOG")) {
       CompileColorDialogBlock();
@@ -218,15 +217,15 @@ void DialogCompiler::Finish() {
   for (int32_t i = 0; i < dlgIdx_->Count; ++i) {
     const TIdent* member = dlgIdx_->IdentAt(i);
     if (member->Used) continue;
-    platform::StdOut().WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
+    in_.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved = true;
   }
-  if (unresolved) Halt(1);
-  platform::StdOut().WriteLine("\rWriting " + in_.DlgOutput.str());
+  if (unresolved) StopUnresolved();
+  in_.Out.WriteLine("\rWriting " + in_.DlgOutput.str());
   bool written = resources_->Close();
   resources_.reset();
   // The output is damaged; the run must not report success.
-  if (!written) HaltWithLine(2, "Status is invalid");
+  if (!written) FailWrite("Status is invalid");
 }
 
 void CompileDialogs(const DialogCompileInput& input) {

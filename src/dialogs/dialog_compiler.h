@@ -4,6 +4,7 @@
 
 #include "base/short_string.h"
 
+class MessageSink;
 class TIdentTable;
 class TDefineList;
 namespace platform {
@@ -15,6 +16,7 @@ struct DialogCompileInput {
   TIdentTable& Idents;
   TDefineList& Defines;
   platform::TextFileOpener& Files;
+  MessageSink& Out;  // progress lines and the unresolved names
   ShortString DlgInput;
   ShortString DlgOutput;
   /// The run's inputs, none of which the output may overwrite; null when

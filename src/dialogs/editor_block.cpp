@@ -3,7 +3,7 @@
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "views/editor_commands.h"
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 
 namespace {

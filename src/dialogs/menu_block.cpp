@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogs/dialog_compiler_impl.h"
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 #include "views/menu_view.h"
 #include "views/menus.h"

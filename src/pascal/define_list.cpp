@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 #include "pascal/space_run.h"
 #include "platform/text_file.h"

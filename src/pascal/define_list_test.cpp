@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "support/test_files.h"
 
 namespace {
@@ -108,9 +108,9 @@ TEST(DefineListTest, NestingDeeperThan20StopsTheRun) {
   try {
     defines.FilterSourceLine(";$IFNDEF X");
     FAIL() << "no fatal error";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.text, "Conditional directives nested deeper than 20 levels");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kFatal);
+    EXPECT_EQ(e.Message, "Conditional directives nested deeper than 20 levels");
   }
 }
 
@@ -211,9 +211,9 @@ TEST(DefineListTest, OverlongUnterminatedAndTooDeepDefinesFiles) {
   try {
     defines.ReadDefinesFile("d.inc", files);
     FAIL() << "no fatal error";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.text, "Conditional directives nested deeper than 20 levels");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kFatal);
+    EXPECT_EQ(e.Message, "Conditional directives nested deeper than 20 levels");
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 
 namespace {

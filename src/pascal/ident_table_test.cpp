@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "config/ini_file.h"
 #include "base/text_utils.h"
 #include "support/test_support.h"
@@ -258,9 +258,9 @@ TEST(ParserSectionTest, UnknownKeywordStopsTheRun) {
   try {
     table.ReadParserSection(ini->SectionLines("Parser"));
     FAIL() << "no fatal error";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.text, "Undefined keyword \"CONSTS in [Parser] section");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kFatal);
+    EXPECT_EQ(e.Message, "Undefined keyword \"CONSTS in [Parser] section");
   }
 }
 
@@ -334,8 +334,8 @@ TEST_F(TableFixture, RequireGroupNamesTheMissingGroup) {
     try {
       RequireGroup(table_, c.group);
       ADD_FAILURE() << c.group;
-    } catch (const ExitRequest& e) {
-      EXPECT_EQ(e.text, c.message);
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Message, c.message);
     }
   }
 }

@@ -15,7 +15,7 @@
 #include "base/text_utils.h"
 #include "pascal/ident_table.h"
 #include "pascal/space_run.h"
-#include "platform/console.h"
+#include "base/error.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -76,9 +76,9 @@ int32_t EvaluateValue(std::string_view text, size_t& used, ValueOf valueOf) {
 }
 
 // The value of a known identifier; otherwise 0, with a message naming it.
-int32_t IdentValue(TIdentTable& table, const ShortString& name) {
+int32_t IdentValue(TIdentTable& table, const ShortString& name, MessageSink& out) {
   int32_t value = 0;
-  if (!table.LookupIdent(name, value)) platform::StdOut().WriteLine("Undefined variable " + name.str());
+  if (!table.LookupIdent(name, value)) out.WriteLine("Undefined variable " + name.str());
   return value;
 }
 
@@ -124,7 +124,7 @@ enum class Next { kReadLine, kExamine };
 // spaces stops at its end without a length check.
 class UnitScanner {
  public:
-  explicit UnitScanner(TIdentTable& table) : table_(table) {}
+  UnitScanner(TIdentTable& table, MessageSink& out) : table_(table), out_(out) {}
 
   void Scan(platform::TextSource& source) {
     std::string_view line;
@@ -214,6 +214,7 @@ class UnitScanner {
   }
 
   TIdentTable& table_;
+  MessageSink& out_;
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
@@ -416,7 +417,7 @@ Next UnitScanner::ConstantDeclaration(size_t eq) {
   size_t used = 0;
   int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
     Commit();  // the lookup sees every record found so far
-    return IdentValue(table_, UpperCase(ShortString(ident)));
+    return IdentValue(table_, UpperCase(ShortString(ident)), out_);
   });
   Store(group, name, value);
   begin_ = SkipSpaces(begin_ + used);
@@ -461,16 +462,17 @@ Next UnitScanner::EnumerationMember() {
 
 }  // namespace
 
-int32_t EvaluateConstant(TIdentTable& table, ShortString& text) {
+int32_t EvaluateConstant(TIdentTable& table, ShortString& text, MessageSink& out) {
   size_t used = 0;
-  int32_t value =
-      EvaluateValue(text.view(), used, [&table](std::string_view name) { return IdentValue(table, ShortString(name)); });
+  int32_t value = EvaluateValue(text.view(), used,
+                                [&](std::string_view name) { return IdentValue(table, ShortString(name), out); });
   text.Erase(0, used);
   return value;
 }
 
-void ScanPascalUnit(TIdentTable& table, const ShortString& fileName, platform::TextFileOpener& files) {
+void ScanPascalUnit(TIdentTable& table, const ShortString& fileName, platform::TextFileOpener& files,
+                    MessageSink& out) {
   std::unique_ptr<platform::TextSource> source = files.Open(fileName.str());
   if (!source) return;
-  UnitScanner(table).Scan(*source);
+  UnitScanner(table, out).Scan(*source);
 }

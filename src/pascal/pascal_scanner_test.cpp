@@ -8,7 +8,7 @@
 #include "config/ini_file.h"
 #include "pascal/ident_table.h"
 #include "support/test_files.h"
-#include "platform/console.h"
+#include "base/error.h"
 #include "support/test_support.h"
 
 namespace {
@@ -24,13 +24,6 @@ std::string Names(TIdentGroup& group) {
   return out;
 }
 
-// Captures standard output for the lifetime of the object.
-class Capture {
- public:
-  Capture() { platform::StdOut().StartCapture(); }
-  ~Capture() { platform::StdOut().StopCapture(); }
-  std::string Take() { return platform::StdOut().TakeCaptured(); }
-};
 
 // The groups of the [Parser] lines CONST=cm cd, CONST=hc, TYPE=TStrIdx.
 class ScannerTest : public ::testing::Test {
@@ -44,13 +37,13 @@ class ScannerTest : public ::testing::Test {
   }
   // Scans the units in order; returns what was printed.
   std::string Scan(const std::vector<std::string>& units) {
-    Capture capture;
+    CollectedMessages out;
     for (size_t i = 0; i < units.size(); ++i) {
       std::string name = "u" + std::to_string(i) + ".pas";
       files_.Add(name, units[i]);
-      ScanPascalUnit(*table_, name, files_);
+      ScanPascalUnit(*table_, name, files_, out);
     }
-    return capture.Take();
+    return out.Take();
   }
   std::string Cm() { return Names(*table_->GroupAt(0)); }
   std::string Hc() { return Names(*table_->GroupAt(1)); }
@@ -58,6 +51,7 @@ class ScannerTest : public ::testing::Test {
 
   std::unique_ptr<TIdentTable> table_;
   MemoryFiles files_;
+  CollectedMessages out_;
 };
 
 TEST_F(ScannerTest, ExtractsConstantsAndMembers) {
@@ -127,8 +121,8 @@ TEST_F(ScannerTest, UnknownIdentifierPrintsOnceAndGivesZero) {
 TEST_F(ScannerTest, FirstValueWinsAcrossUnitsAndMissingUnitsAreSkipped) {
   files_.Add("late.pas", "const cmLate = cmFirst;\n");
   Scan({"const cmFirst = 1;\n", "const cmFirst = 2; cmSecond = cmFirst;\n"});
-  ScanPascalUnit(*table_, "missing.pas", files_);
-  ScanPascalUnit(*table_, "late.pas", files_);
+  ScanPascalUnit(*table_, "missing.pas", files_, out_);
+  ScanPascalUnit(*table_, "late.pas", files_, out_);
   EXPECT_EQ(Cm(), "CMFIRST=1 CMLATE=1 CMSECOND=1 ");
 }
 
@@ -149,7 +143,8 @@ TEST(ScannerParserTest, GroupsFromTheParserSectionReceiveTheirNames) {
   ASSERT_EQ(table.Count, 4);
   MemoryFiles files;
   files.Add("u.pas", "const d = 4; hcHelp = 2;\n  CMQUIT = 3;\n  xyFoo = 1;\ntype TStrIdx = (\n  dlA);\n");
-  ScanPascalUnit(table, "u.pas", files);
+  CollectedMessages out;
+  ScanPascalUnit(table, "u.pas", files, out);
   EXPECT_EQ(Names(*table.GroupAt(0)), "D=4 ");
   EXPECT_EQ(Names(*table.GroupAt(1)), "HCHELP=2 ");
   EXPECT_EQ(Names(*table.GroupAt(2)), "DLA=0 ");
@@ -170,13 +165,13 @@ TEST(EvaluateConstantTest, LeavesTheUnconsumedRest) {
       {"'A'", 0, "'"},       {"", 0, ""},        {"(  -(7))", -7, "))"}, {"CMONE", 1, ""},
       {"2147483648", -2147483647 - 1, ""},
   };
-  Capture capture;
+  CollectedMessages out;
   for (const Case& c : cases) {
     ShortString text(c.text);
-    EXPECT_EQ(EvaluateConstant(table, text), c.value) << c.text;
+    EXPECT_EQ(EvaluateConstant(table, text, out), c.value) << c.text;
     EXPECT_EQ(text, ShortString(c.rest)) << c.text;
   }
-  EXPECT_EQ(capture.Take(), "Undefined variable A\n");
+  EXPECT_EQ(out.Text(), "Undefined variable A\n");
 }
 
 // A unit of several megabytes: many constants, a long enumeration, and
@@ -230,7 +225,8 @@ TEST(ScannerScaleTest, MultiMegabyteUnit) {
   std::string unit = BigUnit(40000, 40000, 30000);
   ASSERT_GT(unit.size(), 4u << 20);
   files.Add("big.pas", unit);
-  ScanPascalUnit(table, "big.pas", files);
+  CollectedMessages out;
+  ScanPascalUnit(table, "big.pas", files, out);
   EXPECT_EQ(table.GroupAt(0)->Count, 40000);
   // The members, the 120-letter name, 100 dense names and dlLast.
   EXPECT_EQ(table.GroupAt(1)->Count, 40000 + 1 + 1 + 1);

@@ -1,6 +1,6 @@
 #include "streams/resource_file.h"
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 
 namespace {
@@ -37,7 +37,7 @@ void TResourceFile::Put(const TObject* object, int key) {
   if (Index.size() <= static_cast<size_t>(key)) Index.resize(static_cast<size_t>(key) + 1, -1);
   Index[static_cast<size_t>(key)] = Temp->GetPos();
   Temp->Put(object);
-  if (Temp->Status != stOk) HaltWithLine(2, "Cannot write object #" + IntToStr(key));
+  if (Temp->Status != stOk) FailWrite("Cannot write object #" + IntToStr(key));
 }
 
 int TResourceFile::KeyAt(int32_t pos) const {
@@ -59,7 +59,7 @@ bool TResourceFile::Close() {
   // not get there, the first of them is the one lost.
   const int32_t firstPending = size - Temp->BufPtr;
   Temp->Flush();
-  if (Temp->Status != stOk) HaltWithLine(2, "Cannot write object #" + IntToStr(KeyAt(firstPending)));
+  if (Temp->Status != stOk) FailWrite("Cannot write object #" + IntToStr(KeyAt(firstPending)));
   Temp->Seek(0);
 
   const int32_t header = 4 * Count + 2;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "platform/file.h"
 #include "streams/stream_registry.h"
 #include "support/test_support.h"
@@ -144,11 +144,10 @@ TEST_F(ResourceFileTest, TemporaryDataThatCannotBeMadeStopsTheRunWithCode2) {
   try {
     res.Put(&b, 9);
     FAIL() << "no stop";
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 2);
-    EXPECT_EQ(e.text, "Cannot write object #9");
-    EXPECT_FALSE(e.carriage_return);
-  }
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kWriteFailed);
+    EXPECT_EQ(e.Message, "Cannot write object #9");
+      }
 }
 
 TEST_F(ResourceFileTest, WithoutClosingThePreviousOutputStaysAndNothingIsLeft) {
@@ -187,9 +186,9 @@ TEST_F(ResourceFileTest, DataLostAtCloseNamesTheFirstObjectLost) {
     try {
       res->Close();
       ADD_FAILURE() << "no stop";
-    } catch (const ExitRequest& e) {
-      EXPECT_EQ(e.code, 2);
-      EXPECT_EQ(e.text, "Cannot write object #" + std::to_string(c.lost));
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind, ErrorKind::kWriteFailed);
+      EXPECT_EQ(e.Message, "Cannot write object #" + std::to_string(c.lost));
     }
     g_failing = false;
     res.reset();

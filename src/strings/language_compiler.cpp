@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
-#include "platform/console.h"
 #include "platform/text_file.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
@@ -274,7 +273,7 @@ void CompileSource(const StringCompileInput& in) {
 
   std::unique_ptr<platform::TextSource> source = in.Files.Open(in.LngInput.str());
   if (!source) Fatal("Cannot open file " + in.LngInput);
-  platform::StdOut().WriteLine("Reading " + in.LngInput.str());
+  in.Out.WriteLine("Reading " + in.LngInput.str());
 
   DefinitionReader definitions(group);
   std::string_view raw;
@@ -300,17 +299,17 @@ void CompileSource(const StringCompileInput& in) {
   bool unresolved = false;
   for (TIdent* member : definitions.Members()) {
     if (member->Used) continue;
-    platform::StdOut().WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
+    in.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved = true;
   }
-  if (unresolved) Halt(1);
+  if (unresolved) StopUnresolved();
 
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
   // The list replaces the file only once it is complete: a failed run
   // leaves the previous one as it was.
   auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
-  platform::StdOut().WriteLine("Writing " + in.LngOutput.str());
+  in.Out.WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
   if (!out->Commit()) {
     out.reset();

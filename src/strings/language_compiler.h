@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 
+class MessageSink;
 class TIdentTable;
 class TDefineList;
 namespace platform {
@@ -16,6 +17,7 @@ struct StringCompileInput {
   TIdentTable& Idents;
   TDefineList& Defines;
   platform::TextFileOpener& Files;
+  MessageSink& Out;  // progress lines and the unresolved names
   ShortString LngInput;
   ShortString LngOutput;
   /// The run's inputs, none of which the output may overwrite; null when

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "support/test_files.h"
-#include "platform/console.h"
+#include "support/run_phase.h"
 #include "platform/file.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
@@ -57,10 +57,8 @@ class LanguageCompilerTest : public ::testing::Test {
   void SetUp() override {
     ClearRegistry();
     RegisterType(StrListMakerRec());
-    platform::StdOut().StartCapture();
   }
   void TearDown() override {
-    platform::StdOut().StopCapture();
     ReleaseLanguageStrings();
     ResetStringAccess();
     ClearRegistry();
@@ -69,16 +67,13 @@ class LanguageCompilerTest : public ::testing::Test {
   // Compiles source; returns the exit code (0 when the compile returned).
   int Compile(const std::string& source, bool compile = true, const platform::InputFiles* inputs = nullptr) {
     files_.Add("in.lng", source);
-    try {
-      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, "in.lng", "out.lng", inputs});
-    } catch (const ExitRequest& e) {
-      ReportExit(e);
-      return e.code;
-    }
-    return 0;
+    return testing_support::RunAsProgram(out_, [&] {
+      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, "in.lng", "out.lng", inputs});
+    });
   }
-  std::string Out() { return platform::StdOut().TakeCaptured(); }
+  std::string Out() { return out_.Take(); }
 
+  CollectedMessages out_;
   ScratchDir dir_;
   ChangeDir cd_;
   TIdentTable idents_;
@@ -172,13 +167,8 @@ TEST_F(LanguageCompilerTest, NamesWithMarksCommasOrASemicolonAreReadByTheRules) 
     idents.AddGroup(std::move(group));
     ReleaseLanguageStrings();
     files_.Add("in.lng", c.source);
-    int code = 0;
-    try {
-      CompileStrings(true, StringCompileInput{idents, defines_, files_, "in.lng", "in.lng.out"});
-    } catch (const ExitRequest& e) {
-      ReportExit(e);
-      code = e.code;
-    }
+    int code = testing_support::RunAsProgram(
+        out_, [&] { CompileStrings(true, StringCompileInput{idents, defines_, files_, out_, "in.lng", "in.lng.out"}); });
     EXPECT_EQ(code, c.code);
     std::string out = Out();
     EXPECT_EQ(out, "Reading in.lng\n" + std::string(c.code == 0 ? "Writing in.lng.out\n" : c.out));
@@ -220,17 +210,17 @@ TEST_F(LanguageCompilerTest, MissingMembersAreListedInNameOrder) {
 
 TEST_F(LanguageCompilerTest, MissingSourceAndUncreatableOutput) {
   try {
-    CompileStrings(true, StringCompileInput{idents_, defines_, files_, "none.lng", "out.lng"});
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, "none.lng", "out.lng"});
     FAIL();
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.text, "Cannot open file none.lng");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Message, "Cannot open file none.lng");
   }
   files_.Add("in.lng", "dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n");
   try {
-    CompileStrings(true, StringCompileInput{idents_, defines_, files_, "in.lng", "no-such-dir/out.lng"});
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, "in.lng", "no-such-dir/out.lng"});
     FAIL();
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.text, "Cannot create file no-such-dir/out.lng");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Message, "Cannot create file no-such-dir/out.lng");
   }
 }
 
@@ -311,11 +301,11 @@ TEST_F(LanguageCompilerTest, AFileBeyondTheListsCapacityIsRefused) {
   big.AddGroup(std::move(group));
   files_.Add("big.lng", source);
   try {
-    CompileStrings(true, StringCompileInput{big, defines_, files_, "big.lng", "out.lng"});
+    CompileStrings(true, StringCompileInput{big, defines_, files_, out_, "big.lng", "out.lng"});
     FAIL();
-  } catch (const ExitRequest& e) {
-    EXPECT_EQ(e.code, 1);
-    EXPECT_NE(e.text.find("big.lng"), std::string::npos) << e.text;
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kFatal);
+    EXPECT_NE(e.Message.find("big.lng"), std::string::npos) << e.Message;
   }
   EXPECT_FALSE(dir_.Exists("out.lng"));
 }

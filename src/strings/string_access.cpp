@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "base/text_utils.h"
 #include "platform/system.h"
 #include "streams/stream_registry.h"
@@ -81,7 +81,7 @@ void LoadFallbackList() {
   auto file = std::make_unique<TBufStream>(ShortString(dir) + fileName, smOpenDenyWrite, 1024);
   if (file->Status != stOk)
     file = std::make_unique<TBufStream>(ShortString(ProgramFolder()) + fileName, smOpenDenyWrite, 1024);
-  if (file->Status != stOk) HaltWithLine(219, "Could not open resource file (" + fileName + ")");
+  if (file->Status != stOk) FailNoStringList("Could not open resource file (" + fileName + ")");
 
   int32_t size = file->GetSize();
   auto data = std::make_unique<TMemoryStream>(size, 0);
@@ -91,7 +91,7 @@ void LoadFallbackList() {
   ReRegisterType(StringListRec());
   std::unique_ptr<TObject> object = data->Get();
   auto* list = dynamic_cast<TStringList*>(object.get());
-  if (!list) HaltWithLine(219, "Could not open resource file (reading " + fileName + ")");
+  if (!list) FailNoStringList("Could not open resource file (reading " + fileName + ")");
 
   object.release();
   LanguageStrings& st = State();

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/fatal.h"
+#include "base/error.h"
 #include "streams/stream_registry.h"
 #include "support/test_support.h"
 
@@ -61,14 +61,14 @@ class StringAccessTest : public ::testing::Test {
     SetCurrentStringList(std::unique_ptr<TStringList>(list));
   }
 
-  // The exit that GetString requests, or code 0 when it returned.
-  ExitRequest ExitOf(uint16_t key) {
+  // The error that stops GetString; an empty fatal one when it returned.
+  Error ErrorOf(uint16_t key) {
     try {
       GetString(key);
-    } catch (const ExitRequest& request) {
-      return request;
+    } catch (const Error& error) {
+      return error;
     }
-    return ExitRequest(0, "", false);
+    return Error(ErrorKind::kFatal, "");
   }
 
   ScratchDir dir_;
@@ -123,7 +123,7 @@ TEST_F(StringAccessTest, ReleaseDropsListCacheAndStreamAndRestoresTheWriter) {
 TEST_F(StringAccessTest, ReleaseWithoutAListKeepsTheCache) {
   // A failed fallback leaves a cache behind with no list.
   SetEnv("KVDLG", dir_.path());
-  ASSERT_EQ(ExitOf(1).code, 219);
+  ASSERT_EQ(ErrorOf(1).Kind, ErrorKind::kNoStringList);
   SetStringListStream(std::make_unique<TBufStream>(dir_.File("OUT.LNG"), smCreate, 512));
   ReRegisterType(StringListRec());
   ReleaseLanguageStrings();
@@ -208,10 +208,9 @@ TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {
     ScratchDir dir;
     if (c.content) dir.Write("English.LNG", std::string(c.content, c.size));
     SetEnv("KVDLG", dir.path());
-    ExitRequest exit = ExitOf(0);
-    EXPECT_EQ(exit.code, 219);
-    EXPECT_EQ(exit.text, c.line);
-    EXPECT_FALSE(exit.carriage_return);
+    Error error = ErrorOf(0);
+    EXPECT_EQ(error.Kind, ErrorKind::kNoStringList);
+    EXPECT_EQ(error.Message, c.line);
     EXPECT_FALSE(HasStringList());
   }
 }

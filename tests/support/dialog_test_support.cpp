@@ -4,8 +4,8 @@
 
 #include "dialogs/dialog_compiler.h"
 #include "views/editor_commands.h"
-#include "base/fatal.h"
-#include "platform/console.h"
+#include "base/error.h"
+#include "support/run_phase.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
@@ -73,16 +73,10 @@ DialogRun::~DialogRun() {
 
 int DialogRun::Compile(const std::string& source) {
   files_.Add("in.dlg", source);
-  platform::StdOut().StartCapture();
-  int code = 0;
-  try {
-    CompileDialogs(DialogCompileInput{idents_, defines_, files_, "in.dlg", "out.dlg"});
-  } catch (const ExitRequest& e) {
-    ReportExit(e);
-    code = e.code;
-  }
-  out_ = platform::StdOut().TakeCaptured();
-  platform::StdOut().StopCapture();
+  CollectedMessages out;
+  int code = testing_support::RunAsProgram(
+      out, [&] { CompileDialogs(DialogCompileInput{idents_, defines_, files_, out, "in.dlg", "out.dlg"}); });
+  out_ = out.Take();
   idents_.ClearUsedMarks();
   return code;
 }

@@ -19,6 +19,7 @@ namespace {
 
 std::string g_scratch;
 bool g_showOutput = false;
+CollectedMessages g_messages;
 
 void RemoveScratch() {
   std::error_code ignored;
@@ -54,8 +55,9 @@ void AnchorArtifacts(int* argc, char*** argv) {
 
 }  // namespace
 
+MessageSink& Messages() { return g_messages; }
+
 void Init(int* argc, char*** argv) {
-  platform::StdOut().StartCapture();
   g_showOutput = std::getenv("RESCOMP_FUZZ_SHOW_OUTPUT") != nullptr;
   AnchorArtifacts(argc, argv);
   std::string pattern = (std::filesystem::temp_directory_path() / "rescomp-fuzz-XXXXXX").string();
@@ -68,7 +70,7 @@ void Init(int* argc, char*** argv) {
 }
 
 void DiscardOutput() {
-  std::string out = platform::StdOut().TakeCaptured();
+  std::string out = g_messages.Take();
   if (g_showOutput) std::fprintf(stderr, "%s\n", out.c_str());
 }
 

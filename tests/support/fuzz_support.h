@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/fatal.h"
-#include "platform/console.h"
+#include "base/error.h"
 
 namespace fuzzing {
 
@@ -27,6 +26,9 @@ inline std::string AsText(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+/// Where the phases under test send their messages.
+MessageSink& Messages();
+
 /// Drops what the run printed; with RESCOMP_FUZZ_SHOW_OUTPUT set in the
 /// environment it goes to standard error instead, to see what a seed does.
 void DiscardOutput();
@@ -39,8 +41,8 @@ bool RunPhase(Phase phase) {
   try {
     phase();
     done = true;
-  } catch (const ExitRequest& request) {
-    ReportExit(request);
+  } catch (const Error& error) {
+    error.Report(Messages());
   }
   DiscardOutput();
   return done;
