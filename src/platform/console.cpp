@@ -14,7 +14,6 @@ constexpr long long kProgressIntervalNs = 100000000LL;
 
 void Console::Write(std::string_view text) {
   buffer_.append(text);
-  if (capturing_) return;
   if (buffer_.size() >= kFlushAt || text.find('\n') != std::string_view::npos || ProgressDue()) Flush();
 }
 
@@ -34,7 +33,6 @@ bool Console::ProgressDue() {
 }
 
 void Console::Flush() {
-  if (capturing_) return;
   if (terminal_ == 1) {
     struct timespec ts;
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -50,22 +48,6 @@ void Console::Flush() {
     done += static_cast<size_t>(n);
   }
   buffer_.clear();
-}
-
-void Console::StartCapture() {
-  Flush();
-  capturing_ = true;
-}
-
-std::string Console::TakeCaptured() {
-  std::string out;
-  out.swap(buffer_);
-  return out;
-}
-
-void Console::StopCapture() {
-  buffer_.clear();
-  capturing_ = false;
 }
 
 Console& StdOut() {
