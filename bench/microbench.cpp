@@ -154,8 +154,8 @@ void BM_ResourceFileClose(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(dir);  // the temporary file lives in the current directory
-  ClearRegistry();
-  RegisterViewTypes();
+  StreamRegistry types;
+  RegisterViewTypes(types);
   std::vector<std::unique_ptr<TDialog>> built;
   for (int d = 0; d < dialogs; ++d) {
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 60, 20), "Dialog " + std::to_string(d));
@@ -168,6 +168,7 @@ void BM_ResourceFileClose(benchmark::State& state) {
   int64_t bytes = 0;
   for (auto _ : state) {
     auto out = std::make_unique<TBufStream>("out.res", smCreate, 32768);
+    out->Registry = &types;
     TResourceFile res(std::move(out));
     for (int d = 0; d < dialogs; ++d) res.Put(built[static_cast<size_t>(d)].get(), d);
     benchmark::DoNotOptimize(res.Close());
@@ -175,7 +176,6 @@ void BM_ResourceFileClose(benchmark::State& state) {
   }
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
-  ClearRegistry();
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_ResourceFileClose)->Arg(10)->Arg(120);

@@ -65,20 +65,24 @@ void BuildIdentifiers() {
 }
 
 void StoreStrings() {
-  ClearRegistry();
-  RegisterType(StrListMakerRec());
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
   TStrListMaker maker(65520, 640);
   for (uint16_t key : kCodeBuiltStrings) maker.Put(key, ShortString("~S~tring " + std::to_string(key)));
   g_strings = new TMemoryStream(0, 0);
+  g_strings->Registry = &types;
   g_strings->Put(&maker);
+  g_strings->Registry = nullptr;
 }
 
-void LoadStrings() {
-  ReRegisterType(StringListRec());
+void LoadStrings(LanguageStrings& strings) {
+  strings.Types().ReRegister(StringListRec());
   g_strings->Reset();
   g_strings->Seek(0);
+  g_strings->Registry = &strings.Types();
   std::unique_ptr<TObject> object = g_strings->Get();
-  SetCurrentStringList(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(object.release())));
+  g_strings->Registry = nullptr;
+  strings.SetCurrent(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(object.release())));
 }
 
 }  // namespace
@@ -91,23 +95,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ClearRegistry();
-  ResetStringAccess();
   EditorCommandTable().Clear();
-  RegisterType(StrListMakerRec());
-  RegisterViewTypes();
-  RegisterType(EditorCommandsRec());
-  LoadStrings();
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
+  RegisterViewTypes(types);
+  types.Register(EditorCommandsRec());
+  LanguageStrings strings(types);
+  LoadStrings(strings);
 
   pascal_testing::MemoryFiles files;
   files.Add("in.dlg", fuzzing::AsText(data, size));
   TDefineList defines(std::vector<ShortString>{});
   {
     fuzzing::InScratchDir scratch;
-    fuzzing::RunPhase([&] { CompileDialogs(DialogCompileInput{*g_idents, defines, files, fuzzing::Messages(), "in.dlg", "out.dlg"}); });
+    fuzzing::RunPhase([&] { CompileDialogs(DialogCompileInput{*g_idents, defines, files, fuzzing::Messages(), strings, "in.dlg", "out.dlg"}); });
   }
-  ReleaseLanguageStrings();
-  ResetStringAccess();
+  strings.Release();
   g_idents->ClearUsedMarks();
   fuzzing::CheckCleanState();
   return 0;

@@ -45,21 +45,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ClearRegistry();
-  ResetStringAccess();
-  RegisterType(StrListMakerRec());
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
+  LanguageStrings strings(types);
   pascal_testing::MemoryFiles files;
   files.Add("in.lng", fuzzing::AsText(data, size));
   TIdentTable idents(10, 10);
   AddStrIdx(idents);
   TDefineList defines(std::vector<ShortString>{});
-  StringCompileInput input{idents, defines, files, fuzzing::Messages(), "in.lng", fuzzing::ScratchFile("out.lng")};
+  StringCompileInput input{idents, defines, files, fuzzing::Messages(), strings, "in.lng", fuzzing::ScratchFile("out.lng")};
   bool compiled = fuzzing::RunPhase([&] { CompileStrings(true, input); });
-  if (compiled && HasStringList())
+  if (compiled && strings.HasList())
     fuzzing::RunPhase([&] {
-      for (const Member& m : kStrIdx) GetString(static_cast<uint16_t>(m.value));
+      for (const Member& m : kStrIdx) strings.Get(static_cast<uint16_t>(m.value));
     });
-  ReleaseLanguageStrings();
-  ResetStringAccess();
+  strings.Release();
   return 0;
 }

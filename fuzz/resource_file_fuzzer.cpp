@@ -17,9 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ClearRegistry();
   EditorCommandTable().Clear();
-  inspect::RegisterInspectorTypes();
   fuzzing::RunPhase([&] {
     inspect::Report report = inspect::Inspect(std::string_view(reinterpret_cast<const char*>(data), size));
     inspect::ReportText(report);

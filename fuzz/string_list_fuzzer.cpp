@@ -34,26 +34,26 @@ std::vector<uint16_t> KeysToLookUp(const TStringList& list) {
 }
 
 void LoadFromFile(const std::string& bytes) {
-  ClearRegistry();
-  ResetStringAccess();
-  RegisterType(StrListMakerRec());
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
+  LanguageStrings strings(types);
   pascal_testing::MemoryFiles files;
   TIdentTable idents(10, 10);
   TDefineList defines(std::vector<ShortString>{});
   std::string path = fuzzing::WriteScratchFile("in.lng", bytes);
-  fuzzing::RunPhase([&] { CompileStrings(false, StringCompileInput{idents, defines, files, fuzzing::Messages(), "", path}); });
-  if (HasStringList())
+  fuzzing::RunPhase([&] { CompileStrings(false, StringCompileInput{idents, defines, files, fuzzing::Messages(), strings, "", path}); });
+  if (strings.HasList())
     fuzzing::RunPhase([&] {
-      for (uint16_t key : KeysToLookUp(*CurrentStringList())) GetString(key);
+      for (uint16_t key : KeysToLookUp(*strings.Current())) strings.Get(key);
     });
-  ReleaseLanguageStrings();
-  ResetStringAccess();
+  strings.Release();
 }
 
 void LoadFromMemory(const std::string& bytes) {
-  ClearRegistry();
-  ReRegisterType(StringListRec());
+  StreamRegistry types;
+  types.Register(StringListRec());
   TMemoryStream data(static_cast<int32_t>(bytes.size()), 0);
+  data.Registry = &types;
   data.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   data.Seek(0);
   std::unique_ptr<TObject> object = data.Get();

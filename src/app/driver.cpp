@@ -66,11 +66,11 @@ ShortString PlatformArgument() {
   Fatal("Invalid parameter \"" + arg + "\".");
 }
 
-void RegisterStorableTypes(MessageSink& out) {
+void RegisterStorableTypes(StreamRegistry& types, MessageSink& out) {
   auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
-  if (!RegisterType(StrListMakerRec())) refused(StrListMakerRec().ObjType);
-  for (uint32_t id : RegisterViewTypes()) refused(id);
-  if (!RegisterType(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
+  if (!types.Register(StrListMakerRec())) refused(StrListMakerRec().ObjType);
+  for (uint32_t id : RegisterViewTypes(types)) refused(id);
+  if (!types.Register(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
 }
 
 // Calls action for every blank-separated word of a Controls list.
@@ -116,7 +116,8 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
 }
 
 void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& idents, TDefineList& defines,
-                 LanguageFiles& files, const platform::InputFiles& inputs, MessageSink& out) {
+                 LanguageFiles& files, const platform::InputFiles& inputs, LanguageStrings& strings,
+                 MessageSink& out) {
   platform::TextFileOpener& disk = platform::DiskFiles();
   bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
   if (compile) {
@@ -125,20 +126,19 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
     files.LngOutput = config.GetValue(language, "LngOutput");
     if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
   }
-  CompileStrings(compile, StringCompileInput{idents, defines, disk, out, files.LngInput, files.LngOutput, &inputs});
+  CompileStrings(compile, StringCompileInput{idents, defines, disk, out, strings, files.LngInput, files.LngOutput, &inputs});
   files.DlgInput = config.GetValue(language, "DlgInput");
   if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
   files.DlgOutput = config.GetValue(language, "DlgOutput");
   if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  CompileDialogs(DialogCompileInput{idents, defines, disk, out, files.DlgInput, files.DlgOutput, &inputs});
-  ReleaseLanguageStrings();
+  CompileDialogs(DialogCompileInput{idents, defines, disk, out, strings, files.DlgInput, files.DlgOutput, &inputs});
+  strings.Release();
   idents.ClearUsedMarks();
 }
 
 void RunPhases(MessageSink& out) {
   std::string warning = InitHomeDirectory();
   if (!warning.empty()) out.WriteLine(warning);
-  SetFallbackFolders({[] { return HomeDirectory(); }, [] { return ProgramDirectory(); }});
   PrintBanner(out);
   ShortString arg = PlatformArgument();
   ShortString configName = ShortString("TARNO") + arg.Substr(0, 1) + ".INI";
@@ -147,7 +147,11 @@ void RunPhases(MessageSink& out) {
   TIniFile config(configName, status);
   if (status != stOk) Fatal("File " + configName + " not found.");
 
-  RegisterStorableTypes(out);
+  // Everything the compile keeps beyond one phase is owned here.
+  StreamRegistry types;
+  RegisterStorableTypes(types, out);
+  LanguageStrings strings(types);
+  strings.SetFallbackFolders({[] { return HomeDirectory(); }, [] { return ProgramDirectory(); }});
   TIdentTable idents(10, 10);
   idents.ReadParserSection(config.SectionLines("Parser"));
   TDefineList defines(SymbolArguments());
@@ -159,7 +163,7 @@ void RunPhases(MessageSink& out) {
   const platform::InputFiles inputs = RunInputs(configName, config);
   LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    RunLanguage(language, config, idents, defines, files, inputs, out);
+    RunLanguage(language, config, idents, defines, files, inputs, strings, out);
   });
 }
 

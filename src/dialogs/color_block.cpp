@@ -35,7 +35,7 @@ void DialogCompiler::CompileColorDialogBlock() {
       UnknownLine();
     }
   }
-  TColorDialog dialog(std::move(first));
+  TColorDialog dialog(std::move(first), in_.Strings);
   dialog.HelpCtx = 48045;
   StoreResource(kColorDialogKey, dialog);
 }

@@ -15,6 +15,7 @@
 #include "platform/text_file.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
+#include "strings/string_access.h"
 #include "views/fm_dialogs.h"
 
 namespace {
@@ -177,6 +178,7 @@ void DialogCompiler::Prepare() {
     source_.reset();
     Fatal("Could not create output file " + in_.DlgOutput);
   }
+  out->Registry = &in_.Strings.Types();
   const std::string folder = out->Folder();
   resources_ = std::make_unique<TResourceFile>(std::move(out), folder);
 }
@@ -210,7 +212,7 @@ void DialogCompiler::Run() {
 void DialogCompiler::Finish() {
   source_.reset();
   {
-    std::unique_ptr<TSaverDialog> saver = std::make_unique<TSaverDialog>();
+    std::unique_ptr<TSaverDialog> saver = std::make_unique<TSaverDialog>(in_.Strings);
     StoreResource(kSaverDialogKey, *saver);
   }
   bool unresolved = false;

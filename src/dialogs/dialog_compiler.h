@@ -4,6 +4,7 @@
 
 #include "base/short_string.h"
 
+class LanguageStrings;
 class MessageSink;
 class TIdentTable;
 class TDefineList;
@@ -17,6 +18,7 @@ struct DialogCompileInput {
   TDefineList& Defines;
   platform::TextFileOpener& Files;
   MessageSink& Out;  // progress lines and the unresolved names
+  LanguageStrings& Strings;  // the language's strings, and the compile's registry
   ShortString DlgInput;
   ShortString DlgOutput;
   /// The run's inputs, none of which the output may overwrite; null when

@@ -1,5 +1,7 @@
 #include "resdump/describe.h"
 
+#include "resdump/inspect.h"
+
 #include <algorithm>
 
 #include "views/editor_commands.h"
@@ -395,7 +397,7 @@ const TypeEntry* FindType(uint32_t id) {
 }  // namespace
 
 uint32_t TypeIdOf(const TObject& object) {
-  const TStreamRec* rec = FindStreamRecOf(object);
+  const TStreamRec* rec = InspectorRegistry().FindOf(object);
   return rec ? rec->ObjType : 0;
 }
 

@@ -22,9 +22,10 @@ using std::to_string;
 
 /// The file in memory. Keeps the first failure and where it happened: later
 /// reads past the end would otherwise replace the reason.
-class InspectStream : public TMemoryStream {
+class InspectStream : public GuardedStream {
  public:
-  explicit InspectStream(std::string_view bytes) : TMemoryStream(static_cast<int32_t>(bytes.size()), 0) {
+  explicit InspectStream(std::string_view bytes) : GuardedStream(static_cast<int32_t>(bytes.size()), 0) {
+    Registry = &InspectorRegistry();
     Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     Seek(0);
   }
@@ -32,7 +33,7 @@ class InspectStream : public TMemoryStream {
   void Error(int32_t code, int32_t info) override {
     if (Status != stOk) return;
     FailPos = Position;
-    TMemoryStream::Error(code, info);
+    GuardedStream::Error(code, info);
   }
 
   int64_t FailPos = 0;
@@ -40,7 +41,7 @@ class InspectStream : public TMemoryStream {
 
 /// Why the last load failed, in words.
 std::string FailureText(const InspectStream& s) {
-  const GuardFailure& guard = LastGuardFailure();
+  const GuardFailure& guard = s.Failure;
   if (guard.set) return guard.message;
   const std::string size = to_string(s.Size) + " bytes";
   switch (s.Status) {
@@ -59,7 +60,7 @@ std::string FailureText(const InspectStream& s) {
 /// Gets one object at offset; false with the reason when it fails to load.
 bool GetAt(InspectStream& s, int64_t offset, std::unique_ptr<TObject>& object, std::string& error) {
   s.Reset();
-  ResetGuard();
+  s.ResetGuard();
   s.Seek(static_cast<int32_t>(offset));
   try {
     object = s.Get();
@@ -280,11 +281,16 @@ std::string Problem::Text() const {
   return where.empty() ? message : where + ": " + message;
 }
 
-void RegisterInspectorTypes() {
-  RegisterViewTypes();
-  ReRegisterType(StringListRec());
-  RegisterType(EditorCommandsRec());
-  GuardLoads(KnownTypeIds());
+const StreamRegistry& InspectorRegistry() {
+  static const StreamRegistry registry = [] {
+    StreamRegistry r;
+    RegisterViewTypes(r);
+    r.ReRegister(StringListRec());
+    r.Register(EditorCommandsRec());
+    GuardLoads(r, KnownTypeIds());
+    return r;
+  }();
+  return registry;
 }
 
 Report Inspect(std::string_view bytes) {

@@ -10,6 +10,8 @@
 
 #include "resdump/value_tree.h"
 
+class StreamRegistry;
+
 namespace inspect {
 
 enum class FileKind { Unknown, StringList, Resource };
@@ -50,9 +52,9 @@ struct Report {
   bool ok() const { return problems.empty(); }
 };
 
-/// Registers every storable type for reading (the reader form of the string
-/// list included) and guards their load routines. Call before Inspect.
-void RegisterInspectorTypes();
+/// Every storable type for reading (the reader form of the string list
+/// included), their load routines guarded. Made once; never changes after.
+const StreamRegistry& InspectorRegistry();
 
 /// Recognises the file from its content and lists it.
 Report Inspect(std::string_view bytes);

@@ -15,14 +15,7 @@ using namespace inspect;
 using namespace inspect_testing;
 using testing_support::Bytes;
 
-class InspectTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRegistry();
-    RegisterInspectorTypes();
-  }
-  void TearDown() override { ClearRegistry(); }
-};
+class InspectTest : public ::testing::Test {};
 
 const Value& Get(const Value& v, std::string_view name) {
   const Value* m = v.Find(name);

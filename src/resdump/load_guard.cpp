@@ -21,31 +21,33 @@ struct Slot {
   TStreamRec::LoadFn inner = nullptr;
 };
 
+// Filled once, while the inspector's registry is made, and only read after.
 Slot g_slots[kSlots];
-int g_depth = 0;
-GuardFailure g_failure;
 
-void Fail(TStream& s, int64_t offset, std::string message) {
-  if (!g_failure.set) g_failure = GuardFailure{true, offset, std::move(message)};
+void Fail(GuardedStream& s, int64_t offset, std::string message) {
+  if (!s.Failure.set) s.Failure = GuardFailure{true, offset, std::move(message)};
   s.Error(stReadError, 0);
 }
 
-std::unique_ptr<TObject> GuardedLoad(size_t slot, TStream& s) {
-  const int64_t at = int64_t{s.Position} - 4;  // the type id was just read
+std::unique_ptr<TObject> GuardedLoad(size_t slot, TStream& stream) {
+  auto* s = dynamic_cast<GuardedStream*>(&stream);
+  if (!s) return g_slots[slot].inner(stream);
+  const int64_t at = int64_t{s->Position} - 4;  // the type id was just read
   const uint32_t id = g_slots[slot].rec.ObjType;
-  if (g_depth >= kMaxObjectDepth) {
-    Fail(s, at, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep at offset " +
-                    std::to_string(at));
+  if (s->Depth >= kMaxObjectDepth) {
+    Fail(*s, at, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep at offset " +
+                     std::to_string(at));
     return nullptr;
   }
   struct DepthScope {
-    DepthScope() { ++g_depth; }
-    ~DepthScope() { --g_depth; }
-  } scope;
-  std::unique_ptr<TObject> object = g_slots[slot].inner(s);
-  if (!object && s.Status == stOk)
-    Fail(s, at, TypeName(id) + " (id " + std::to_string(id) + ") at offset " + std::to_string(at) +
-                    " refused its stored data");
+    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthScope() { --depth_; }
+    int& depth_;
+  } scope(s->Depth);
+  std::unique_ptr<TObject> object = g_slots[slot].inner(stream);
+  if (!object && s->Status == stOk)
+    Fail(*s, at, TypeName(id) + " (id " + std::to_string(id) + ") at offset " + std::to_string(at) +
+                     " refused its stored data");
   return object;
 }
 
@@ -78,9 +80,9 @@ size_t SlotFor(uint32_t id) {
 
 }  // namespace
 
-void GuardLoads(const std::vector<uint32_t>& ids) {
+void GuardLoads(StreamRegistry& registry, const std::vector<uint32_t>& ids) {
   for (uint32_t id : ids) {
-    const TStreamRec* rec = FindStreamRec(id);
+    const TStreamRec* rec = registry.Find(id);
     if (!rec || !rec->Load || IsGuarded(*rec)) continue;
     size_t i = SlotFor(id);
     if (i == kSlots) continue;
@@ -88,15 +90,8 @@ void GuardLoads(const std::vector<uint32_t>& ids) {
     g_slots[i].inner = rec->Load;
     g_slots[i].rec = *rec;
     g_slots[i].rec.Load = kTrampolines[i];
-    ReRegisterType(g_slots[i].rec);
+    registry.ReRegister(g_slots[i].rec);
   }
-}
-
-const GuardFailure& LastGuardFailure() { return g_failure; }
-
-void ResetGuard() {
-  g_failure = GuardFailure{};
-  g_depth = 0;
 }
 
 }  // namespace inspect

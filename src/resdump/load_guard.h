@@ -8,24 +8,40 @@
 #include <string>
 #include <vector>
 
+#include "streams/stream.h"
+
+class StreamRegistry;
+
 namespace inspect {
 
 /// Deeper than any object tree the compiler writes (dialog, control, validator).
 constexpr int kMaxObjectDepth = 64;
 
-/// Replaces the registered record of each id by a guarded copy that calls the
-/// same load routine; ids without a loadable record are skipped. Safe to call
-/// again after the registry was rebuilt.
-void GuardLoads(const std::vector<uint32_t>& ids);
-
-/// What a guard stopped, since the last ResetGuard.
+/// What a guard stopped.
 struct GuardFailure {
   bool set = false;
   int64_t offset = 0;  // where the object's type id begins
   std::string message;
 };
 
-const GuardFailure& LastGuardFailure();
-void ResetGuard();
+/// A stream in memory whose loads the guards watch: how deep they nest now,
+/// and the first thing they stopped.
+class GuardedStream : public TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  void ResetGuard() {
+    Depth = 0;
+    Failure = GuardFailure{};
+  }
+
+  int Depth = 0;
+  GuardFailure Failure;
+};
+
+/// Replaces the registered record of each id by a guarded copy that calls the
+/// same load routine; ids without a loadable record are skipped. The guards
+/// watch only streams that are a GuardedStream. Meant to be called once, while
+/// the registry of the inspector is made.
+void GuardLoads(StreamRegistry& registry, const std::vector<uint32_t>& ids);
 
 }  // namespace inspect

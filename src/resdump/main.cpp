@@ -133,7 +133,6 @@ int main(int argc, char** argv) {
     Print(stderr, "resdump: " + options->file + ": " + input.error + "\n");
     return 1;
   }
-  inspect::RegisterInspectorTypes();
   inspect::Report report = inspect::Inspect(input.bytes);
   Print(stdout, options->json ? inspect::ReportJson(report) : inspect::ReportText(report));
   for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + options->file + ": " + p.Text() + "\n");

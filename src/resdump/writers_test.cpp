@@ -103,14 +103,7 @@ int PythonCheck(const std::string& json, const std::string& check) {
       .exit_code;
 }
 
-class ReportJsonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRegistry();
-    RegisterInspectorTypes();
-  }
-  void TearDown() override { ClearRegistry(); }
-};
+class ReportJsonTest : public ::testing::Test {};
 
 TEST_F(ReportJsonTest, ParsesWithAStandardParser) {
   std::string file = inspect_testing::SampleResourceFile();

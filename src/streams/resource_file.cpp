@@ -19,7 +19,9 @@ TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, const std::string&
       // Slots are made as keys arrive: keys are one signed byte, so at most
       // 128 are used, and a table of every slot the format allows would be
       // 64 KiB of fresh memory to fill.
-      Index() {}
+      Index() {
+  if (Stream) Temp->Registry = Stream->Registry;
+}
 
 TResourceFile::~TResourceFile() {
   // The temporary data is thrown away: what is still in its buffer need

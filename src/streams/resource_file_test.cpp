@@ -44,23 +44,26 @@ int FailAsTold(platform::FileOp op, const std::string& path, bool) {
 class ResourceFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearRegistry();
-    ASSERT_TRUE(RegisterType(RBlob));
+    ASSERT_TRUE(types.Register(RBlob));
     platform::SetFaultHook(FailAsTold);
   }
   void TearDown() override {
     g_failing = false;
     platform::SetFaultHook(nullptr);
-    ClearRegistry();
   }
 
+  // The output stream, knowing the test's types.
+  std::unique_ptr<TBufStream> Typed(std::unique_ptr<TBufStream> out) {
+    out->Registry = &types;
+    return out;
+  }
   std::unique_ptr<TResourceFile> Open() {
-    return std::make_unique<TResourceFile>(std::make_unique<TBufStream>("out.res", smCreate, 512));
+    return std::make_unique<TResourceFile>(Typed(std::make_unique<TBufStream>("out.res", smCreate, 512)));
   }
   // As the compiler makes it: the output replaced only once it is complete.
   std::unique_ptr<TResourceFile> OpenReplacing() {
     return std::make_unique<TResourceFile>(
-        std::make_unique<TBufStream>("out.res", smCreate, 512, FileCreation::kReplacement), ".");
+        Typed(std::make_unique<TBufStream>("out.res", smCreate, 512, FileCreation::kReplacement)), ".");
   }
   void FailFrom(Failure f) {
     g_failure = std::move(f);
@@ -69,6 +72,7 @@ class ResourceFileTest : public ::testing::Test {
   std::string Output() const { return dir.Read("out.res"); }
   std::set<std::string> Files() const { return testing_support::FileNames(dir.path()); }
 
+  StreamRegistry types;
   ScratchDir dir;
   ChangeDir cd{dir.path()};
 };
@@ -131,7 +135,7 @@ TEST_F(ResourceFileTest, LargeObjectsAreCopiedWhole) {
 }
 
 TEST_F(ResourceFileTest, FailedOutputIsReportedAndNothingIsLeft) {
-  TResourceFile res(std::make_unique<TBufStream>("missing/out.res", smCreate, 512));
+  TResourceFile res(Typed(std::make_unique<TBufStream>("missing/out.res", smCreate, 512)));
   Blob b("abc");
   res.Put(&b, 0);
   EXPECT_FALSE(res.Close());
@@ -139,7 +143,7 @@ TEST_F(ResourceFileTest, FailedOutputIsReportedAndNothingIsLeft) {
 }
 
 TEST_F(ResourceFileTest, TemporaryDataThatCannotBeMadeStopsTheRunWithCode2) {
-  TResourceFile res(std::make_unique<TBufStream>("out.res", smCreate, 512), dir.File("no-such-folder"));
+  TResourceFile res(Typed(std::make_unique<TBufStream>("out.res", smCreate, 512)), dir.File("no-such-folder"));
   Blob b("abc");
   try {
     res.Put(&b, 9);

@@ -91,7 +91,7 @@ void TStream::CopyFrom(TStream& source, int32_t count) {
 std::unique_ptr<TObject> TStream::Get() {
   uint32_t id = ReadU32();
   if (id == 0) return nullptr;
-  const TStreamRec* rec = FindStreamRec(id);
+  const TStreamRec* rec = Registry ? Registry->Find(id) : nullptr;
   if (!rec || !rec->Load) {
     Error(stGetError, static_cast<int32_t>(id));
     return nullptr;
@@ -104,7 +104,7 @@ void TStream::Put(const TObject* object) {
     WriteU32(0);
     return;
   }
-  const TStreamRec* rec = FindStreamRecOf(*object);
+  const TStreamRec* rec = Registry ? Registry->FindOf(*object) : nullptr;
   if (!rec || !rec->Store) return;
   WriteU32(rec->ObjType);
   rec->Store(*object, *this);

@@ -38,12 +38,16 @@ inline std::array<uint8_t, 4> LittleEndian32(uint32_t v) {
           static_cast<uint8_t>(v >> 24)};
 }
 
+class StreamRegistry;
+
 class TStream : public TObject {
  public:
   int32_t Status = 0;
   int32_t ErrorInfo = 0;
   int32_t Size = 0;
   int32_t Position = 0;
+  /// The types Get and Put know; without one, no object is read or written.
+  const StreamRegistry* Registry = nullptr;
 
   /// Records a failure.
   virtual void Error(int32_t code, int32_t info);

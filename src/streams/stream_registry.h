@@ -5,10 +5,12 @@
 // `void Store(TStream&) const`.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "streams/object.h"
 
@@ -22,7 +24,6 @@ struct TStreamRec {
   const std::type_info* TypeRef = nullptr;
   LoadFn Load = nullptr;    // null for a type that is only written
   StoreFn Store = nullptr;  // null for a type that is only read
-  TStreamRec* Next = nullptr;
 };
 
 namespace stream_rec_detail {
@@ -54,39 +55,40 @@ TStreamRec LoadOnlyStreamRec(uint32_t id) {
   return TStreamRec{id, &typeid(T), &stream_rec_detail::LoadAs<T>, nullptr};
 }
 
-/// Links a record at the head of the registry. Returns false (and links
-/// nothing) for id 0 or when a different record holds the id already;
-/// registering the same record again is harmless and returns true.
-bool RegisterType(TStreamRec& rec);
+/// The storable types of one compile: which record reads and writes each
+/// type id. Records themselves never change; a registry only lists them.
+class StreamRegistry {
+ public:
+  /// Adds a record. Returns false (and adds nothing) for id 0 or when a
+  /// different record holds the id already; adding the same record again
+  /// is harmless and returns true.
+  bool Register(const TStreamRec& rec);
+  /// Replaces the record holding the same id, or adds it.
+  void ReRegister(const TStreamRec& rec);
+  /// The record with this id, or null.
+  const TStreamRec* Find(uint32_t id) const;
+  /// The record for the dynamic type of the object, or null.
+  const TStreamRec* FindOf(const TObject& object) const {
+    const std::type_info& type = typeid(object);
+    const TypeCacheEntry& slot = cache_[(reinterpret_cast<uintptr_t>(&type) >> 4) % kTypeCacheSize];
+    return slot.type == &type ? slot.rec : FindAndRemember(type);
+  }
+  /// Drops every record.
+  void Clear();
 
-/// Replaces the record holding the same id, or adds it.
-void ReRegisterType(TStreamRec& rec);
+ private:
+  // Every object put on a stream asks for its type's record, and a dialog
+  // puts thousands of a few types: the answers (null ones too) are kept
+  // until the registry changes, direct-mapped on the descriptor's address;
+  // a collision only costs a walk of the list.
+  struct TypeCacheEntry {
+    const std::type_info* type = nullptr;
+    const TStreamRec* rec = nullptr;
+  };
+  static constexpr size_t kTypeCacheSize = 64;
+  const TStreamRec* FindAndRemember(const std::type_info& type) const;
+  void ForgetTypes() const;
 
-/// The first record with this id, or null.
-const TStreamRec* FindStreamRec(uint32_t id);
-
-namespace stream_rec_detail {
-// Every object put on a stream asks for its type's record, and a dialog puts
-// thousands of a few types: the answers (null ones too) are remembered until
-// the registry changes, direct-mapped on the descriptor's address; a
-// collision only costs a walk of the list.
-struct TypeCacheEntry {
-  const std::type_info* type = nullptr;
-  const TStreamRec* rec = nullptr;
+  std::vector<const TStreamRec*> records_;  // most recently added first
+  mutable std::array<TypeCacheEntry, kTypeCacheSize> cache_{};
 };
-constexpr size_t kTypeCacheSize = 64;
-extern TypeCacheEntry g_typeCache[kTypeCacheSize];
-/// Looks the type up in the registry and remembers the answer in its slot.
-const TStreamRec* FindAndRemember(const std::type_info& type);
-}  // namespace stream_rec_detail
-
-/// The first record for the dynamic type of the object, or null.
-inline const TStreamRec* FindStreamRecOf(const TObject& object) {
-  const std::type_info& type = typeid(object);
-  const stream_rec_detail::TypeCacheEntry& slot =
-      stream_rec_detail::g_typeCache[(reinterpret_cast<uintptr_t>(&type) >> 4) % stream_rec_detail::kTypeCacheSize];
-  return slot.type == &type ? slot.rec : stream_rec_detail::FindAndRemember(type);
-}
-
-/// Unlinks every record (for tests that build their own registry).
-void ClearRegistry();

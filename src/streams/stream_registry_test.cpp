@@ -37,13 +37,13 @@ std::vector<uint8_t> Contents(TMemoryStream& m) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearRegistry(); }
-  void TearDown() override { ClearRegistry(); }
+  StreamRegistry registry;
 };
 
 TEST_F(RegistryTest, PutWritesTheIdAndTheStoredForm) {
-  ASSERT_TRUE(RegisterType(RPoint));
+  ASSERT_TRUE(registry.Register(RPoint));
   TMemoryStream m(0, 0);
+  m.Registry = &registry;
   Point p;
   p.x = 0x01020304;
   m.Put(&p);
@@ -57,35 +57,47 @@ TEST_F(RegistryTest, PutWritesTheIdAndTheStoredForm) {
   EXPECT_EQ(m.Status, stOk);
 }
 
-TEST_F(RegistryTest, UnknownIdIsAGetError) {
-  TMemoryStream m(0, 0);
-  m.WriteU32(99);
-  m.Seek(0);
-  EXPECT_EQ(m.Get(), nullptr);
-  EXPECT_EQ(m.Status, stGetError);
-  EXPECT_EQ(m.ErrorInfo, 99);
+TEST_F(RegistryTest, UnknownIdIsAGetErrorAndAStreamWithoutTypesReadsNone) {
+  for (bool withTypes : {true, false}) {
+    SCOPED_TRACE(withTypes);
+    ASSERT_TRUE(registry.Register(RPoint));
+    TMemoryStream m(0, 0);
+    if (withTypes) m.Registry = &registry;
+    m.WriteU32(withTypes ? 99 : 7);
+    m.Seek(0);
+    EXPECT_EQ(m.Get(), nullptr);
+    EXPECT_EQ(m.Status, stGetError);
+    EXPECT_EQ(m.ErrorInfo, withTypes ? 99 : 7);
+  }
 }
 
 TEST_F(RegistryTest, ConflictsAreRefusedAndReRegisterReplaces) {
-  EXPECT_FALSE(RegisterType(RZero));
-  EXPECT_TRUE(RegisterType(RPoint));
-  EXPECT_TRUE(RegisterType(RPoint));  // the same record again is harmless
-  EXPECT_FALSE(RegisterType(ROther));
-  EXPECT_EQ(FindStreamRec(7), &RPoint);
+  EXPECT_FALSE(registry.Register(RZero));
+  EXPECT_TRUE(registry.Register(RPoint));
+  EXPECT_TRUE(registry.Register(RPoint));  // the same record again is harmless
+  EXPECT_FALSE(registry.Register(ROther));
+  EXPECT_EQ(registry.Find(7), &RPoint);
 
   // An unregistered type writes nothing at all.
   TMemoryStream m(0, 0);
+  m.Registry = &registry;
   Other o;
   m.Put(&o);
   EXPECT_EQ(m.Size, 0);
 
-  ReRegisterType(ROther);
-  EXPECT_EQ(FindStreamRec(7), &ROther);
+  registry.ReRegister(ROther);
+  EXPECT_EQ(registry.Find(7), &ROther);
   m.Put(&o);
   EXPECT_EQ(m.Size, 4);
-  ReRegisterType(RPoint);
-  EXPECT_EQ(FindStreamRec(7), &RPoint);
-  EXPECT_EQ(FindStreamRecOf(o), nullptr);
+  registry.ReRegister(RPoint);
+  EXPECT_EQ(registry.Find(7), &RPoint);
+  EXPECT_EQ(registry.FindOf(o), nullptr);
+
+  // Two registries are independent of each other.
+  StreamRegistry other;
+  other.Register(ROther);
+  EXPECT_EQ(other.Find(7), &ROther);
+  EXPECT_EQ(registry.Find(7), &RPoint);
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ void CompileSource(const StringCompileInput& in) {
   // leaves the previous one as it was.
   auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
+  out->Registry = &in.Strings.Types();
   in.Out.WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
   if (!out->Commit()) {
@@ -321,8 +322,10 @@ void CompileSource(const StringCompileInput& in) {
 
 void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);
-  ReRegisterType(StringListRec());
+  LanguageStrings& strings = input.Strings;
+  strings.Types().ReRegister(StringListRec());
   auto stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
+  stream->Registry = &strings.Types();
   std::unique_ptr<TObject> loaded = stream->Get();
   auto* list = dynamic_cast<TStringList*>(loaded.get());
   // The file is the complete list just written: it stays, whatever kept
@@ -331,9 +334,9 @@ void CompileStrings(bool compile, const StringCompileInput& input) {
     stream.reset();
     Fatal("Error reading file " + input.LngOutput);
   }
-  SetStringListStream(std::move(stream));
+  strings.SetStream(std::move(stream));
   if (list) {
     loaded.release();
-    SetCurrentStringList(std::unique_ptr<TStringList>(list));
+    strings.SetCurrent(std::unique_ptr<TStringList>(list));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 
+class LanguageStrings;
 class MessageSink;
 class TIdentTable;
 class TDefineList;
@@ -18,6 +19,7 @@ struct StringCompileInput {
   TDefineList& Defines;
   platform::TextFileOpener& Files;
   MessageSink& Out;  // progress lines and the unresolved names
+  LanguageStrings& Strings;  // the language's strings, and the compile's registry
   ShortString LngInput;
   ShortString LngOutput;
   /// The run's inputs, none of which the output may overwrite; null when

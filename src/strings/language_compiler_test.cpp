@@ -55,25 +55,24 @@ class LanguageCompilerTest : public ::testing::Test {
     idents_.AddGroup(std::move(group));
   }
   void SetUp() override {
-    ClearRegistry();
-    RegisterType(StrListMakerRec());
+    types_.Register(StrListMakerRec());
   }
   void TearDown() override {
-    ReleaseLanguageStrings();
-    ResetStringAccess();
-    ClearRegistry();
+    strings_.Release();
   }
 
   // Compiles source; returns the exit code (0 when the compile returned).
   int Compile(const std::string& source, bool compile = true, const platform::InputFiles* inputs = nullptr) {
     files_.Add("in.lng", source);
     return testing_support::RunAsProgram(out_, [&] {
-      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, "in.lng", "out.lng", inputs});
+      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, "in.lng", "out.lng", inputs});
     });
   }
   std::string Out() { return out_.Take(); }
 
   CollectedMessages out_;
+  StreamRegistry types_;
+  LanguageStrings strings_{types_};
   ScratchDir dir_;
   ChangeDir cd_;
   TIdentTable idents_;
@@ -100,8 +99,8 @@ TEST_F(LanguageCompilerTest, ValueRulesAndTheWholeFile) {
   EXPECT_EQ(Out(), "Reading in.lng\nWriting out.lng\n");
   EXPECT_BYTES(StringListFile({"Yes", "No!", "", "It'sa'b\r\n,", "padded", "abcdef"}), dir_.Read("out.lng"));
   // The compiled list is loaded back for the dialog compiler.
-  ASSERT_TRUE(HasStringList());
-  EXPECT_EQ(GetString(3), ShortString("It'sa'b\r\n,"));
+  ASSERT_TRUE(strings_.HasList());
+  EXPECT_EQ(strings_.Get(3), ShortString("It'sa'b\r\n,"));
   for (int32_t i = 0; i < group_->Count; ++i) EXPECT_TRUE(group_->IdentAt(i)->Used);
 }
 
@@ -128,11 +127,11 @@ TEST_F(LanguageCompilerTest, EveryFormOfTheFirstDefinitionGivesItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     idents_.ClearUsedMarks();
-    ReleaseLanguageStrings();
+    strings_.Release();
     ASSERT_EQ(Compile(c.first + "\n" + others), 0) << Out();
     Out();
-    EXPECT_EQ(GetString(0), ShortString(c.value));
-    EXPECT_EQ(GetString(1), ShortString(""));
+    EXPECT_EQ(strings_.Get(0), ShortString(c.value));
+    EXPECT_EQ(strings_.Get(1), ShortString(""));
   }
 }
 
@@ -165,14 +164,14 @@ TEST_F(LanguageCompilerTest, NamesWithMarksCommasOrASemicolonAreReadByTheRules) 
     for (size_t i = 0; i < c.names.size(); ++i) group->Add(NewIdent(c.names[i], static_cast<int32_t>(i)));
     TIdentTable idents;
     idents.AddGroup(std::move(group));
-    ReleaseLanguageStrings();
+    strings_.Release();
     files_.Add("in.lng", c.source);
     int code = testing_support::RunAsProgram(
-        out_, [&] { CompileStrings(true, StringCompileInput{idents, defines_, files_, out_, "in.lng", "in.lng.out"}); });
+        out_, [&] { CompileStrings(true, StringCompileInput{idents, defines_, files_, out_, strings_, "in.lng", "in.lng.out"}); });
     EXPECT_EQ(code, c.code);
     std::string out = Out();
     EXPECT_EQ(out, "Reading in.lng\n" + std::string(c.code == 0 ? "Writing in.lng.out\n" : c.out));
-    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(GetString(static_cast<uint16_t>(i)), ShortString(c.values[i]));
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(strings_.Get(static_cast<uint16_t>(i)), ShortString(c.values[i]));
   }
 }
 
@@ -210,14 +209,14 @@ TEST_F(LanguageCompilerTest, MissingMembersAreListedInNameOrder) {
 
 TEST_F(LanguageCompilerTest, MissingSourceAndUncreatableOutput) {
   try {
-    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, "none.lng", "out.lng"});
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, strings_, "none.lng", "out.lng"});
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.Message, "Cannot open file none.lng");
   }
   files_.Add("in.lng", "dlYes 'y'\ndlNo 'n'\ndlEmpty ''\ndlMixed ''\ndlQuote ''\ndlCont ''\n");
   try {
-    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, "in.lng", "no-such-dir/out.lng"});
+    CompileStrings(true, StringCompileInput{idents_, defines_, files_, out_, strings_, "in.lng", "no-such-dir/out.lng"});
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.Message, "Cannot create file no-such-dir/out.lng");
@@ -262,7 +261,7 @@ TEST_F(LanguageCompilerTest, AFailedWriteLeavesThePreviousListAsItWas) {
     EXPECT_EQ(out.substr(out.rfind('\r')), "\r" + std::string(c.message) + "\n");
     EXPECT_EQ(dir_.Read("out.lng"), "previous");
     EXPECT_EQ(testing_support::FileNames(dir_.path()), std::set<std::string>{"out.lng"});
-    ReleaseLanguageStrings();
+    strings_.Release();
     idents_.ClearUsedMarks();
   }
 }
@@ -280,13 +279,13 @@ TEST_F(LanguageCompilerTest, AnOutputThatIsAnInputIsRefusedBeforeWriting) {
 TEST_F(LanguageCompilerTest, WithoutCompilingTheLastOutputIsLoadedSilently) {
   EXPECT_EQ(Compile("", false), 0);
   EXPECT_EQ(Out(), "");
-  EXPECT_FALSE(HasStringList());
-  ReleaseLanguageStrings();
+  EXPECT_FALSE(strings_.HasList());
+  strings_.Release();
   dir_.Write("out.lng", StringListFile({"one", "two"}));
   EXPECT_EQ(Compile("", false), 0);
   EXPECT_EQ(Out(), "");
-  ASSERT_TRUE(HasStringList());
-  EXPECT_EQ(GetString(1), ShortString("two"));
+  ASSERT_TRUE(strings_.HasList());
+  EXPECT_EQ(strings_.Get(1), ShortString("two"));
 }
 
 TEST_F(LanguageCompilerTest, AFileBeyondTheListsCapacityIsRefused) {
@@ -301,7 +300,7 @@ TEST_F(LanguageCompilerTest, AFileBeyondTheListsCapacityIsRefused) {
   big.AddGroup(std::move(group));
   files_.Add("big.lng", source);
   try {
-    CompileStrings(true, StringCompileInput{big, defines_, files_, out_, "big.lng", "out.lng"});
+    CompileStrings(true, StringCompileInput{big, defines_, files_, out_, strings_, "big.lng", "out.lng"});
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(e.Kind, ErrorKind::kFatal);
@@ -333,14 +332,14 @@ TEST_F(LanguageCompilerTest, OverlongAndEndlessInputEndsQuickly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     idents_.ClearUsedMarks();
-    ReleaseLanguageStrings();
+    strings_.Release();
     EXPECT_EQ(Compile(c.source), c.code);
     EXPECT_EQ(Out(), c.out);
   }
-  ReleaseLanguageStrings();
+  strings_.Release();
   idents_.ClearUsedMarks();
   ASSERT_EQ(Compile("dlYes '" + tenMegabytes + "'\n" + others), 0) << Out();
-  EXPECT_EQ(GetString(0), ShortString(std::string(255 - 7, 'x')));
+  EXPECT_EQ(strings_.Get(0), ShortString(std::string(255 - 7, 'x')));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "strings/str_list.h"
 
+#include "streams/stream_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +23,10 @@ std::vector<uint8_t> Contents(TMemoryStream& m) {
 
 // The file a maker writes through the registry: type id and stored form.
 std::vector<uint8_t> Written(const TStrListMaker& maker) {
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
   TMemoryStream m(0, 0);
+  m.Registry = &types;
   m.Put(&maker);
   return Contents(m);
 }
@@ -52,21 +57,21 @@ std::unique_ptr<TStringList> AsList(std::unique_ptr<TObject> obj) {
 class StrListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearRegistry();
-    ASSERT_TRUE(RegisterType(StrListMakerRec()));
+    ASSERT_TRUE(types_.Register(StrListMakerRec()));
+    stream_.Registry = &types_;
   }
-  void TearDown() override { ClearRegistry(); }
 
   // Writes the maker, swaps id 52 to the reader and gets the list back.
   std::unique_ptr<TStringList> RoundTrip(const TStrListMaker& maker, TMemoryStream* m = nullptr) {
     if (!m) m = &stream_;
-    ReRegisterType(StrListMakerRec());
+    types_.ReRegister(StrListMakerRec());
     m->Put(&maker);
-    ReRegisterType(StringListRec());
+    types_.ReRegister(StringListRec());
     m->Seek(0);
     return AsList(m->Get());
   }
 
+  StreamRegistry types_;
   TMemoryStream stream_{0, 0};
 };
 
@@ -186,12 +191,13 @@ TEST_F(StrListTest, LoadKeepsTheIndexAndLooksStringsUp) {
 TEST_F(StrListTest, ACutIndexKeepsTheWholeWordsBeforeTheCut) {
   // Three runs whose nine words are 1 to 9, the file cut anywhere in them: a
   // word is read when it lies whole before the cut, every later one is 0.
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   const Bytes full = ListFile(Bytes(), {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   const size_t indexStart = full.size() - 18;
   for (size_t cut = 0; cut <= 18; ++cut) {
     SCOPED_TRACE(cut);
     TMemoryStream m(0, 0);
+    m.Registry = &types_;
     m.Write(full.vec().data(), static_cast<int32_t>(indexStart + cut));
     m.Seek(0);
     auto list = AsList(m.Get());
@@ -217,6 +223,7 @@ TEST_F(StrListTest, KeysOutsideTheOnlyRunAreEmpty) {
 
   TStrListMaker empty(65520, 640);
   TMemoryStream other(0, 0);
+  other.Registry = &types_;
   auto none = RoundTrip(empty, &other);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->IndexSize, 0);
@@ -224,7 +231,7 @@ TEST_F(StrListTest, KeysOutsideTheOnlyRunAreEmpty) {
 }
 
 TEST_F(StrListTest, LookupRulesOnHandBuiltIndexes) {
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   // Area: an empty string at 0, "x" at 1, "yz" at 3.
   Bytes area = Bytes().str("").str("x").str("yz");
   struct Case {
@@ -243,6 +250,7 @@ TEST_F(StrListTest, LookupRulesOnHandBuiltIndexes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TMemoryStream m(0, 0);
+    m.Registry = &types_;
     Bytes file = ListFile(area, c.runs);
     m.Write(file.vec().data(), static_cast<int32_t>(file.size()));
     m.Seek(0);
@@ -266,11 +274,12 @@ class CountingStream : public TMemoryStream {
 // Found by fuzzing: forty runs of 30840 strings each, all at an offset past
 // the data, made one lookup read 1.2 million strings from a failed stream.
 TEST_F(StrListTest, DamagedRunsStopAtTheFirstFailedRead) {
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   Bytes area = Bytes().str("ab").str("c");
   std::vector<Entry> runs(40, Entry{0x7878, 0x7878, 0x7878});
   runs.push_back({0, 65535, 0});  // in the data, but far more strings than it holds
   CountingStream m;
+  m.Registry = &types_;
   Bytes file = ListFile(area, runs);
   m.Write(file.vec().data(), static_cast<int32_t>(file.size()));
   m.Seek(0);
@@ -284,8 +293,9 @@ TEST_F(StrListTest, DamagedRunsStopAtTheFirstFailedRead) {
 }
 
 TEST_F(StrListTest, AnIndexCountPastTheEndLoadsZeroEntriesCheaply) {
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   CountingStream m;
+  m.Registry = &types_;
   Bytes file = Bytes().u32(52).u16(0).u16(65535).u16(7).u16(1).u16(0);
   m.Write(file.vec().data(), static_cast<int32_t>(file.size()));
   m.Seek(0);
@@ -321,11 +331,13 @@ TEST_F(StrListTest, RoundTripThroughABufferedFile) {
   for (uint16_t k = 0; k < 300; ++k) ASSERT_TRUE(maker.Put(k, std::string(k % 200, 'a' + k % 26)));
   {
     TBufStream out(dir.File("LIST.LNG"), smCreate, 512);
+    out.Registry = &types_;
     out.Put(&maker);
     ASSERT_EQ(out.Status, stOk);
   }
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   TBufStream in(dir.File("LIST.LNG"), smOpenRead, 512);
+  in.Registry = &types_;
   auto list = AsList(in.Get());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->IndexSize, 19);

@@ -1,7 +1,5 @@
 #include "strings/string_access.h"
 
-#include <deque>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,73 +8,42 @@
 #include "platform/system.h"
 #include "streams/stream_registry.h"
 
-namespace {
-
-struct CacheEntry {
-  uint16_t key;
-  ShortString text;
-};
-
-struct LanguageStrings {
-  std::unique_ptr<TStringList> list;
-  // Holds the fallback list's bytes; the list reads from it, so it goes with it.
-  std::unique_ptr<TMemoryStream> fallbackData;
-  std::optional<std::deque<CacheEntry>> cache;  // most recent first
-  std::unique_ptr<TBufStream> stream;
-  FallbackFolders fallback;
-};
-
-LanguageStrings& State() {
-  static LanguageStrings state;
-  return state;
-}
-
 // Releases the list and, only when there was one, the cache with it.
-void ReleaseList() {
-  LanguageStrings& st = State();
-  if (!st.list) return;
-  st.list.reset();
-  st.fallbackData.reset();
-  st.cache.reset();
+void LanguageStrings::ReleaseList() {
+  if (!list_) return;
+  list_.reset();
+  fallbackData_.reset();
+  cache_.reset();
 }
 
-std::string HomeFolder() {
-  const FallbackFolders& f = State().fallback;
-  return f.home ? f.home() : std::string();
+std::string LanguageStrings::HomeFolder() const { return fallback_.home ? fallback_.home() : std::string(); }
+
+std::string LanguageStrings::ProgramFolder() const {
+  return fallback_.program ? fallback_.program() : std::string();
 }
 
-std::string ProgramFolder() {
-  const FallbackFolders& f = State().fallback;
-  return f.program ? f.program() : std::string();
-}
-
-std::string StringListDirectory() {
+std::string LanguageStrings::ListFolder() const {
   std::string dir = platform::GetEnv("KVDLG").value_or("");
   if (dir.empty()) dir = HomeFolder();
   return WithDirSeparator(dir);
 }
 
-bool FoundInEither(const std::string& dir, const std::string& file) {
+bool LanguageStrings::FoundInEither(const std::string& dir, const std::string& file) const {
   return platform::PathExists(dir + file) || platform::PathExists(ProgramFolder() + file);
 }
 
 // A language exists when both its dialog and its string file can be found.
-bool LanguageExists(const ShortString& name, const std::string& dir) {
+bool LanguageStrings::LanguageExists(const ShortString& name, const std::string& dir) const {
   if (name.empty()) return false;
   return FoundInEither(dir, name.str() + ".DLG") && FoundInEither(dir, name.str() + ".LNG");
 }
 
-ShortString FallbackLanguageName(const std::string& dir) {
+void LanguageStrings::LoadFallbackList() {
+  std::string dir = ListFolder();
   // The file manager's current-language setting is always empty here, so the
   // first candidate is the environment's choice.
   ShortString kvlng(platform::GetEnv("KVLNG").value_or(""));
-  if (LanguageExists(kvlng, dir)) return kvlng;
-  return "English";
-}
-
-void LoadFallbackList() {
-  std::string dir = StringListDirectory();
-  ShortString name = FallbackLanguageName(dir);
+  ShortString name = LanguageExists(kvlng, dir) ? kvlng : ShortString("English");
   ShortString fileName = name + ".LNG";
   auto file = std::make_unique<TBufStream>(ShortString(dir) + fileName, smOpenDenyWrite, 1024);
   if (file->Status != stOk)
@@ -88,42 +55,30 @@ void LoadFallbackList() {
   data->CopyFrom(*file, size);
   file.reset();
   data->Seek(0);
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
+  data->Registry = &types_;
   std::unique_ptr<TObject> object = data->Get();
   auto* list = dynamic_cast<TStringList*>(object.get());
   if (!list) FailNoStringList("Could not open resource file (reading " + fileName + ")");
 
   object.release();
-  LanguageStrings& st = State();
-  st.list.reset(list);
-  st.fallbackData = std::move(data);
+  list_.reset(list);
+  fallbackData_ = std::move(data);
 }
 
-}  // namespace
-
-void SetFallbackFolders(FallbackFolders folders) { State().fallback = std::move(folders); }
-
-void SetStringListStream(std::unique_ptr<TBufStream> stream) {
-  LanguageStrings& st = State();
-  if (st.list && st.stream && st.list->Stream == st.stream.get()) ReleaseList();
-  st.stream = std::move(stream);
+void LanguageStrings::SetStream(std::unique_ptr<TBufStream> stream) {
+  if (list_ && stream_ && list_->Stream == stream_.get()) ReleaseList();
+  stream_ = std::move(stream);
 }
 
-TBufStream* StringListStream() { return State().stream.get(); }
-
-void SetCurrentStringList(std::unique_ptr<TStringList> list) {
+void LanguageStrings::SetCurrent(std::unique_ptr<TStringList> list) {
   ReleaseList();
-  State().list = std::move(list);
+  list_ = std::move(list);
 }
 
-bool HasStringList() { return State().list != nullptr; }
-
-TStringList* CurrentStringList() { return State().list.get(); }
-
-ShortString GetString(uint16_t key) {
-  LanguageStrings& st = State();
-  if (!st.cache) st.cache.emplace();
-  std::deque<CacheEntry>& cache = *st.cache;
+ShortString LanguageStrings::Get(uint16_t key) {
+  if (!cache_) cache_.emplace();
+  std::deque<CacheEntry>& cache = *cache_;
   for (auto it = cache.begin(); it != cache.end(); ++it) {
     if (it->key != key) continue;
     if (it != cache.begin()) {
@@ -133,32 +88,22 @@ ShortString GetString(uint16_t key) {
     }
     return cache.front().text;
   }
-  if (!st.list) LoadFallbackList();
-  ShortString text = st.list->Get(key);
-  if (cache.size() == kStringCacheSize) cache.pop_back();
+  if (!list_) LoadFallbackList();
+  ShortString text = list_->Get(key);
+  if (cache.size() == kCacheSize) cache.pop_back();
   cache.push_front({key, text});
   return text;
 }
 
-void ReleaseLanguageStrings() {
+void LanguageStrings::Release() {
   ReleaseList();
-  State().stream.reset();
-  ReRegisterType(StrListMakerRec());
+  stream_.reset();
+  types_.ReRegister(StrListMakerRec());
 }
 
-bool HasStringCache() { return State().cache.has_value(); }
-
-std::vector<uint16_t> StringCacheKeys() {
+std::vector<uint16_t> LanguageStrings::CacheKeys() const {
   std::vector<uint16_t> keys;
-  if (State().cache)
-    for (const CacheEntry& e : *State().cache) keys.push_back(e.key);
+  if (cache_)
+    for (const CacheEntry& e : *cache_) keys.push_back(e.key);
   return keys;
-}
-
-void ResetStringAccess() {
-  LanguageStrings& st = State();
-  st.list.reset();
-  st.fallbackData.reset();
-  st.cache.reset();
-  st.stream.reset();
 }

@@ -1,17 +1,22 @@
 // The strings of the current language: the loaded string list, the stream it
-// reads from, and a cache of recently used strings. Process-wide state, set by
-// the string compiler, read by the code-built views, released by the driver.
+// reads from, and a cache of recently used strings. One compile owns one;
+// the string compiler sets it, the code-built views read it, and the driver
+// releases it after each language.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
 #include "streams/stream.h"
 #include "strings/str_list.h"
+
+class StreamRegistry;
 
 /// Where the fallback loading of a string list looks when KVDLG is not set
 /// (home) and second (program): each a folder ending with the separator,
@@ -20,39 +25,63 @@ struct FallbackFolders {
   std::function<std::string()> home;
   std::function<std::string()> program;
 };
-void SetFallbackFolders(FallbackFolders folders);
 
-/// Takes the string-list stream; a list reading from the old stream is released.
-void SetStringListStream(std::unique_ptr<TBufStream> stream);
+class LanguageStrings {
+ public:
+  /// types is the compile's registry, whose id 52 this swaps between the
+  /// writer and the reader of string lists.
+  explicit LanguageStrings(StreamRegistry& types) : types_(types) {}
 
-/// The string-list stream, or null while none is open.
-TBufStream* StringListStream();
+  StreamRegistry& Types() { return types_; }
+  void SetFallbackFolders(FallbackFolders folders) { fallback_ = std::move(folders); }
 
-/// Makes a list the current one, releasing the previous list and its cache.
-void SetCurrentStringList(std::unique_ptr<TStringList> list);
+  /// Takes the string-list stream; a list reading from the old stream is released.
+  void SetStream(std::unique_ptr<TBufStream> stream);
+  /// The string-list stream, or null while none is open.
+  TBufStream* Stream() { return stream_.get(); }
 
-/// True while a string list is loaded.
-bool HasStringList();
+  /// Makes a list the current one, releasing the previous list and its cache.
+  void SetCurrent(std::unique_ptr<TStringList> list);
+  /// True while a string list is loaded.
+  bool HasList() const { return list_ != nullptr; }
+  /// The current string list, or null.
+  TStringList* Current() { return list_.get(); }
 
-/// The current string list, or null.
-TStringList* CurrentStringList();
+  /// The string under a key, through a cache of the 64 most recently used
+  /// strings. With no list loaded, loads the fallback list first; stops the
+  /// run (no usable string list) when that fails.
+  ShortString Get(uint16_t key);
 
-/// The string of the current language under a key, through a cache of the 64
-/// most recently used strings. With no list loaded, loads the fallback list
-/// first; stops the run with exit code 219 when that fails.
-ShortString GetString(uint16_t key);
+  /// The per-language clean-up: releases the list and then the cache (the
+  /// cache stays when no list was loaded), closes the string-list stream,
+  /// and registers the writer form of id 52 again.
+  void Release();
 
-/// The per-language clean-up: releases the list and then the cache (the cache
-/// stays when no list was loaded), closes the string-list stream, and
-/// registers the writer form of id 52 again.
-void ReleaseLanguageStrings();
+  /// The most strings the cache holds.
+  static constexpr size_t kCacheSize = 64;
+  /// Whether the cache exists, and its keys, most recent first.
+  bool HasCache() const { return cache_.has_value(); }
+  std::vector<uint16_t> CacheKeys() const;
 
-/// The most strings the cache holds.
-constexpr size_t kStringCacheSize = 64;
+ private:
+  struct CacheEntry {
+    uint16_t key;
+    ShortString text;
+  };
 
-/// For tests: whether the cache exists, and its keys, most recent first.
-bool HasStringCache();
-std::vector<uint16_t> StringCacheKeys();
+  void ReleaseList();
+  void LoadFallbackList();
+  std::string HomeFolder() const;
+  std::string ProgramFolder() const;
+  std::string ListFolder() const;
+  bool FoundInEither(const std::string& dir, const std::string& file) const;
+  bool LanguageExists(const ShortString& name, const std::string& dir) const;
 
-/// For tests: drops the list, the cache and the stream without registering.
-void ResetStringAccess();
+  StreamRegistry& types_;
+  std::unique_ptr<TStringList> list_;
+  // Holds the fallback list's bytes; the list reads from it, so it goes with it.
+  std::unique_ptr<TMemoryStream> fallbackData_;
+  std::optional<std::deque<CacheEntry>> cache_;  // most recent first
+  std::unique_ptr<TBufStream> stream_;
+  FallbackFolders fallback_;
+};

@@ -21,8 +21,10 @@ std::string Text(uint16_t key) { return "text " + std::to_string(key); }
 std::string CompiledList(uint16_t first, uint16_t last, const std::string& tag = "") {
   TStrListMaker maker(65520, 640);
   for (uint32_t k = first; k <= last; ++k) EXPECT_TRUE(maker.Put(static_cast<uint16_t>(k), tag + Text(k)));
-  ReRegisterType(StrListMakerRec());
+  StreamRegistry types;
+  types.Register(StrListMakerRec());
   TMemoryStream m(0, 0);
+  m.Registry = &types;
   m.Put(&maker);
   std::string bytes(static_cast<size_t>(m.Size), '\0');
   m.Seek(0);
@@ -35,101 +37,99 @@ void SetEnv(const char* name, const std::string& value) { setenv(name, value.c_s
 class StringAccessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetStringAccess();
-    ClearRegistry();
-    ASSERT_TRUE(RegisterType(StrListMakerRec()));
+    ASSERT_TRUE(types_.Register(StrListMakerRec()));
     for (const char* name : {"KVDLG", "KVLNG"}) unsetenv(name);
-    SetFallbackFolders({});
   }
   void TearDown() override {
-    ResetStringAccess();
-    ClearRegistry();
     for (const char* name : {"KVDLG", "KVLNG"}) unsetenv(name);
-    SetFallbackFolders({});
   }
 
   // Loads a list the way the string compiler does: a file, its open stream,
   // id 52 swapped to the reader.
   void LoadCompiledList(uint16_t first, uint16_t last) {
     dir_.Write("LIST.LNG", CompiledList(first, last));
-    ReRegisterType(StringListRec());
-    SetStringListStream(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512));
-    std::unique_ptr<TObject> obj = StringListStream()->Get();
+    types_.ReRegister(StringListRec());
+    auto stream = std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512);
+    stream->Registry = &types_;
+    strings_.SetStream(std::move(stream));
+    std::unique_ptr<TObject> obj = strings_.Stream()->Get();
     auto* list = dynamic_cast<TStringList*>(obj.get());
     ASSERT_NE(list, nullptr);
     obj.release();
-    SetCurrentStringList(std::unique_ptr<TStringList>(list));
+    strings_.SetCurrent(std::unique_ptr<TStringList>(list));
   }
 
   // The error that stops GetString; an empty fatal one when it returned.
   Error ErrorOf(uint16_t key) {
     try {
-      GetString(key);
+      strings_.Get(key);
     } catch (const Error& error) {
       return error;
     }
     return Error(ErrorKind::kFatal, "");
   }
 
+  StreamRegistry types_;
+  LanguageStrings strings_{types_};
   ScratchDir dir_;
 };
 
 TEST_F(StringAccessTest, CacheKeepsThe64MostRecentStrings) {
   LoadCompiledList(0, 64);
-  for (uint16_t k = 0; k <= 64; ++k) ASSERT_EQ(GetString(k).str(), Text(k));
-  std::vector<uint16_t> keys = StringCacheKeys();
-  ASSERT_EQ(keys.size(), kStringCacheSize);
+  for (uint16_t k = 0; k <= 64; ++k) ASSERT_EQ(strings_.Get(k).str(), Text(k));
+  std::vector<uint16_t> keys = strings_.CacheKeys();
+  ASSERT_EQ(keys.size(), LanguageStrings::kCacheSize);
   EXPECT_EQ(keys.front(), 64);
   EXPECT_EQ(keys.back(), 1);  // key 0, fetched first, was dropped
 
   // With the stream closed only the cache can answer.
-  StringListStream()->Close();
-  EXPECT_EQ(GetString(10).str(), Text(10));
-  keys = StringCacheKeys();
-  ASSERT_EQ(keys.size(), kStringCacheSize);
+  strings_.Stream()->Close();
+  EXPECT_EQ(strings_.Get(10).str(), Text(10));
+  keys = strings_.CacheKeys();
+  ASSERT_EQ(keys.size(), LanguageStrings::kCacheSize);
   EXPECT_EQ(keys[0], 10);
   EXPECT_EQ(keys[1], 64);
   EXPECT_EQ(keys.back(), 1);
 
   // A miss now reads nothing, and still drops the oldest entry.
-  EXPECT_EQ(GetString(0).str(), "");
-  keys = StringCacheKeys();
-  EXPECT_EQ(keys.size(), kStringCacheSize);
+  EXPECT_EQ(strings_.Get(0).str(), "");
+  keys = strings_.CacheKeys();
+  EXPECT_EQ(keys.size(), LanguageStrings::kCacheSize);
   EXPECT_EQ(keys[0], 0);
   EXPECT_EQ(keys.back(), 2);
 }
 
 TEST_F(StringAccessTest, HitsOnTheFrontAndMissingKeysAreCachedToo) {
   LoadCompiledList(0, 3);
-  EXPECT_EQ(GetString(2).str(), Text(2));
-  EXPECT_EQ(GetString(2).str(), Text(2));
-  EXPECT_EQ(GetString(99).str(), "");
-  EXPECT_EQ(GetString(1).str(), Text(1));
-  EXPECT_EQ(GetString(99).str(), "");
-  EXPECT_EQ(StringCacheKeys(), (std::vector<uint16_t>{99, 1, 2}));
+  EXPECT_EQ(strings_.Get(2).str(), Text(2));
+  EXPECT_EQ(strings_.Get(2).str(), Text(2));
+  EXPECT_EQ(strings_.Get(99).str(), "");
+  EXPECT_EQ(strings_.Get(1).str(), Text(1));
+  EXPECT_EQ(strings_.Get(99).str(), "");
+  EXPECT_EQ(strings_.CacheKeys(), (std::vector<uint16_t>{99, 1, 2}));
 }
 
 TEST_F(StringAccessTest, ReleaseDropsListCacheAndStreamAndRestoresTheWriter) {
   LoadCompiledList(0, 3);
-  GetString(1);
-  ASSERT_TRUE(HasStringCache());
-  ReleaseLanguageStrings();
-  EXPECT_FALSE(HasStringList());
-  EXPECT_FALSE(HasStringCache());
-  EXPECT_EQ(StringListStream(), nullptr);
-  EXPECT_EQ(FindStreamRec(52), &StrListMakerRec());
+  strings_.Get(1);
+  ASSERT_TRUE(strings_.HasCache());
+  strings_.Release();
+  EXPECT_FALSE(strings_.HasList());
+  EXPECT_FALSE(strings_.HasCache());
+  EXPECT_EQ(strings_.Stream(), nullptr);
+  EXPECT_EQ(types_.Find(52), &StrListMakerRec());
 }
 
 TEST_F(StringAccessTest, ReleaseWithoutAListKeepsTheCache) {
   // A failed fallback leaves a cache behind with no list.
   SetEnv("KVDLG", dir_.path());
   ASSERT_EQ(ErrorOf(1).Kind, ErrorKind::kNoStringList);
-  SetStringListStream(std::make_unique<TBufStream>(dir_.File("OUT.LNG"), smCreate, 512));
-  ReRegisterType(StringListRec());
-  ReleaseLanguageStrings();
-  EXPECT_TRUE(HasStringCache());
-  EXPECT_EQ(StringListStream(), nullptr);
-  EXPECT_EQ(FindStreamRec(52), &StrListMakerRec());
+  strings_.SetStream(std::make_unique<TBufStream>(dir_.File("OUT.LNG"), smCreate, 512));
+  types_.ReRegister(StringListRec());
+  strings_.Release();
+  EXPECT_TRUE(strings_.HasCache());
+  EXPECT_EQ(strings_.Stream(), nullptr);
+  EXPECT_EQ(types_.Find(52), &StrListMakerRec());
 }
 
 TEST_F(StringAccessTest, FallbackChoosesTheLanguageAndDirectory) {
@@ -149,7 +149,7 @@ TEST_F(StringAccessTest, FallbackChoosesTheLanguageAndDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetStringAccess();
+    strings_.Release();
     ScratchDir dir;
     dir.Write("RUSSIAN.LNG", CompiledList(0, 5, "ru "));
     dir.Write("English.LNG", CompiledList(0, 5, "en "));
@@ -158,9 +158,9 @@ TEST_F(StringAccessTest, FallbackChoosesTheLanguageAndDirectory) {
     if (c.kvlng) SetEnv("KVLNG", c.kvlng);
     else unsetenv("KVLNG");
 
-    EXPECT_EQ(GetString(3).str(), c.expectedTag + Text(3));
-    EXPECT_TRUE(HasStringList());
-    EXPECT_EQ(FindStreamRec(52), &StringListRec());
+    EXPECT_EQ(strings_.Get(3).str(), c.expectedTag + Text(3));
+    EXPECT_TRUE(strings_.HasList());
+    EXPECT_EQ(types_.Find(52), &StringListRec());
   }
 }
 
@@ -169,25 +169,25 @@ TEST_F(StringAccessTest, FallbackListLivesInMemory) {
   dir_.Write("ENGLISH.DLG", "");
   SetEnv("KVDLG", dir_.path());
   SetEnv("KVLNG", "ENGLISH");
-  EXPECT_EQ(GetString(2).str(), Text(2));
+  EXPECT_EQ(strings_.Get(2).str(), Text(2));
   std::filesystem::remove(dir_.File("ENGLISH.LNG"));
-  EXPECT_EQ(GetString(17).str(), Text(17));
-  EXPECT_EQ(StringListStream(), nullptr);  // the driver's stream is not involved
+  EXPECT_EQ(strings_.Get(17).str(), Text(17));
+  EXPECT_EQ(strings_.Stream(), nullptr);  // the driver's stream is not involved
 
-  ReleaseLanguageStrings();
-  EXPECT_FALSE(HasStringList());
-  EXPECT_FALSE(HasStringCache());
+  strings_.Release();
+  EXPECT_FALSE(strings_.HasList());
+  EXPECT_FALSE(strings_.HasCache());
 }
 
 TEST_F(StringAccessTest, FallbackUsesTheHomeFolderWithoutKVDLGAndTheProgramFolderSecond) {
   ScratchDir home, program;
-  SetFallbackFolders({[&] { return home.path() + "/"; }, [&] { return program.path() + "/"; }});
+  strings_.SetFallbackFolders({[&] { return home.path() + "/"; }, [&] { return program.path() + "/"; }});
   home.Write("English.LNG", CompiledList(0, 2, "home "));
   program.Write("English.LNG", CompiledList(0, 2, "program "));
-  EXPECT_EQ(GetString(1).str(), "home " + Text(1));
-  ReleaseLanguageStrings();
+  EXPECT_EQ(strings_.Get(1).str(), "home " + Text(1));
+  strings_.Release();
   std::filesystem::remove(home.File("English.LNG"));
-  EXPECT_EQ(GetString(1).str(), "program " + Text(1));
+  EXPECT_EQ(strings_.Get(1).str(), "program " + Text(1));
 }
 
 TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {
@@ -211,16 +211,16 @@ TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {
     Error error = ErrorOf(0);
     EXPECT_EQ(error.Kind, ErrorKind::kNoStringList);
     EXPECT_EQ(error.Message, c.line);
-    EXPECT_FALSE(HasStringList());
+    EXPECT_FALSE(strings_.HasList());
   }
 }
 
 TEST_F(StringAccessTest, ReplacingTheStreamReleasesAListReadingFromIt) {
   LoadCompiledList(0, 3);
-  GetString(0);
-  SetStringListStream(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512));
-  EXPECT_FALSE(HasStringList());
-  EXPECT_FALSE(HasStringCache());
+  strings_.Get(0);
+  strings_.SetStream(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512));
+  EXPECT_FALSE(strings_.HasList());
+  EXPECT_FALSE(strings_.HasCache());
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TRect SelectorLabelBounds(int32_t p, int32_t y, const ShortString& text) {
 }
 
 /// The item list of the texts under these keys, in the order given.
-std::unique_ptr<TSItem> Texts(std::initializer_list<uint16_t> keys) {
+std::unique_ptr<TSItem> Texts(LanguageStrings& strings, std::initializer_list<uint16_t> keys) {
   std::vector<ShortString> texts;
-  for (uint16_t key : keys) texts.push_back(GetString(key));
+  for (uint16_t key : keys) texts.push_back(strings.Get(key));
   std::unique_ptr<TSItem> head;
   for (auto it = texts.rbegin(); it != texts.rend(); ++it) head = NewSItem(*it, std::move(head));
   return head;
@@ -205,8 +205,8 @@ uint8_t& ColorDialogSwitchSetting() {
   return setting;
 }
 
-TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups)
-    : TDialog(TRect(0, 0, DialogWidth(groups.get()), kHeight), GetString(404)) {
+TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups, LanguageStrings& strings)
+    : TDialog(TRect(0, 0, DialogWidth(groups.get()), kHeight), strings.Get(404)) {
   Options |= ofCentered;
   const NameWidths w = Widths(groups.get());
   const int32_t w1 = w.groups, w2 = w.items;
@@ -216,42 +216,42 @@ TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups)
 
   TScrollBar* groupBar = Insert(std::make_unique<TScrollBar>(TRect(w1 + 5, 3, w1 + 6, 16)));
   GroupList = Insert(std::make_unique<TColorGroupList>(TRect(3, 3, w1 + 5, 16), groupBar, std::move(groups)));
-  ShortString text = GetString(409);
+  ShortString text = strings.Get(409);
   Insert(std::make_unique<TLabel>(TRect(2, 2, static_cast<int32_t>(text.size()) + 4, 3), text, GroupList));
 
   TScrollBar* itemBar = Insert(std::make_unique<TScrollBar>(TRect(w1 + w2 + 10, 3, w1 + w2 + 11, 16)));
   TView* itemList = Insert(std::make_unique<TColorItemList>(TRect(w1 + 8, 3, w1 + w2 + 10, 16), itemBar, firstItems));
-  text = GetString(408);
+  text = strings.Get(408);
   Insert(std::make_unique<TLabel>(TRect(w1 + 7, 2, w1 + 8 + static_cast<int32_t>(text.size()), 3), text, itemList));
 
   ForeSel = Insert(std::make_unique<TColorSelector>(TRect(p, 3, p + 12, 7), csForeground));
   ForeMonoSel = InsertHidden(*this, std::make_unique<TColorAttrSelector>(TRect(p - 1, 3, p + 13, 7), csForeground,
-                                                                         Texts({847, 848, 849, 850})));
+                                                                         Texts(strings, {847, 848, 849, 850})));
   MonoSel = InsertHidden(*this, std::make_unique<TColorMonoSelector>(TRect(p - 2, 3, p + 14, 7),
-                                                                     Texts({103, 104, 105, 106})));
-  text = GetString(407);
+                                                                     Texts(strings, {103, 104, 105, 106})));
+  text = strings.Get(407);
   ForeLabel = Insert(std::make_unique<TLabel>(SelectorLabelBounds(p, 2, text), text, ForeSel));
-  MonoLabel = InsertHidden(*this, std::make_unique<TLabel>(TRect(p, 2, p + 12, 3), GetString(851), MonoSel));
+  MonoLabel = InsertHidden(*this, std::make_unique<TLabel>(TRect(p, 2, p + 12, 3), strings.Get(851), MonoSel));
 
   BackSel = Insert(std::make_unique<TColorSelector>(TRect(p, 9, p + 12, 13), csBackground));
   BackMonoSel = InsertHidden(*this, std::make_unique<TColorAttrSelector>(TRect(p - 1, 9, p + 13, 13), csBackground,
-                                                                         Texts({847, 848, 849, 850})));
-  text = GetString(406);
+                                                                         Texts(strings, {847, 848, 849, 850})));
+  text = strings.Get(406);
   BackLabel = Insert(std::make_unique<TLabel>(SelectorLabelBounds(p, 8, text), text, BackSel));
 
-  Display = Insert(std::make_unique<TColorSample>(TRect(p - 2, 15, p + 14, 18), ShortString(" ") + GetString(100)));
-  ShortString first = GetString(852), second = GetString(853);
+  Display = Insert(std::make_unique<TColorSample>(TRect(p - 2, 15, p + 14, 18), ShortString(" ") + strings.Get(100)));
+  ShortString first = strings.Get(852), second = strings.Get(853);
   int32_t k = HasShortcut(first) ? 12 : 14;
   int32_t right = static_cast<int32_t>(first.size()) + k + static_cast<int32_t>(second.size());
   Switches = Insert(std::make_unique<TCheckBoxes>(TRect(4, 17, right, 18),
                                                   NewSItem(first, NewSItem(second, nullptr))));
 
-  Insert(std::make_unique<TButton>(TRect(2, 19, 13, 21), GetString(405), 11301, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(13, 19, 22, 21), GetString(854), 11303, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(22, 19, 32, 21), GetString(855), 11300, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(z / 2 + 32, 19, z / 2 + 47, 21), GetString(856), 229, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(z + 47, 19, z + 57, 21), GetString(75), 10, bfDefault));
-  Insert(std::make_unique<TButton>(TRect(z + 57, 19, z + 67, 21), GetString(81), 11, bfNormal));
+  Insert(std::make_unique<TButton>(TRect(2, 19, 13, 21), strings.Get(405), 11301, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(13, 19, 22, 21), strings.Get(854), 11303, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(22, 19, 32, 21), strings.Get(855), 11300, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(z / 2 + 32, 19, z / 2 + 47, 21), strings.Get(856), 229, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(z + 47, 19, z + 57, 21), strings.Get(75), 10, bfDefault));
+  Insert(std::make_unique<TButton>(TRect(z + 57, 19, z + 67, 21), strings.Get(81), 11, bfNormal));
 
   Switches->Value = 2u * ColorDialogSwitchSetting();
   if (firstItems) Display->ColorRef = &PaletteText[firstItems->Index];

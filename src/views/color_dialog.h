@@ -4,6 +4,8 @@
 // the current string list.
 #pragma once
 
+class LanguageStrings;
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -112,7 +114,8 @@ uint8_t& ColorDialogSwitchSetting();
 /// The colour dialog, sized to its longest group and item names.
 class TColorDialog : public TDialog {
  public:
-  explicit TColorDialog(std::unique_ptr<TColorGroup> groups);
+  /// Its texts come from the language's strings.
+  TColorDialog(std::unique_ptr<TColorGroup> groups, LanguageStrings& strings);
   static std::unique_ptr<TColorDialog> Load(TStream& s);
   /// Window form, the eleven part references as subview indexes, PaletteText.
   void Store(TStream& s) const override;

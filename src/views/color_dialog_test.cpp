@@ -56,7 +56,7 @@ ViewFields OneLine(int32_t x, int32_t y, int32_t w, uint16_t state = 0x0001) {
 // With W1 = 10 and W2 = 20: P = 44, Z = -9. Part k (in the order inserted)
 // sits at index 23 - k, the frame at 23.
 TEST_F(ColorDialogTest, StoresItsCompositionSizedToTheNames) {
-  TColorDialog d(SampleGroups());
+  TColorDialog d(SampleGroups(), strings_);
   d.HelpCtx = 48045;
   Bytes e = ViewForm({.sx = 60, .sy = 22, .help = 48045, .state = 0x0009, .options = 0x1343, .events = 0xFFFF});
   e.i32(23);
@@ -103,7 +103,7 @@ TEST_F(ColorDialogTest, StoresItsCompositionSizedToTheNames) {
 }
 
 TEST_F(ColorDialogTest, WithoutGroupsTheListsAreEmptyAndTheDialogIs30Wide) {
-  TColorDialog d(nullptr);
+  TColorDialog d(nullptr, strings_);
   EXPECT_EQ(d.Size.X, 30);
   EXPECT_EQ(d.GroupList->Groups, nullptr);
   EXPECT_EQ(d.GroupList->Range, 0);
@@ -125,7 +125,7 @@ TEST_F(ColorDialogTest, WithoutGroupsTheListsAreEmptyAndTheDialogIs30Wide) {
 }
 
 TEST_F(ColorDialogTest, EmptyFirstGroupLeavesTheItemListEmpty) {
-  TColorDialog d(NewColorGroup("Empty", nullptr, NewColorGroup("Full", NewColorItem("i", 9, nullptr), nullptr)));
+  TColorDialog d(NewColorGroup("Empty", nullptr, NewColorGroup("Full", NewColorItem("i", 9, nullptr), nullptr)), strings_);
   auto* items = dynamic_cast<TColorItemList*>(d.At(18));
   ASSERT_NE(items, nullptr);
   EXPECT_EQ(items->GroupItems, nullptr);
@@ -151,18 +151,18 @@ TEST_F(ColorDialogTest, SelectorLabelsAreCentredOverTheirSelectors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LoadWith(407, c.text);
-    TColorDialog d(SampleGroups());
+    TColorDialog d(SampleGroups(), strings_);
     const int32_t p = 44;
     EXPECT_EQ(d.ForeLabel->GetBounds(), TRect(p + c.left, 2, p + c.right, 3));
     LoadWith(406, c.text);
-    TColorDialog back(SampleGroups());
+    TColorDialog back(SampleGroups(), strings_);
     EXPECT_EQ(back.BackLabel->GetBounds(), TRect(p + c.left, 8, p + c.right, 9));
   }
 }
 
 TEST_F(ColorDialogTest, SwitchesWidthDependsOnAShortcutInTheFirstText) {
   LoadWith(852, "Blink");
-  TColorDialog d(nullptr);
+  TColorDialog d(nullptr, strings_);
   EXPECT_EQ(d.Switches->GetBounds(), TRect(4, 17, 5 + 14 + 6, 18));
   EXPECT_EQ(d.Switches->Value, 0u);
 }

@@ -36,30 +36,30 @@ namespace {
 constexpr uint16_t kSaverHelpCtx = 48039;
 }  // namespace
 
-TSaverDialog::TSaverDialog() : TDialog(TRect(0, 0, 57, 20), GetString(388)) {
+TSaverDialog::TSaverDialog(LanguageStrings& strings) : TDialog(TRect(0, 0, 57, 20), strings.Get(388)) {
   Options |= ofCentered | ofValidate;
   HelpCtx = kSaverHelpCtx;
 
   TScrollBar* availableBar = Insert(std::make_unique<TScrollBar>(TRect(19, 3, 20, 13)));
   TView* available = Insert(std::make_unique<TSaverListBox>(TRect(2, 3, 19, 13), 1, availableBar));
-  Insert(std::make_unique<TLabel>(TRect(2, 2, 18, 3), GetString(389), available));
-  Insert(std::make_unique<TButton>(TRect(20, 6, 36, 8), GetString(390), 12, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(20, 8, 36, 10), GetString(391), 13, bfBroadcast));
+  Insert(std::make_unique<TLabel>(TRect(2, 2, 18, 3), strings.Get(389), available));
+  Insert(std::make_unique<TButton>(TRect(20, 6, 36, 8), strings.Get(390), 12, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(20, 8, 36, 10), strings.Get(391), 13, bfBroadcast));
   TScrollBar* chosenBar = Insert(std::make_unique<TScrollBar>(TRect(54, 3, 55, 13)));
   TView* chosen = Insert(std::make_unique<TListBox>(TRect(37, 3, 54, 13), 1, chosenBar));
-  Insert(std::make_unique<TLabel>(TRect(37, 2, 54, 3), GetString(392), chosen));
+  Insert(std::make_unique<TLabel>(TRect(37, 2, 54, 3), strings.Get(392), chosen));
 
   auto line = std::make_unique<TInputLine>(TRect(2, 15, 18, 16), 3);
   line->SetValidator(std::make_unique<TRangeValidator>(1, 254));
   line->Options |= ofValidate;
   TView* input = Insert(std::move(line));
-  Insert(std::make_unique<TLabel>(TRect(2, 14, 18, 15), GetString(398), input));
+  Insert(std::make_unique<TLabel>(TRect(2, 14, 18, 15), strings.Get(398), input));
 
-  Insert(std::make_unique<TCheckBoxes>(TRect(20, 15, 55, 16), NewSItem(GetString(399), nullptr)));
-  Insert(std::make_unique<TButton>(TRect(7, 17, 17, 19), GetString(75), 10, bfDefault));
-  Insert(std::make_unique<TButton>(TRect(17, 17, 28, 19), GetString(81), 11, bfNormal));
-  Insert(std::make_unique<TButton>(TRect(28, 17, 40, 19), GetString(82), 9, bfNormal));
-  Insert(std::make_unique<TButton>(TRect(40, 17, 50, 19), GetString(982), 16, bfNormal));
+  Insert(std::make_unique<TCheckBoxes>(TRect(20, 15, 55, 16), NewSItem(strings.Get(399), nullptr)));
+  Insert(std::make_unique<TButton>(TRect(7, 17, 17, 19), strings.Get(75), 10, bfDefault));
+  Insert(std::make_unique<TButton>(TRect(17, 17, 28, 19), strings.Get(81), 11, bfNormal));
+  Insert(std::make_unique<TButton>(TRect(28, 17, 40, 19), strings.Get(82), 9, bfNormal));
+  Insert(std::make_unique<TButton>(TRect(40, 17, 50, 19), strings.Get(982), 16, bfNormal));
   SelectNext(false);
 }
 

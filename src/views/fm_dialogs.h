@@ -2,6 +2,8 @@
 // from a DIALOG block, and the fixed screen-saver dialog built by code alone.
 #pragma once
 
+class LanguageStrings;
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,10 +48,10 @@ class TSaverListBox : public TListBox {
   explicit TSaverListBox(TStream& s) : TListBox(s) {}
 };
 
-/// The fixed screen-saver dialog, its texts taken from the current string list.
+/// The fixed screen-saver dialog, its texts taken from the language's strings.
 class TSaverDialog : public TDialog {
  public:
-  TSaverDialog();
+  explicit TSaverDialog(LanguageStrings& strings);
   static std::unique_ptr<TSaverDialog> Load(TStream& s);
 
  protected:

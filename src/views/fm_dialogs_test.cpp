@@ -22,7 +22,7 @@ class SaverDialogTest : public LoadedStringsTest {
 // Subview k (in the order inserted) sits at index 16 - k: each insertion goes
 // in front, and the frame stays last.
 TEST_F(SaverDialogTest, StoresItsFixedComposition) {
-  TSaverDialog d;
+  TSaverDialog d(strings_);
   Bytes e = ViewForm({.sx = 57, .sy = 20, .help = 48039, .state = 0x0009, .options = 0x1743, .events = 0xFFFF});
   e.i32(16);
   AppendButton(e, 40, 17, 10, "~H~elp", 16, 0x00);
@@ -52,7 +52,7 @@ TEST_F(SaverDialogTest, StoresItsFixedComposition) {
 
 TEST_F(SaverDialogTest, MissingTextsGiveNullTitles) {
   LoadStrings({});
-  TSaverDialog d;
+  TSaverDialog d(strings_);
   EXPECT_TRUE(d.Title.empty());
   std::vector<uint8_t> bytes = StoredForm(d);
   EXPECT_EQ(bytes.back(), 0);

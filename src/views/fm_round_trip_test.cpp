@@ -43,8 +43,8 @@ std::unique_ptr<TObject> DriveDialog() {
   return d;
 }
 
-std::unique_ptr<TObject> PaletteColorDialog() {
-  auto d = std::make_unique<TColorDialog>(Groups());
+std::unique_ptr<TObject> PaletteColorDialog(LanguageStrings& strings) {
+  auto d = std::make_unique<TColorDialog>(Groups(), strings);
   d->SetPalette("\x17\x1F\x30");
   d->ForeSel->Color = 0x0E;
   return d;
@@ -55,7 +55,7 @@ struct Sample {
   std::function<std::unique_ptr<TObject>()> make;
 };
 
-std::vector<Sample> Samples() {
+std::vector<Sample> Samples(LanguageStrings& strings) {
   return {
       {"colour point", [] { return std::make_unique<TColorPoint>(TRect(5, 5, 20, 9), 0x1E); }},
       {"drive check boxes", [] { return std::make_unique<TDriveCheckBoxes>(TRect(0, 0, 9, 3), Items()); }},
@@ -64,7 +64,7 @@ std::vector<Sample> Samples() {
       {"scrolling view", ScrollingGroup},
       {"drive dialog", DriveDialog},
       {"saver list box", [] { return std::make_unique<TSaverListBox>(TRect(0, 0, 9, 9), 2, nullptr); }},
-      {"saver dialog", [] { return std::make_unique<TSaverDialog>(); }},
+      {"saver dialog", [&strings] { return std::make_unique<TSaverDialog>(strings); }},
       {"colour selector", [] { return std::make_unique<TColorSelector>(TRect(0, 0, 12, 4), csForeground); }},
       {"mono selector", [] { return std::make_unique<TColorMonoSelector>(TRect(0, 0, 16, 4), Items()); }},
       {"attribute selector",
@@ -72,8 +72,8 @@ std::vector<Sample> Samples() {
       {"colour sample", [] { return std::make_unique<TColorSample>(TRect(0, 0, 16, 3), " Text"); }},
       {"group list", [] { return std::make_unique<TColorGroupList>(TRect(0, 0, 9, 9), nullptr, Groups()); }},
       {"item list", [] { return std::make_unique<TColorItemList>(TRect(0, 0, 9, 9), nullptr, nullptr); }},
-      {"colour dialog", PaletteColorDialog},
-      {"colour dialog without groups", [] { return std::make_unique<TColorDialog>(nullptr); }},
+      {"colour dialog", [&strings] { return PaletteColorDialog(strings); }},
+      {"colour dialog without groups", [&strings] { return std::make_unique<TColorDialog>(nullptr, strings); }},
   };
 }
 
@@ -87,7 +87,7 @@ class FmRoundTripTest : public LoadedStringsTest {
 };
 
 TEST_F(FmRoundTripTest, EveryTypeStoresTheSameBytesAfterLoading) {
-  for (const Sample& sample : Samples()) {
+  for (const Sample& sample : Samples(strings_)) {
     SCOPED_TRACE(sample.name);
     std::unique_ptr<TObject> original = sample.make();
     std::vector<uint8_t> first = PutBytes(original.get());
@@ -103,7 +103,7 @@ TEST_F(FmRoundTripTest, EveryTypeStoresTheSameBytesAfterLoading) {
 }
 
 TEST_F(FmRoundTripTest, LoadedColorDialogFindsItsPartsAndGroups) {
-  std::unique_ptr<TObject> original = PaletteColorDialog();
+  std::unique_ptr<TObject> original = PaletteColorDialog(strings_);
   auto m = StreamOf(PutBytes(original.get()));
   std::unique_ptr<TObject> object = m->Get();
   auto* d = dynamic_cast<TColorDialog*>(object.get());
@@ -147,7 +147,7 @@ TEST_F(FmRoundTripTest, LoadedDialogsAreAwakenedAndKeepTheirSelection) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->Table[5], 133);
 
-  TSaverDialog saver;
+  TSaverDialog saver(strings_);
   m = StreamOf(PutBytes(&saver));
   object = m->Get();
   auto* loaded = dynamic_cast<TSaverDialog*>(object.get());
@@ -158,7 +158,7 @@ TEST_F(FmRoundTripTest, LoadedDialogsAreAwakenedAndKeepTheirSelection) {
 }
 
 TEST_F(FmRoundTripTest, DamagedStreamsDoNotCrashTheLoaders) {
-  for (const Sample& sample : Samples()) {
+  for (const Sample& sample : Samples(strings_)) {
     SCOPED_TRACE(sample.name);
     LoadEveryDamagedForm(PutBytes(sample.make().get()));
   }
@@ -170,13 +170,12 @@ TEST(FmRegistryTest, ViewBlockRegistersInItsFixedOrder) {
   const std::vector<uint32_t> order = {21, 22, 23, 24, 25, 26, 28, 10, 11, 29, 12, 13, 14, 15, 27, 16, 17, 18, 19, 20,
                                        40, 41, 42, 43, 4, 5, 15001, 15002, 15004, 15005, 15006, 15007, 81, 82, 1, 2,
                                        3, 6, 7, 9};
-  ClearRegistry();
+  StreamRegistry registry;
   std::vector<TStreamRec> squatters;
   squatters.reserve(order.size());
   for (uint32_t id : order) squatters.push_back(TStreamRec{id, &typeid(int), nullptr, nullptr});
-  for (TStreamRec& rec : squatters) ASSERT_TRUE(RegisterType(rec));
-  EXPECT_EQ(RegisterViewTypes(), order);
-  ClearRegistry();
+  for (TStreamRec& rec : squatters) ASSERT_TRUE(registry.Register(rec));
+  EXPECT_EQ(RegisterViewTypes(registry), order);
 }
 
 }  // namespace

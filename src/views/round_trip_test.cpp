@@ -226,19 +226,18 @@ TEST_F(RoundTripTest, ListsOnAStreamInErrorStop) {
 }
 
 TEST(ViewRegistryTest, RegistersEveryTypeOnceAndReportsRefusals) {
-  ClearRegistry();
-  EXPECT_TRUE(RegisterViewTypes().empty());
-  EXPECT_TRUE(RegisterViewTypes().empty());  // the same records again are harmless
+  StreamRegistry registry;
+  EXPECT_TRUE(RegisterViewTypes(registry).empty());
+  EXPECT_TRUE(RegisterViewTypes(registry).empty());  // the same records again are harmless
   for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u,
                       22u, 23u, 24u, 25u, 26u, 27u, 28u, 29u, 40u, 41u, 42u, 43u, 81u, 82u, 15001u, 15002u, 15004u,
                       15005u, 15006u, 15007u})
-    EXPECT_NE(FindStreamRec(id), nullptr) << id;
+    EXPECT_NE(registry.Find(id), nullptr) << id;
 
-  ClearRegistry();
+  StreamRegistry taken;
   static TStreamRec squatter = StreamRec<TView>(12);
-  ASSERT_TRUE(RegisterType(squatter));
-  EXPECT_EQ(RegisterViewTypes(), std::vector<uint32_t>{12});
-  ClearRegistry();
+  ASSERT_TRUE(taken.Register(squatter));
+  EXPECT_EQ(RegisterViewTypes(taken), std::vector<uint32_t>{12});
 }
 
 }  // namespace

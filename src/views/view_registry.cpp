@@ -105,9 +105,9 @@ TStreamRec* const kViewRecords[] = {
 
 }  // namespace
 
-std::vector<uint32_t> RegisterViewTypes() {
+std::vector<uint32_t> RegisterViewTypes(StreamRegistry& registry) {
   std::vector<uint32_t> refused;
   for (TStreamRec* rec : kViewRecords)
-    if (!RegisterType(*rec)) refused.push_back(rec->ObjType);
+    if (!registry.Register(*rec)) refused.push_back(rec->ObjType);
   return refused;
 }

@@ -38,6 +38,9 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
 // Loads every object of a resource file and stores it again; the bytes must
 // be those of the file, in file order.
 void ExpectResourceRoundTrip(const std::string& file) {
+  StreamRegistry types;
+  RegisterViewTypes(types);
+  types.Register(EditorCommandsRec());
   ASSERT_GE(file.size(), 2u);
   uint32_t count = Le(file, 0, 2);
   ASSERT_GE(file.size(), 2 + 4 * count);
@@ -50,6 +53,7 @@ void ExpectResourceRoundTrip(const std::string& file) {
     uint32_t start = sorted[i];
     uint32_t end = i + 1 < sorted.size() ? sorted[i + 1] : static_cast<uint32_t>(file.size());
     TMemoryStream in(0, 0);
+    in.Registry = &types;
     in.Write(file.data() + start, static_cast<int32_t>(end - start));
     in.Seek(0);
     auto object = in.Get();
@@ -57,6 +61,7 @@ void ExpectResourceRoundTrip(const std::string& file) {
     EXPECT_EQ(in.Status, 0);
     EXPECT_EQ(in.Position, static_cast<int32_t>(end - start)) << "offset " << start;
     TMemoryStream out(0, 0);
+    out.Registry = &types;
     out.Put(object.get());
     std::string again(static_cast<size_t>(out.Size), '\0');
     out.Seek(0);
@@ -66,15 +71,7 @@ void ExpectResourceRoundTrip(const std::string& file) {
   }
 }
 
-class ExampleE2E : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearRegistry();
-    RegisterViewTypes();
-    RegisterType(EditorCommandsRec());
-  }
-  void TearDown() override { ClearRegistry(); }
-};
+class ExampleE2E : public ::testing::Test {};
 
 TEST_F(ExampleE2E, CompilesForEveryLanguageAndReadsBack) {
   for (std::vector<std::string> args : {std::vector<std::string>{}, std::vector<std::string>{"w", "WIN32"}}) {

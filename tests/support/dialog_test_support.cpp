@@ -28,29 +28,29 @@ void AddGroup(TIdentTable& table, std::string_view name, bool isType, std::initi
 
 // Loads a string list holding "T<n>" for a few numbers the code-built
 // dialogs use, so their texts are known.
-void LoadTestStrings() {
+void LoadTestStrings(LanguageStrings& strings) {
   TStrListMaker maker(65520, 640);
   for (uint16_t key : {75, 81, 82, 100, 388, 389, 390, 391, 392, 398, 399, 404, 405, 406, 407, 408, 409, 982})
     maker.Put(key, ShortString("T" + std::to_string(key)));
   {
     TBufStream out("strings.lng", smCreate, 512);
+    out.Registry = &strings.Types();
     out.Put(&maker);
   }
-  ReRegisterType(StringListRec());
+  strings.Types().ReRegister(StringListRec());
   auto in = std::make_unique<TBufStream>("strings.lng", smOpenRead, 512);
+  in->Registry = &strings.Types();
   auto obj = in->Get();
-  SetStringListStream(std::move(in));
-  SetCurrentStringList(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(obj.release())));
+  strings.SetStream(std::move(in));
+  strings.SetCurrent(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(obj.release())));
 }
 
 }  // namespace
 
 DialogRun::DialogRun(std::vector<Member> members) : cd_(dir_.path()) {
-  ClearRegistry();
-  ResetStringAccess();
-  RegisterType(StrListMakerRec());
-  RegisterViewTypes();
-  RegisterType(EditorCommandsRec());
+  types_.Register(StrListMakerRec());
+  RegisterViewTypes(types_);
+  types_.Register(EditorCommandsRec());
   auto dlg = NewIdentGroup("TDlgIdx", true);
   for (const auto& m : members) dlg->Add(NewIdent(ShortString(m.name), m.value));
   idents_.AddGroup(std::move(dlg));
@@ -62,20 +62,16 @@ DialogRun::DialogRun(std::vector<Member> members) : cd_(dir_.path()) {
   AddGroup(idents_, std::string_view("kb\0", 3), false, {{"kbF1", 0x3B00}, {"kbAltX", 0x2D00}});
   AddGroup(idents_, std::string_view("of\0", 3), false,
            {{"ofCenterX", 0x100}, {"ofFramed", 8}, {"ofValidate", 0x400}, {"cmOK", 999}});
-  LoadTestStrings();
+  LoadTestStrings(strings_);
 }
 
-DialogRun::~DialogRun() {
-  ReleaseLanguageStrings();
-  ResetStringAccess();
-  ClearRegistry();
-}
+DialogRun::~DialogRun() { strings_.Release(); }
 
 int DialogRun::Compile(const std::string& source) {
   files_.Add("in.dlg", source);
   CollectedMessages out;
   int code = testing_support::RunAsProgram(
-      out, [&] { CompileDialogs(DialogCompileInput{idents_, defines_, files_, out, "in.dlg", "out.dlg"}); });
+      out, [&] { CompileDialogs(DialogCompileInput{idents_, defines_, files_, out, strings_, "in.dlg", "out.dlg"}); });
   out_ = out.Take();
   idents_.ClearUsedMarks();
   return code;
@@ -118,6 +114,7 @@ std::string DialogRun::ObjectBytes(int key) const {
 std::unique_ptr<TObject> DialogRun::Load(int key) const {
   std::string b = ObjectBytes(key);
   TMemoryStream m(0, 0);
+  m.Registry = &types_;
   m.Write(b.data(), static_cast<int32_t>(b.size()));
   m.Seek(0);
   auto obj = m.Get();

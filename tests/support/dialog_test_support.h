@@ -12,6 +12,8 @@
 #include "pascal/ident_table.h"
 #include "support/test_files.h"
 #include "streams/object.h"
+#include "streams/stream_registry.h"
+#include "strings/string_access.h"
 #include "support/test_support.h"
 
 namespace dialog_testing {
@@ -61,6 +63,8 @@ class DialogRun {
  private:
   testing_support::ScratchDir dir_;
   testing_support::ChangeDir cd_;
+  StreamRegistry types_;
+  LanguageStrings strings_{types_};
   TIdentTable idents_;
   TDefineList defines_{std::vector<ShortString>{ShortString("TESTSYM")}};
   pascal_testing::MemoryFiles files_;

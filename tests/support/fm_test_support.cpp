@@ -3,35 +3,33 @@
 #include <limits>
 
 #include "strings/str_list.h"
+#include "views/view_registry.h"
 #include "strings/string_access.h"
 
 namespace views_testing {
 
-void LoadedStringsTest::SetUp() {
-  RegisteredViewsTest::SetUp();
-  ResetStringAccess();
-}
+LoadedStringsTest::LoadedStringsTest() { RegisterViewTypes(types_); }
 
 void LoadedStringsTest::TearDown() {
-  ResetStringAccess();  // before the data the list reads from goes
+  strings_.Release();  // before the data the list reads from goes
   data_.reset();
-  RegisteredViewsTest::TearDown();
 }
 
 void LoadedStringsTest::LoadStrings(const std::map<uint16_t, std::string>& texts) {
-  ResetStringAccess();
+  strings_.Release();
   TStrListMaker maker(65520, 640);
   for (const auto& [key, text] : texts) ASSERT_TRUE(maker.Put(key, text));
-  ReRegisterType(StrListMakerRec());
+  types_.ReRegister(StrListMakerRec());
   data_ = std::make_unique<TMemoryStream>(0, 0);
+  data_->Registry = &types_;
   data_->Put(&maker);
   data_->Seek(0);
-  ReRegisterType(StringListRec());
+  types_.ReRegister(StringListRec());
   std::unique_ptr<TObject> object = data_->Get();
   auto* list = dynamic_cast<TStringList*>(object.get());
   ASSERT_NE(list, nullptr);
   object.release();
-  SetCurrentStringList(std::unique_ptr<TStringList>(list));
+  strings_.SetCurrent(std::unique_ptr<TStringList>(list));
 }
 
 Bytes& AppendDialogTail(Bytes& b, int32_t w, int32_t h, int32_t frameIndex, std::string_view title) {

@@ -11,19 +11,23 @@
 #include <string_view>
 
 #include "streams/stream.h"
+#include "strings/string_access.h"
 #include "support/view_test_support.h"
 
 namespace views_testing {
 
-/// The view types registered; LoadStrings makes a list of known texts current.
+/// A language's strings; LoadStrings makes a list of known texts current.
 class LoadedStringsTest : public RegisteredViewsTest {
  protected:
-  void SetUp() override;
+  LoadedStringsTest();
   void TearDown() override;
 
   /// Compiles the texts into a string list held in memory and makes it the
   /// current one; keys not given read as empty texts.
   void LoadStrings(const std::map<uint16_t, std::string>& texts);
+
+  StreamRegistry types_;
+  LanguageStrings strings_{types_};
 
  private:
   std::unique_ptr<TMemoryStream> data_;  // the list reads from it

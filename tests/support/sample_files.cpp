@@ -1,5 +1,8 @@
 #include "support/sample_files.h"
 
+#include "streams/stream_registry.h"
+#include "views/view_registry.h"
+
 #include <memory>
 
 #include "views/editor_commands.h"
@@ -58,7 +61,12 @@ void FillEditorCommands() {
 std::string SampleResourceFile(SampleLayout* layout) {
   testing_support::ScratchDir dir;
   testing_support::ChangeDir cd(dir.path());
-  auto res = std::make_unique<TResourceFile>(std::make_unique<TBufStream>("sample.res", smCreate, 512));
+  StreamRegistry types;
+  RegisterViewTypes(types);
+  types.Register(EditorCommandsRec());
+  auto out = std::make_unique<TBufStream>("sample.res", smCreate, 512);
+  out->Registry = &types;
+  auto res = std::make_unique<TResourceFile>(std::move(out));
   auto status = SampleStatusLine();
   res->Put(status.get(), 2);
   auto dialog = SampleDialog(layout);

@@ -22,31 +22,36 @@ std::vector<uint8_t> Contents(TMemoryStream& m) {
   return out;
 }
 
+const StreamRegistry& ViewTypes() {
+  static const StreamRegistry types = [] {
+    StreamRegistry r;
+    EXPECT_TRUE(RegisterViewTypes(r).empty());
+    return r;
+  }();
+  return types;
+}
+
 std::vector<uint8_t> StoredForm(const TView& view) {
   TMemoryStream m(0, 0);
+  m.Registry = &ViewTypes();
   view.Store(m);
   return Contents(m);
 }
 
 std::vector<uint8_t> PutBytes(const TObject* object) {
   TMemoryStream m(0, 0);
+  m.Registry = &ViewTypes();
   m.Put(object);
   return Contents(m);
 }
 
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<uint8_t>& bytes) {
   auto m = std::make_unique<TMemoryStream>(0, 0);
+  m->Registry = &ViewTypes();
   if (!bytes.empty()) m->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   m->Seek(0);
   return m;
 }
-
-void RegisteredViewsTest::SetUp() {
-  ClearRegistry();
-  ASSERT_TRUE(RegisterViewTypes().empty());
-}
-
-void RegisteredViewsTest::TearDown() { ClearRegistry(); }
 
 void LoadEveryDamagedForm(const std::vector<uint8_t>& bytes) {
   for (size_t cut = 0; cut < bytes.size(); ++cut)

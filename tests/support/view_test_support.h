@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "streams/stream.h"
+#include "streams/stream_registry.h"
 #include "support/test_support.h"
 #include "views/view.h"
 
@@ -32,11 +33,15 @@ Bytes& AppendView(Bytes& b, const ViewFields& f);
 /// The view form alone.
 Bytes ViewForm(const ViewFields& f);
 
+/// The view types as the compiler registers them, for the streams of tests.
+const StreamRegistry& ViewTypes();
+
 /// What Store writes (no type id).
 std::vector<uint8_t> StoredForm(const TView& view);
 /// What Put writes: type id and stored form.
 std::vector<uint8_t> PutBytes(const TObject* object);
-/// A memory stream holding the bytes, positioned at the start.
+/// A memory stream holding the bytes, positioned at the start, reading the
+/// view types.
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<uint8_t>& bytes);
 /// Loads every prefix of a stored object, and the object with each byte after
 /// its type id set to 0x00 and to 0xFF: a damaged stream must never make a
@@ -45,11 +50,7 @@ void LoadEveryDamagedForm(const std::vector<uint8_t>& bytes);
 /// Every byte of a memory stream.
 std::vector<uint8_t> Contents(TMemoryStream& m);
 
-/// Registers the view types for each test and clears the registry afterwards.
-class RegisteredViewsTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
+/// The tests of stored views; the streams of the helpers above know the view types.
+class RegisteredViewsTest : public ::testing::Test {};
 
 }  // namespace views_testing
