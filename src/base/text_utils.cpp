@@ -1,9 +1,7 @@
 #include "base/text_utils.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/file.h"
 #include "platform/system.h"
@@ -80,18 +78,7 @@ ShortString TrimSpaces(const ShortString& s) {
 
 void UpperCaseBytes(const char* src, char* dst, size_t n) {
   const auto& up = Tables().up;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x;
-    std::memcpy(&x, src + i, 8);
-    if (x & 0x8080808080808080ull) {
-      for (size_t j = i; j < i + 8; ++j) dst[j] = static_cast<char>(up[static_cast<unsigned char>(src[j])]);
-      continue;
-    }
-    x = UpperAsciiWord(x);
-    std::memcpy(dst + i, &x, 8);
-  }
-  for (; i < n; ++i) dst[i] = static_cast<char>(up[static_cast<unsigned char>(src[i])]);
+  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<char>(up[static_cast<unsigned char>(src[i])]);
 }
 
 void UpStr(ShortString& s) { UpperCaseBytes(s.data(), s.MutableData(), s.size()); }
@@ -158,37 +145,9 @@ void SqueezeSpaces(ShortString& s) {
 }
 
 size_t CStrLen(std::string_view text) {
-  const char* s = text.data();
-  const size_t n = text.size();
   size_t marks = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Titles are short: they are counted eight bytes at a time, the last word
-    // overlapping the one before, where a byte loop would cost several
-    // instructions a character.
-    if (n >= 8) {
-      auto count = [s](size_t at) {
-        uint64_t w = 0;
-        std::memcpy(&w, s + at, sizeof w);
-        w ^= 0x7E7E7E7E7E7E7E7Eu;  // zero bytes where the marks are
-        // The high bit of each byte that is zero, exactly (no carry between
-        // bytes), moved to the byte's low bit.
-        return ~(((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w | 0x7F7F7F7F7F7F7F7Fu) >> 7;
-      };
-      // The sum of the bytes' ones lands in the top byte; no call, which a
-      // population count can be on the machines built for.
-      auto sum = [](uint64_t ones) { return static_cast<size_t>((ones * 0x0101010101010101u) >> 56); };
-      size_t at = 0;
-      for (; at + 8 <= n; at += 8) marks += sum(count(at));
-      if (at < n) {
-        // Only the bytes of the last word past those already counted.
-        uint64_t fresh = ~uint64_t{0} << (8 * (8 - (n - at)));
-        marks += sum(count(n - 8) & fresh);
-      }
-      return n - marks;
-    }
-  }
-  for (size_t i = 0; i < n; ++i) marks += s[i] == '~';
-  return n - marks;
+  for (char c : text) marks += c == '~';
+  return text.size() - marks;
 }
 
 ShortString IntToStr(int32_t value) { return ShortString(std::to_string(value)); }

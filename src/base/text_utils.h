@@ -90,8 +90,8 @@ ShortString TrimLeadingSpaces(const ShortString& s);
 inline uint64_t UpperAsciiWord(uint64_t w) {
   return w - (((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u) >> 2);
 }
-/// Upper-cases n bytes from src into dst (they may be the same): eight plain
-/// ASCII bytes at a time, other bytes through the code page table.
+/// Upper-cases n bytes from src into dst (they may be the same) through the
+/// code page table.
 void UpperCaseBytes(const char* src, char* dst, size_t n);
 void UpStr(ShortString& s);
 ShortString UpperCase(const ShortString& s);

@@ -3,8 +3,6 @@
 // finished objects under their keys.
 #pragma once
 
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -82,19 +80,6 @@ class DialogCompiler {
     if (start < len) {
       uint32_t number = static_cast<unsigned char>(s[start]) - uint32_t{'0'};
       if (number <= 9) {
-        // One or two digits and a comma, the bounds' form, without the loop.
-        if (start + 2 < len) {
-          const char next = s[start + 1];
-          if (next == ',') {
-            Pos = start + 3;
-            return static_cast<int32_t>(number);
-          }
-          const uint32_t digit = static_cast<unsigned char>(next) - uint32_t{'0'};
-          if (digit <= 9 && s[start + 2] == ',') {
-            Pos = start + 4;
-            return static_cast<int32_t>(number * 10 + digit);
-          }
-        }
         size_t i = start + 1;
         for (; i < len; ++i) {
           uint32_t digit = static_cast<unsigned char>(s[i]) - uint32_t{'0'};
@@ -159,15 +144,6 @@ class DialogCompiler {
   /// The number of spaces and tabs that begin the text.
   static size_t LeadingBlanks(const char* s, size_t len) {
     size_t i = 0;
-    // Body lines are indented by a few spaces: eight bytes are looked at at once.
-    if constexpr (std::endian::native == std::endian::little) {
-      if (len >= 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, s, sizeof w);
-        w ^= 0x2020202020202020u;  // zero bytes where the spaces are
-        i = w ? static_cast<size_t>(std::countr_zero(w)) / 8 : 8;
-      }
-    }
     while (i < len && (s[i] == ' ' || s[i] == '\t')) ++i;
     return i;
   }

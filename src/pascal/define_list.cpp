@@ -4,7 +4,6 @@
 
 #include "base/error.h"
 #include "base/text_utils.h"
-#include "pascal/space_run.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -130,7 +129,8 @@ bool TDefineList::ApplyCondition(const ShortString& word, const ShortString& lin
 ShortString TDefineList::FilterSourceLine(const ShortString& line) {
   // Runs for every line of every source: the line is copied once, into the result.
   const size_t n = line.size();
-  const size_t start = SpaceRun(line.data(), n);
+  size_t start = 0;
+  while (start < n && line[start] == ' ') ++start;
   if (start + 1 < n && line[start] == ';' && line[start + 1] == '$') {
     ApplySourceDirective(line, start);
     return {};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -134,43 +133,8 @@ int32_t TIdentGroup::LimitFor(int64_t total) const {
 }
 
 void TIdentGroup::SortMade(size_t first, size_t n, void** out) const {
-  const size_t end = first + n;
-  // The names agree in every byte before p.
-  const TIdentName& name0 = MadeRecord(first)->Name;
-  size_t p = 32;
-  for (size_t w = 0; w < 4 && p == 32; ++w) {
-    const uint64_t word = name0.Word(w);
-    uint64_t varying = 0;
-    for (size_t i = first + 1; i < end; ++i) varying |= MadeRecord(i)->Name.Word(w) ^ word;
-    if (varying) p = w * 8 + static_cast<size_t>(std::countl_zero(varying)) / 8;
-  }
-  if (p == 32 || n <= 32) {  // one name, or a few
-    for (size_t i = first; i < end; ++i) *out++ = MadeRecord(i);
-    if (p != 32) SortSlots(out - n, out);
-    return;
-  }
-  // One number a record: the eight bytes from p, and in place of their last
-  // bits the record's place in making order. The numbers order the records
-  // by those bytes, records alike in them in making order; such records are
-  // then ordered by their whole names.
-  const int placeBits = std::bit_width(n - 1);
-  const uint64_t placeMask = (uint64_t{1} << placeBits) - 1;
-  const size_t w = p / 8, shift = p % 8 * 8;
-  std::vector<uint64_t> numbers(n);
-  for (size_t i = 0; i < n; ++i) {
-    const TIdentName& name = MadeRecord(first + i)->Name;
-    uint64_t k = name.Word(w) << shift;
-    if (shift && w < 3) k |= name.Word(w + 1) >> (64 - shift);
-    numbers[i] = (k & ~placeMask) | i;
-  }
-  std::sort(numbers.begin(), numbers.end());
-  for (size_t i = 0; i < n; ++i) out[i] = MadeRecord(first + (numbers[i] & placeMask));
-  for (size_t i = 0; i < n;) {
-    size_t j = i + 1;
-    while (j < n && (numbers[j] ^ numbers[i]) <= placeMask) ++j;
-    if (j - i > 1) SortSlots(out + i, out + j);
-    i = j;
-  }
+  for (size_t i = 0; i < n; ++i) out[i] = MadeRecord(first + i);
+  SortSlots(out, out + n);
 }
 
 void TIdentGroup::AddNewRecords() {

@@ -34,23 +34,7 @@ class TIdentName {
   void Assign(std::string_view text) {
     const size_t n = text.size() < kIdentNameLength ? text.size() : kIdentNameLength;
     std::memset(block_, 0, sizeof block_);
-    // Fixed-size pieces, the last overlapping the one before: a name is too
-    // short for a call to pay.
-    const char* src = text.data();
-    if (n >= 8) {
-      std::memcpy(block_, src, 8);
-      if (n > 16) std::memcpy(block_ + 8, src + 8, 8);
-      if (n > 24) std::memcpy(block_ + 16, src + 16, 8);
-      if (n > 8) std::memcpy(block_ + n - 8, src + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(block_, src, 4);
-      std::memcpy(block_ + n - 4, src + n - 4, 4);
-    } else if (n >= 2) {
-      std::memcpy(block_, src, 2);
-      std::memcpy(block_ + n - 2, src + n - 2, 2);
-    } else if (n == 1) {
-      block_[0] = src[0];
-    }
+    if (n > 0) std::memcpy(block_, text.data(), n);  // an empty view may have no data
     block_[kLengthByte] = static_cast<char>(n);
   }
   /// Keeps the first 30 bytes of the text, upper-cased.

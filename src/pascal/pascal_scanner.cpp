@@ -1,20 +1,14 @@
 #include "pascal/pascal_scanner.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/text_utils.h"
 #include "pascal/ident_table.h"
-#include "pascal/space_run.h"
 #include "base/error.h"
 #include "platform/text_file.h"
 
@@ -82,38 +76,6 @@ int32_t IdentValue(TIdentTable& table, const ShortString& name, MessageSink& out
   return value;
 }
 
-// What a line holds that changes how it is examined.
-struct LineMarks {
-  bool quote = false;   // a double quote
-  bool opener = false;  // a "{" or a "(", which a comment opener begins with
-};
-
-// The marks of the n bytes at p, in one pass instead of a search for each
-// character; sixteen bytes a step where the processor has the vector
-// instructions for it. Reading may go on up to 15 bytes past the end.
-LineMarks MarksOf(const char* p, size_t n) {
-  LineMarks marks;
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"'), brace = _mm_set1_epi8('{'), paren = _mm_set1_epi8('(');
-  unsigned quotes = 0, openers = 0;
-  for (; i < n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    unsigned inside = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;  // the bytes of the line
-    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & inside;
-    openers |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, brace), _mm_cmpeq_epi8(x, paren)))) & inside;
-  }
-  marks.quote = quotes != 0;
-  marks.opener = openers != 0;
-#else
-  for (; i < n; ++i) {
-    marks.quote |= p[i] == '"';
-    marks.opener |= p[i] == '{' || p[i] == '(';
-  }
-#endif
-  return marks;
-}
-
 // What to do after examining the line.
 enum class Next { kReadLine, kExamine };
 
@@ -133,9 +95,9 @@ class UnitScanner {
       if (n) std::memcpy(buf_, line.data(), n);
       begin_ = 0;
       SetEnd(n);
-      LineMarks marks = MarksOf(buf_, n);
-      quoted_ = marks.quote;
-      plain_ = !marks.opener;
+      const std::string_view text(buf_, n);
+      quoted_ = text.find('"') != std::string_view::npos;
+      plain_ = text.find('{') == std::string_view::npos && text.find('(') == std::string_view::npos;
       while (Examine() == Next::kExamine) {
       }
     }
@@ -173,36 +135,16 @@ class UnitScanner {
     SetEnd(end_ - count);
   }
   // The first index from pos on that holds no space: the window ends in
-  // character 0, and the buffer has room for a word read there.
+  // character 0.
   size_t SkipSpaces(size_t pos) const {
-    for (;;) {
-      size_t k = SpacesInWord(buf_ + pos);
-      pos += k;
-      if (k < 8) return pos;
-    }
+    while (buf_[pos] == ' ') ++pos;
+    return pos;
   }
   // The first index from pos on that holds no identifier character: the
-  // window ends in character 0, and the buffer has room for sixteen bytes
-  // read there.
+  // window ends in character 0.
   size_t IdentEnd(size_t pos) const {
-#if defined(__SSE2__)
-    // Sixteen bytes a step: a letter is a byte that, with bit 5 set, lies
-    // from "a" to "z"; bytes from 128 up compare as negative and are none.
-    const __m128i caseBit = _mm_set1_epi8(0x20), beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1);
-    const __m128i before0 = _mm_set1_epi8('0' - 1), after9 = _mm_set1_epi8('9' + 1), underscore = _mm_set1_epi8('_');
-    for (;; pos += 16) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf_ + pos));
-      const __m128i lower = _mm_or_si128(x, caseBit);
-      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, beforeA), _mm_cmpgt_epi8(afterZ, lower));
-      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, before0), _mm_cmpgt_epi8(after9, x));
-      const __m128i ident = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
-      const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ident)) & 0xFFFFu;
-      if (other) return pos + static_cast<size_t>(std::countr_zero(other));
-    }
-#else
     while (IsIdentChar(static_cast<unsigned char>(buf_[pos]))) ++pos;
     return pos;
-#endif
   }
   // Whether the upper-cased text begins with the keyword.
   bool StartsWithKeyword(std::string_view keyword) const {
@@ -218,9 +160,8 @@ class UnitScanner {
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
-  // The line, character 0 after the window, and room for a word or sixteen
-  // bytes read there (and for the sixteen bytes MarksOf reads at a time), and
-  // for the 32 bytes a name's copy reads from its start.
+  // The line, character 0 after the window, and room for the 32 bytes a
+  // name's copy reads from its start.
   char buf_[ShortString::kMaxLength + 1 + 32] = {};
   size_t begin_ = 0;
   size_t end_ = 0;

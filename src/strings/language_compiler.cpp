@@ -245,14 +245,8 @@ class DefinitionReader {
     if (line.size() - b < n) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line.data() + b);
     const unsigned char* q = reinterpret_cast<const unsigned char*>(name.data());
-    // Four characters a step, one test for the four: the word is the inner
-    // loop of the whole compile.
-    auto differs = [p, q](size_t i) { return kPlainUpper[p[i]] ^ q[i]; };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-      if (differs(i) | differs(i + 1) | differs(i + 2) | differs(i + 3)) return false;
-    for (; i < n; ++i)
-      if (differs(i)) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (kPlainUpper[p[i]] != q[i]) return false;
     size_t e = b + n;
     while (e < line.size() && line[e] == ',') ++e;
     if (e < line.size() && ClassOf(line[e]) != kBlank) return false;

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <new>
-#include <vector>
 
 #include "streams/stream.h"
 
@@ -24,26 +23,9 @@ std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem
   return std::unique_ptr<TSItem>(new TSItem{text, std::move(next)});
 }
 
-namespace {
-// Clusters come and go by the hundred, each with a slot array for its texts:
-// the arrays of destroyed clusters wait here, emptied, for the next ones.
-constexpr size_t kSpareSlotArrays = 16;
-std::vector<void*> g_spareSlots[kSpareSlotArrays];
-size_t g_spareSlotCount = 0;
-}  // namespace
-
-TClusterStrings::TClusterStrings(int32_t count) : TStringCollection(0, 0) {
-  if (g_spareSlotCount > 0) Items.swap(g_spareSlots[--g_spareSlotCount]);
-  TCollection::SetLimit(count);
-}
-
 TClusterStrings::~TClusterStrings() {
   FreeAll();
   view_storage::Release(block_, blockCount_ * sizeof(ShortString));
-  if (g_spareSlotCount < kSpareSlotArrays && Items.capacity() > 0) {
-    Items.clear();
-    Items.swap(g_spareSlots[g_spareSlotCount++]);  // the spare given is empty
-  }
 }
 
 void TClusterStrings::FreeItem(void* item) {
@@ -67,7 +49,7 @@ void TClusterStrings::TakeTexts(const TSItem* items) {
 }
 
 TCluster::TCluster(const TRect& bounds, std::unique_ptr<TSItem> items)
-    : TView(bounds), Strings(CountItems(items.get())) {
+    : TView(bounds), Strings(CountItems(items.get()), 0) {
   Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess | ofVersion2;
   Strings.TakeTexts(items.get());
   Cursor = TPoint{2, 0};

@@ -31,8 +31,6 @@ std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem
 class TClusterStrings : public TStringCollection {
  public:
   using TStringCollection::TStringCollection;
-  /// As TStringCollection(count, 0), with a slot array a destroyed cluster left.
-  explicit TClusterStrings(int32_t count);
   ~TClusterStrings() override;
   /// Strings of the block are given back with it; any other goes as usual.
   void FreeItem(void* item) override;

@@ -115,8 +115,8 @@ TEST_F(ControlsTest, ClusterKeepsItsTextsInTheOrderGiven) {
                std::vector<uint8_t>(bytes.begin() + 34, bytes.end()));
 }
 
-// Slot arrays of destroyed clusters are handed to new ones: whatever came
-// before, a cluster holds exactly one slot per text, all of them its own.
+// Whatever clusters came and went before, a cluster holds exactly one slot
+// per text, all of them its own.
 TEST_F(ControlsTest, ClustersBuiltAfterOthersHoldTheirOwnSlots) {
   auto texts = [](int n) {
     std::unique_ptr<TSItem> head;
@@ -126,7 +126,7 @@ TEST_F(ControlsTest, ClustersBuiltAfterOthersHoldTheirOwnSlots) {
   auto keep = std::make_unique<TCheckBoxes>(TRect(0, 0, 9, 9), texts(6));
   for (int n : {5, 2, 0, 7, 1, 40, 3}) {
     SCOPED_TRACE(n);
-    if (n == 0) keep.reset();  // two arrays given back at once
+    if (n == 0) keep.reset();  // two clusters gone at once
     auto a = std::make_unique<TRadioButtons>(TRect(0, 0, 9, 9), texts(n));
     TCheckBoxes b(TRect(0, 0, 9, 9), texts(n + 1));
     for (TCluster* c : {static_cast<TCluster*>(a.get()), static_cast<TCluster*>(&b)}) {
