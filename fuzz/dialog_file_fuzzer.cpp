@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EditorCommandTable().Clear();
   StreamRegistry types;
   types.Register(StrListMakerRec());
   RegisterViewTypes(types);

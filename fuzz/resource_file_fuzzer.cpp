@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EditorCommandTable().Clear();
   fuzzing::RunPhase([&] {
     inspect::Report report = inspect::Inspect(std::string_view(reinterpret_cast<const char*>(data), size));
     inspect::ReportText(report);

@@ -137,7 +137,8 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
 }
 
 void RunPhases(MessageSink& out) {
-  std::string warning = InitHomeDirectory();
+  HomeDirectory home;
+  std::string warning = home.Init();
   if (!warning.empty()) out.WriteLine(warning);
   PrintBanner(out);
   ShortString arg = PlatformArgument();
@@ -151,7 +152,7 @@ void RunPhases(MessageSink& out) {
   StreamRegistry types;
   RegisterStorableTypes(types, out);
   LanguageStrings strings(types);
-  strings.SetFallbackFolders({[] { return HomeDirectory(); }, [] { return ProgramDirectory(); }});
+  strings.SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
   TIdentTable idents(10, 10);
   idents.ReadParserSection(config.SectionLines("Parser"));
   TDefineList defines(SymbolArguments());

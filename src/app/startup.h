@@ -4,11 +4,17 @@
 
 #include <string>
 
-/// Works out the home directory; returns the warning line to print, or empty.
-std::string InitHomeDirectory();
+class HomeDirectory {
+ public:
+  /// Reads KV2; returns the warning line to print, or empty.
+  std::string Init();
+  /// The home directory; the program's own is worked out only when asked for.
+  const std::string& Get();
 
-/// The home directory chosen by InitHomeDirectory.
-const std::string& HomeDirectory();
+ private:
+  std::string home_;
+  bool known_ = false;
+};
 
 /// The directory of the running program, with a trailing separator.
 std::string ProgramDirectory();

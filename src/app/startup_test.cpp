@@ -39,12 +39,12 @@ TEST(StartupTest, HomeIsTheProgramDirectoryUnlessKV2NamesAnExistingPath) {
     } else {
       unsetenv("KV2");
     }
-    EXPECT_EQ(InitHomeDirectory(), c.warning);
-    EXPECT_EQ(HomeDirectory(), c.home);
-    EXPECT_EQ(HomeDirectory(), c.home);  // asked again, the same
+    HomeDirectory home;
+    EXPECT_EQ(home.Init(), c.warning);
+    EXPECT_EQ(home.Get(), c.home);
+    EXPECT_EQ(home.Get(), c.home);  // asked again, the same
   }
   unsetenv("KV2");
-  InitHomeDirectory();
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ void CopyCode(const ShortString& text, uint8_t (&code)[2]) {
 }  // namespace
 
 void DialogCompiler::CompileEditorCommandsBlock() {
-  TEditorCommandTable& table = EditorCommandTable();
-  table.Clear();
+  // Large for the stack: the table holds every entry the format allows.
+  auto commands = std::make_unique<TEditorCommands>();
+  TEditorCommandTable& table = commands->Table;
   while (NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("COMMAND ")) {
@@ -35,6 +36,5 @@ void DialogCompiler::CompileEditorCommandsBlock() {
       UnknownLine();
     }
   }
-  TEditorCommands commands;
-  StoreResource(kEditorCommandsKey, commands);
+  StoreResource(kEditorCommandsKey, *commands);
 }

@@ -293,8 +293,8 @@ void Fields(const TColorDialog& d, Value& r) {
   r.Add("PaletteText", Text(d.Palette()));
 }
 
-void Fields(const TEditorCommands&, Value& r) {
-  const TEditorCommandTable& t = EditorCommandTable();
+void Fields(const TEditorCommands& commands, Value& r) {
+  const TEditorCommandTable& t = commands.Table;
   r.Add("Count", Value::Int(t.Count));
   Value entries = Value::List(1);
   int n = std::clamp<int>(t.Count, 0, kEditorCommandsLimit);

@@ -200,10 +200,7 @@ std::unique_ptr<TColorItemList> TColorItemList::Load(TStream& s) {
 // ---------------------------------------------------------------------------
 // TColorDialog
 
-uint8_t& ColorDialogSwitchSetting() {
-  static uint8_t setting = 0;
-  return setting;
-}
+uint8_t ColorDialogSwitchSetting() { return 0; }
 
 TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups, LanguageStrings& strings)
     : TDialog(TRect(0, 0, DialogWidth(groups.get()), kHeight), strings.Get(404)) {

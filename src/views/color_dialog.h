@@ -109,7 +109,7 @@ class TColorItemList : public TListViewer {
 };
 
 /// The shared setting whose double becomes the colour dialog's switches (0).
-uint8_t& ColorDialogSwitchSetting();
+uint8_t ColorDialogSwitchSetting();
 
 /// The colour dialog, sized to its longest group and item names.
 class TColorDialog : public TDialog {

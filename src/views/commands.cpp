@@ -20,14 +20,14 @@ TCommandState MakeInitialState() {
 }
 }  // namespace
 
-TCommandState& CommandState() {
-  static TCommandState state = MakeInitialState();
+const TCommandState& InitialCommandState() {
+  static const TCommandState state = MakeInitialState();
   return state;
 }
 
-bool CommandEnabled(int32_t command) {
+bool CommandEnabled(int32_t command, const TCommandState& state) {
   if (NeverEnabled(command)) return false;
-  if (command == 3043) return CommandState().Admit3043;
-  if (command <= 255) return CommandState().Set.test(static_cast<uint32_t>(command) & 0xFF);
+  if (command == 3043) return state.Admit3043;
+  if (command <= 255) return state.Set.test(static_cast<uint32_t>(command) & 0xFF);
   return true;
 }

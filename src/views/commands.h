@@ -11,9 +11,10 @@ struct TCommandState {
   bool Admit3043 = true;    // the switch that admits command 3043
 };
 
-/// The process-wide command state; starts with every number but 4 to 8 and 45.
-TCommandState& CommandState();
+/// The state the compiler builds every view under: every number but 4 to 8
+/// and 45, and 3043 admitted. Nothing changes it during a compile.
+const TCommandState& InitialCommandState();
 
 /// Plain availability: a fixed list is never enabled, 3043 follows its switch,
 /// commands up to 255 follow the set by their low 8 bits, the rest are enabled.
-bool CommandEnabled(int32_t command);
+bool CommandEnabled(int32_t command, const TCommandState& state = InitialCommandState());

@@ -4,13 +4,8 @@
 
 #include "streams/stream.h"
 
-TEditorCommandTable& EditorCommandTable() {
-  static TEditorCommandTable table;
-  return table;
-}
-
 void TEditorCommands::Store(TStream& s) const {
-  const TEditorCommandTable& t = EditorCommandTable();
+  const TEditorCommandTable& t = Table;
   s.WriteI16(t.Count);
   int count = std::clamp<int>(t.Count, 0, kEditorCommandsLimit);
   for (int i = 0; i < count; ++i) {
@@ -22,8 +17,8 @@ void TEditorCommands::Store(TStream& s) const {
 }
 
 std::unique_ptr<TEditorCommands> TEditorCommands::Load(TStream& s) {
-  TEditorCommandTable& t = EditorCommandTable();
-  t.Clear();
+  auto commands = std::make_unique<TEditorCommands>();
+  TEditorCommandTable& t = commands->Table;
   int16_t count = s.ReadI16();
   // A count beyond the table cannot come from this compiler; read no more
   // entries than the table holds.
@@ -35,7 +30,7 @@ std::unique_ptr<TEditorCommands> TEditorCommands::Load(TStream& s) {
     s.Read(e.Code1, 2);
     s.Read(e.Code2, 2);
   }
-  return std::make_unique<TEditorCommands>();
+  return commands;
 }
 
 TStreamRec& EditorCommandsRec() {

@@ -1,5 +1,5 @@
 // The editor's command table: up to 200 entries of three values and two
-// two-character codes, kept once per process and stored as one object.
+// two-character codes, stored as one object.
 #pragma once
 
 #include <array>
@@ -26,17 +26,17 @@ struct TEditorCommandTable {
   void Clear() { *this = TEditorCommandTable(); }
 };
 
-/// The process-wide table that the block reader fills and the object stores.
-TEditorCommandTable& EditorCommandTable();
-
-/// The stored form of the table; it has no fields of its own.
+/// The table as an object: the block reader fills it, Store writes it and
+/// Load reads it back.
 class TEditorCommands : public TObject {
  public:
   TEditorCommands() = default;
-  /// Reads count and entries back into the process-wide table.
+  /// Reads the count and the entries.
   static std::unique_ptr<TEditorCommands> Load(TStream& s);
-  /// Writes the count and the first count entries of the table.
+  /// Writes the count and the first count entries.
   void Store(TStream& s) const;
+
+  TEditorCommandTable Table;
 };
 
 TStreamRec& EditorCommandsRec();

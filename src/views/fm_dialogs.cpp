@@ -10,8 +10,8 @@
 #include "views/static_text.h"
 #include "views/validators.h"
 
-TDriveSettings& SharedDriveSettings() {
-  static TDriveSettings settings;
+const TDriveSettings& SharedDriveSettings() {
+  static const TDriveSettings settings;
   return settings;
 }
 

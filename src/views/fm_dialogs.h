@@ -18,8 +18,8 @@ struct TDriveSettings {
   std::vector<uint8_t> Data;
 };
 
-/// The process-wide settings record (empty here).
-TDriveSettings& SharedDriveSettings();
+/// The settings record the drive dialog copies (empty here, and never changed).
+const TDriveSettings& SharedDriveSettings();
 
 /// A dialog stored exactly as a plain dialog; Awaken fills run-time fields only.
 class TDriveDialog : public TDialog {

@@ -344,16 +344,22 @@ TEST_F(SelectionTest, TopSelectMovesToTheFront) {
 }
 
 TEST_F(GroupTest, WindowTakesTheLowestFreeNumber) {
-  auto w1 = std::make_unique<TWindow>(TRect(1, 1, 21, 11), "Win", 0);
+  WindowNumbers numbers, other;
+  auto w1 = std::make_unique<TWindow>(TRect(1, 1, 21, 11), "Win", &numbers);
   EXPECT_EQ(w1->Number, 1);
   {
-    TWindow w2(TRect(0, 0, 5, 5), "", 7);
+    TWindow w2(TRect(0, 0, 5, 5), "", &numbers);
     EXPECT_EQ(w2.Number, 2);
+    TWindow elsewhere(TRect(0, 0, 5, 5), "", &other);  // another desktop's numbers
+    EXPECT_EQ(elsewhere.Number, 1);
   }
-  EXPECT_FALSE(WindowNumberInUse(2));
-  TWindow none(TRect(0, 0, 5, 5), "", wnNoNumber);
+  EXPECT_FALSE(numbers.InUse(2));
+  EXPECT_FALSE(other.InUse(1));
+  TWindow none(TRect(0, 0, 5, 5), "", nullptr);
   EXPECT_EQ(none.Number, 0);
-  EXPECT_FALSE(WindowNumberInUse(2));
+  EXPECT_FALSE(numbers.InUse(2));
+  for (int n = 2; n <= 9; ++n) numbers.Take();
+  EXPECT_EQ(TWindow(TRect(0, 0, 5, 5), "", &numbers).Number, 0);  // all nine held
 
   Bytes expected = ViewForm({.ox = 1, .oy = 1, .sx = 20, .sy = 10, .grow = 0x1F, .state = 0x0009,
                              .options = 0x0043, .events = 0xFFFF});
@@ -364,7 +370,7 @@ TEST_F(GroupTest, WindowTakesTheLowestFreeNumber) {
   EXPECT_BYTES(expected.vec(), StoredForm(*w1));
 
   w1.reset();
-  TWindow again(TRect(0, 0, 5, 5), "", 3);
+  TWindow again(TRect(0, 0, 5, 5), "", &numbers);
   EXPECT_EQ(again.Number, 1);
 }
 

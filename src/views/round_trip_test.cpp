@@ -91,7 +91,10 @@ std::vector<Sample> Samples() {
       {"list viewer", [] { return std::make_unique<TListViewer>(TRect(0, 0, 9, 9), 2, nullptr, nullptr); }},
       {"group", [] { return std::make_unique<TGroup>(TRect(0, 0, 9, 9)); }},
       {"nested groups", NestedGroups},
-      {"window", [] { return std::make_unique<TWindow>(TRect(1, 1, 30, 10), "Win", 0); }},
+      {"window", [] {
+         static WindowNumbers numbers;
+         return std::make_unique<TWindow>(TRect(1, 1, 30, 10), "Win", &numbers);
+       }},
       {"dialog", FullDialog},
       {"input line", [] {
          auto line = std::make_unique<TInputLine>(TRect(0, 0, 9, 1), 4);

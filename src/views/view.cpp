@@ -75,7 +75,9 @@ TRect TView::GetBounds() const { return TRect(Origin, TPoint{Origin.X + Size.X, 
 
 TRect TView::GetExtent() const { return TRect(TPoint{0, 0}, Size); }
 
-bool TView::CommandEnabled(int32_t command) { return command == 30 || ::CommandEnabled(command); }
+bool TView::CommandEnabled(int32_t command, const TCommandState& state) {
+  return command == 30 || ::CommandEnabled(command, state);
+}
 
 void TView::PutPeerViewPtr(TStream& s, const TView* peer) const { s.WriteI32(PeerIndex(peer)); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "streams/object.h"
+#include "views/commands.h"
 #include "views/geometry.h"
 #include "views/view_storage.h"
 
@@ -112,7 +113,7 @@ class TView : public TObject {
   TRect GetExtent() const;
 
   /// Availability as views see it: the plain rule, with command 30 always enabled.
-  static bool CommandEnabled(int32_t command);
+  static bool CommandEnabled(int32_t command, const TCommandState& state = InitialCommandState());
 
  protected:
   /// Reads the view form.

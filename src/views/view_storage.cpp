@@ -19,11 +19,11 @@ struct Carving {
   Chunk* chunks;
 };
 
-constinit Carving g_carving{};
+constinit thread_local Carving g_carving{};
 
 }  // namespace
 
-constinit FreeBlock* g_free[kClasses] = {};
+constinit thread_local FreeBlock* g_free[kClasses] = {};
 
 void* Carve(std::size_t sizeClass) {
   std::size_t bytes = sizeClass * kGrain;

@@ -2,18 +2,20 @@
 // builds a dialog of many small objects and destroys it whole, dialog after
 // dialog: a freed block waits on the list of its size for the next object of
 // that size, so neither building nor destroying goes through the general heap.
-// Blocks above 1 KiB, and every block under the address sanitizer (so that it
-// still sees a use after destruction), come from the general heap. Like the
-// rest of the view library, it is for one thread.
+// Blocks above 1 KiB, and every block under the address or thread sanitizer
+// (so that they still see a use after destruction or a race), come from the
+// general heap. Each thread keeps lists and chunks of its own: a compile
+// builds and destroys its views on one thread, and compiles on other threads
+// never share a block. A thread's chunks stay until the process ends.
 #pragma once
 
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VIEW_STORAGE_PLAIN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define VIEW_STORAGE_PLAIN 1
 #endif
 #endif
@@ -29,8 +31,8 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-/// Free blocks by size class.
-extern FreeBlock* g_free[kClasses];
+/// Free blocks by size class, this thread's.
+extern thread_local FreeBlock* g_free[kClasses];
 
 constexpr std::size_t SizeClass(std::size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
 /// A new block of the class, from the newest chunk or a new one.

@@ -140,14 +140,14 @@ TEST(CommandsTest, PlainAvailability) {
 }
 
 TEST(CommandsTest, ViewLevelAlwaysAdmitsCommand30AndFollowsTheSwitch) {
-  TCommandState saved = CommandState();
-  CommandState().Set.reset(30);
-  CommandState().Admit3043 = false;
-  EXPECT_FALSE(CommandEnabled(30));
-  EXPECT_TRUE(TView::CommandEnabled(30));
-  EXPECT_FALSE(CommandEnabled(3043));
-  EXPECT_FALSE(TView::CommandEnabled(45));
-  CommandState() = saved;
+  TCommandState state = InitialCommandState();
+  state.Set.reset(30);
+  state.Admit3043 = false;
+  EXPECT_FALSE(CommandEnabled(30, state));
+  EXPECT_TRUE(TView::CommandEnabled(30, state));
+  EXPECT_FALSE(CommandEnabled(3043, state));
+  EXPECT_FALSE(TView::CommandEnabled(45, state));
+  EXPECT_TRUE(CommandEnabled(3043));
 }
 
 }  // namespace

@@ -8,27 +8,7 @@ namespace {
 
 constexpr int16_t kDialogPalette = 3;
 
-uint16_t g_windowNumbers = 0;  // bit n set: window number n in use
-
 bool ValidNumber(int32_t n) { return n >= 1 && n <= 9; }
-
-void MarkNumber(int32_t n, bool used) {
-  if (!ValidNumber(n)) return;
-  if (used)
-    g_windowNumbers |= static_cast<uint16_t>(1u << n);
-  else
-    g_windowNumbers &= static_cast<uint16_t>(~(1u << n));
-}
-
-int16_t TakeFreeNumber() {
-  for (int16_t n = 1; n <= 9; ++n) {
-    if (!WindowNumberInUse(n)) {
-      MarkNumber(n, true);
-      return n;
-    }
-  }
-  return 0;
-}
 
 void WriteRect(FieldBlock& f, const TRect& r) {
   f.I32(r.A.X);
@@ -48,15 +28,30 @@ TRect ReadRect(TStream& s) {
 
 }  // namespace
 
-bool WindowNumberInUse(int32_t number) { return ValidNumber(number) && (g_windowNumbers >> number) & 1; }
+bool WindowNumbers::InUse(int32_t number) const { return ValidNumber(number) && (used_ >> number) & 1; }
 
-TWindow::TWindow(const TRect& bounds, const ShortString& title, int32_t number) : TGroup(bounds) {
+int16_t WindowNumbers::Take() {
+  for (int16_t n = 1; n <= 9; ++n) {
+    if (!InUse(n)) {
+      used_ |= static_cast<uint16_t>(1u << n);
+      return n;
+    }
+  }
+  return 0;
+}
+
+void WindowNumbers::Give(int32_t number) {
+  if (ValidNumber(number)) used_ &= static_cast<uint16_t>(~(1u << number));
+}
+
+TWindow::TWindow(const TRect& bounds, const ShortString& title, WindowNumbers* numbers)
+    : TGroup(bounds), numbers_(numbers) {
   State |= sfShadow;
   Options |= ofSelectable | ofTopSelect;
   GrowMode = gfGrowLoX | gfGrowLoY | gfGrowHiX | gfGrowHiY | gfGrowRel;
   Flags = 0x0F;
   Title = title;
-  Number = number == wnNoNumber ? 0 : TakeFreeNumber();
+  Number = numbers ? numbers->Take() : 0;
   Palette = 0;
   Frame = Insert(InitFrame());
   ZoomRect = GetBounds();
@@ -69,12 +64,13 @@ TWindow::TWindow(TStream& s) : TGroup(s) {
   RestoreRect = ReadRect(s);
   Number = s.ReadI16();
   Palette = s.ReadI16();
-  MarkNumber(Number, true);
   Frame = dynamic_cast<TFrame*>(GetSubViewPtr(s));
   Title = s.ReadStr();
 }
 
-TWindow::~TWindow() { MarkNumber(Number, false); }
+TWindow::~TWindow() {
+  if (numbers_) numbers_->Give(Number);
+}
 
 std::unique_ptr<TWindow> TWindow::Load(TStream& s) {
   std::unique_ptr<TWindow> window(new TWindow(s));
@@ -98,7 +94,7 @@ void TWindow::Store(TStream& s) const {
 
 std::unique_ptr<TFrame> TWindow::InitFrame() { return std::make_unique<TFrame>(GetExtent()); }
 
-TDialog::TDialog(const TRect& bounds, const ShortString& title) : TWindow(bounds, title, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, const ShortString& title) : TWindow(bounds, title, nullptr) {
   Options |= ofVersion2;
   GrowMode = 0;
   Flags = 0x05;

@@ -8,14 +8,23 @@
 #include "base/short_string.h"
 #include "views/group.h"
 
-/// Window number argument that asks for no number.
-constexpr int32_t wnNoNumber = 255;
+/// The window numbers 1 to 9 the windows of one desktop hold.
+class WindowNumbers {
+ public:
+  /// The lowest free number, now held; 0 when all are.
+  int16_t Take();
+  void Give(int32_t number);
+  bool InUse(int32_t number) const;
+
+ private:
+  uint16_t used_ = 0;  // bit n set: number n held
+};
 
 class TWindow : public TGroup {
  public:
-  /// Takes the lowest free window number 1..9 unless number is wnNoNumber,
-  /// and inserts its frame.
-  TWindow(const TRect& bounds, const ShortString& title, int32_t number);
+  /// Takes the lowest free number of numbers (none, 0, for null) and
+  /// inserts its frame.
+  TWindow(const TRect& bounds, const ShortString& title, WindowNumbers* numbers);
   ~TWindow() override;
 
   static std::unique_ptr<TWindow> Load(TStream& s);
@@ -35,7 +44,11 @@ class TWindow : public TGroup {
   virtual std::unique_ptr<TFrame> InitFrame();
 
  protected:
+  /// A loaded window holds its stored number in no desktop.
   explicit TWindow(TStream& s);
+
+ private:
+  WindowNumbers* numbers_ = nullptr;  // where Number goes back to
 };
 
 class TDialog : public TWindow {
@@ -47,5 +60,4 @@ class TDialog : public TWindow {
   explicit TDialog(TStream& s);
 };
 
-/// True when a window holds the number (1 to 9).
-bool WindowNumberInUse(int32_t number);
+

@@ -100,11 +100,6 @@ InScratchDir::~InScratchDir() {
 }
 
 void CheckCleanState() {
-  for (int n = 1; n <= 9; ++n)
-    if (WindowNumberInUse(n)) {
-      std::fprintf(stderr, "rescomp fuzz: window number %d still in use after the run\n", n);
-      std::abort();
-    }
   if (view_store::GroupBeingStored() || view_load::GroupBeingLoaded()) {
     std::fprintf(stderr, "rescomp fuzz: a store or load context outlived the run\n");
     std::abort();

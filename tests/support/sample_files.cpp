@@ -48,9 +48,8 @@ std::unique_ptr<TStatusLine> SampleStatusLine() {
                                        NewStatusDef(0, 0xFFFF, NewStatusKey("~F1~ Help", 0x3B00, 9, nullptr), nullptr));
 }
 
-void FillEditorCommands() {
-  TEditorCommandTable& t = EditorCommandTable();
-  t.Clear();
+void FillEditorCommands(TEditorCommands& commands) {
+  TEditorCommandTable& t = commands.Table;
   t.Count = 2;
   t.Entries[0] = TEditorCommand{{2049, 19200, 0}, {'K', 0}, {'K', 'b'}};
   t.Entries[1] = TEditorCommand{{2050, -1, 7}, {0, 0}, {0, 0}};
@@ -71,8 +70,8 @@ std::string SampleResourceFile(SampleLayout* layout) {
   res->Put(status.get(), 2);
   auto dialog = SampleDialog(layout);
   res->Put(dialog.get(), 0);
-  FillEditorCommands();
   TEditorCommands commands;
+  FillEditorCommands(commands);
   res->Put(&commands, 3);
   auto menu = SampleMenuBar();
   res->Put(menu.get(), 1);
