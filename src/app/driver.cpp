@@ -1,27 +1,18 @@
 #include "app/driver.h"
 
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "dialogs/dialog_compiler.h"
-#include "views/editor_commands.h"
-#include "base/error.h"
-#include "config/ini_file.h"
 #include "app/startup.h"
+#include "base/error.h"
 #include "base/text_utils.h"
-#include "pascal/define_list.h"
-#include "pascal/ident_table.h"
-#include "pascal/pascal_scanner.h"
+#include "config/ini_file.h"
+#include "dialogs/compile_session.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "streams/stream.h"
-#include "streams/stream_registry.h"
-#include "strings/language_compiler.h"
-#include "strings/str_list.h"
-#include "strings/string_access.h"
-#include "views/view_registry.h"
 
 namespace {
 
@@ -66,13 +57,6 @@ ShortString PlatformArgument() {
   Fatal("Invalid parameter \"" + arg + "\".");
 }
 
-void RegisterStorableTypes(StreamRegistry& types, MessageSink& out) {
-  auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
-  if (!types.Register(StrListMakerRec())) refused(StrListMakerRec().ObjType);
-  for (uint32_t id : RegisterViewTypes(types)) refused(id);
-  if (!types.Register(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
-}
-
 // Calls action for every blank-separated word of a Controls list.
 template <class Action>
 void ForEachWord(ShortString list, Action action) {
@@ -115,10 +99,8 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
   return inputs;
 }
 
-void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& idents, TDefineList& defines,
-                 LanguageFiles& files, const platform::InputFiles& inputs, LanguageStrings& strings,
-                 MessageSink& out) {
-  platform::TextFileOpener& disk = platform::DiskFiles();
+void RunLanguage(const ShortString& language, TIniFile& config, CompileSession& session, LanguageFiles& files,
+                 const platform::InputFiles& inputs) {
   bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
   if (compile) {
     files.LngInput = config.GetValue(language, "LngInput");
@@ -126,14 +108,13 @@ void RunLanguage(const ShortString& language, TIniFile& config, TIdentTable& ide
     files.LngOutput = config.GetValue(language, "LngOutput");
     if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
   }
-  CompileStrings(compile, StringCompileInput{idents, defines, disk, out, strings, files.LngInput, files.LngOutput, &inputs});
+  session.CompileStrings(compile, files.LngInput, files.LngOutput, &inputs);
   files.DlgInput = config.GetValue(language, "DlgInput");
   if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
   files.DlgOutput = config.GetValue(language, "DlgOutput");
   if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  CompileDialogs(DialogCompileInput{idents, defines, disk, out, strings, files.DlgInput, files.DlgOutput, &inputs});
-  strings.Release();
-  idents.ClearUsedMarks();
+  session.CompileDialogs(files.DlgInput, files.DlgOutput, &inputs);
+  session.EndLanguage();
 }
 
 void RunPhases(MessageSink& out) {
@@ -148,23 +129,15 @@ void RunPhases(MessageSink& out) {
   TIniFile config(configName, status);
   if (status != stOk) Fatal("File " + configName + " not found.");
 
-  // Everything the compile keeps beyond one phase is owned here.
-  StreamRegistry types;
-  RegisterStorableTypes(types, out);
-  LanguageStrings strings(types);
-  strings.SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
-  TIdentTable idents(10, 10);
-  idents.ReadParserSection(config.SectionLines("Parser"));
-  TDefineList defines(SymbolArguments());
-  platform::TextFileOpener& disk = platform::DiskFiles();
-  ForEachWord(config.GetValue("Controls", "Defines"),
-              [&](const ShortString& name) { defines.ReadDefinesFile(name, disk); });
-  ForEachWord(config.GetValue("Controls", "Indexes"),
-              [&](const ShortString& name) { ScanPascalUnit(idents, name, disk, out); });
+  CompileSession session(SymbolArguments(), out, platform::DiskFiles());
+  session.Strings().SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
+  session.ReadParserSection(config.SectionLines("Parser"));
+  ForEachWord(config.GetValue("Controls", "Defines"), [&](const ShortString& name) { session.ReadDefinesFile(name); });
+  ForEachWord(config.GetValue("Controls", "Indexes"), [&](const ShortString& name) { session.ScanUnit(name); });
   const platform::InputFiles inputs = RunInputs(configName, config);
   LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    RunLanguage(language, config, idents, defines, files, inputs, strings, out);
+    RunLanguage(language, config, session, files, inputs);
   });
 }
 

@@ -1,0 +1,42 @@
+#include "dialogs/compile_session.h"
+
+#include <string>
+
+#include "dialogs/dialog_compiler.h"
+#include "pascal/pascal_scanner.h"
+#include "strings/language_compiler.h"
+#include "strings/str_list.h"
+#include "views/editor_commands.h"
+#include "views/view_registry.h"
+
+CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
+                               platform::TextFileOpener& files)
+    : out_(out), files_(files), defines_(symbols) {
+  auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
+  if (!types_.Register(StrListMakerRec())) refused(StrListMakerRec().ObjType);
+  for (uint32_t id : RegisterViewTypes(types_)) refused(id);
+  if (!types_.Register(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
+}
+
+void CompileSession::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
+  idents_.ReadParserSection(lines);
+}
+
+void CompileSession::ReadDefinesFile(const ShortString& name) { defines_.ReadDefinesFile(name, files_); }
+
+void CompileSession::ScanUnit(const ShortString& name) { ScanPascalUnit(idents_, name, files_, out_); }
+
+void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
+                                    const platform::InputFiles* inputs) {
+  ::CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, lngInput, lngOutput, inputs});
+}
+
+void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
+                                    const platform::InputFiles* inputs) {
+  ::CompileDialogs(DialogCompileInput{idents_, defines_, files_, out_, strings_, dlgInput, dlgOutput, inputs});
+}
+
+void CompileSession::EndLanguage() {
+  strings_.Release();
+  idents_.ClearUsedMarks();
+}

@@ -1,0 +1,51 @@
+// One compile: everything it owns beyond one phase, and the phases that the
+// driver runs in its order. Two sessions share nothing, so they may compile
+// one after the other or side by side on two threads.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "base/error.h"
+#include "base/short_string.h"
+#include "pascal/define_list.h"
+#include "pascal/ident_table.h"
+#include "streams/stream_registry.h"
+#include "strings/string_access.h"
+
+namespace platform {
+class InputFiles;
+class TextFileOpener;
+}  // namespace platform
+
+class CompileSession {
+ public:
+  /// Registers the storable types (a refused registration is reported on
+  /// out, as "RegisterError, ObjType=" and the id) and creates the
+  /// conditional symbols: VER20, VIRTUALPASCAL and the given ones, or OS2
+  /// when there are none. Sources are opened through files.
+  CompileSession(const std::vector<ShortString>& symbols, MessageSink& out, platform::TextFileOpener& files);
+
+  /// One identifier group per CONST or TYPE line of the [Parser] section.
+  void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
+  void ReadDefinesFile(const ShortString& name);
+  void ScanUnit(const ShortString& name);
+  /// The string compiler of one language (compile: its ProcessDLs is YES).
+  void CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
+                      const platform::InputFiles* inputs);
+  /// The dialog compiler of one language.
+  void CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput, const platform::InputFiles* inputs);
+  /// The clean-up after each language: its strings go, the Used marks are cleared.
+  void EndLanguage();
+
+  LanguageStrings& Strings() { return strings_; }
+  TIdentTable& Idents() { return idents_; }
+
+ private:
+  MessageSink& out_;
+  platform::TextFileOpener& files_;
+  StreamRegistry types_;
+  LanguageStrings strings_{types_};
+  TIdentTable idents_{10, 10};
+  TDefineList defines_;
+};
