@@ -111,6 +111,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   strings.Release();
   g_idents->ClearUsedMarks();
-  fuzzing::CheckCleanState();
   return 0;
 }

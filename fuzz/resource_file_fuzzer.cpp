@@ -22,6 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     inspect::ReportText(report);
     inspect::ReportJson(report);
   });
-  fuzzing::CheckCleanState();
   return 0;
 }

@@ -1,13 +1,12 @@
 #include "resdump/describe.h"
 
-#include "resdump/inspect.h"
-
 #include <algorithm>
 
-#include "views/editor_commands.h"
+#include "resdump/inspect.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "views/color_dialog.h"
+#include "views/editor_commands.h"
 #include "views/controls.h"
 #include "views/fm_controls.h"
 #include "views/fm_dialogs.h"

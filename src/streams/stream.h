@@ -39,6 +39,8 @@ inline std::array<uint8_t, 4> LittleEndian32(uint32_t v) {
 }
 
 class StreamRegistry;
+/// What the object layer keeps while the subviews of groups load; its own.
+struct ObjectLoadContext;
 
 class TStream : public TObject {
  public:
@@ -48,6 +50,10 @@ class TStream : public TObject {
   int32_t Position = 0;
   /// The types Get and Put know; without one, no object is read or written.
   const StreamRegistry* Registry = nullptr;
+  /// Kept by the objects stored and loaded on this stream: the group whose
+  /// subviews are being stored, and the groups being loaded, innermost first.
+  const TObject* StoringGroup = nullptr;
+  ObjectLoadContext* Loading = nullptr;
 
   /// Records a failure.
   virtual void Error(int32_t code, int32_t info);

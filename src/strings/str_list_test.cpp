@@ -1,13 +1,12 @@
 #include "strings/str_list.h"
 
-#include "streams/stream_registry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "streams/stream.h"
+#include "streams/stream_registry.h"
 #include "support/test_support.h"
 
 namespace {

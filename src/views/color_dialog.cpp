@@ -272,7 +272,7 @@ TColorDialog::TColorDialog(TStream& s) : TDialog(s) {
 
 std::unique_ptr<TColorDialog> TColorDialog::Load(TStream& s) {
   std::unique_ptr<TColorDialog> dialog(new TColorDialog(s));
-  dialog->AwakenAfterLoad();
+  dialog->AwakenAfterLoad(s);
   return dialog;
 }
 

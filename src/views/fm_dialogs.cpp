@@ -17,7 +17,7 @@ const TDriveSettings& SharedDriveSettings() {
 
 std::unique_ptr<TDriveDialog> TDriveDialog::Load(TStream& s) {
   std::unique_ptr<TDriveDialog> dialog(new TDriveDialog(s));
-  dialog->AwakenAfterLoad();
+  dialog->AwakenAfterLoad(s);
   return dialog;
 }
 
@@ -65,6 +65,6 @@ TSaverDialog::TSaverDialog(LanguageStrings& strings) : TDialog(TRect(0, 0, 57, 2
 
 std::unique_ptr<TSaverDialog> TSaverDialog::Load(TStream& s) {
   std::unique_ptr<TSaverDialog> dialog(new TSaverDialog(s));
-  dialog->AwakenAfterLoad();
+  dialog->AwakenAfterLoad(s);
   return dialog;
 }

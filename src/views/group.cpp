@@ -5,65 +5,62 @@
 #include "streams/stream.h"
 
 // ---------------------------------------------------------------------------
-// Store and load contexts
+// Store and load contexts: kept on the stream, so that every stream, and so
+// every compile, has its own.
+
+namespace {
+struct PendingPeer {
+  int32_t index;
+  TView* holder;
+  std::function<void(TView*)> assign;
+};
+}  // namespace
+
+struct ObjectLoadContext {
+  const TGroup* group;
+  std::vector<PendingPeer> pending;
+  ObjectLoadContext* outer;
+};
 
 namespace {
 
-struct PendingPeer {
-  int32_t index;
-  const TView* holder;
-  std::function<void(TView*)> assign;
-};
-
-struct LoadContext {
-  const TGroup* group;
-  std::vector<PendingPeer> pending;
-  LoadContext* outer;
-};
-
-LoadContext* g_loading = nullptr;
-
-/// Makes a group the one being stored for the lifetime of the object.
+/// Makes a group the one being stored on the stream for the lifetime of the object.
 class StoreScope {
  public:
-  explicit StoreScope(const TGroup* group) : saved_(view_store::detail::g_storing) {
-    view_store::detail::g_storing = group;
-  }
-  ~StoreScope() { view_store::detail::g_storing = saved_; }
+  StoreScope(TStream& s, const TGroup* group) : s_(s), saved_(s.StoringGroup) { s.StoringGroup = group; }
+  ~StoreScope() { s_.StoringGroup = saved_; }
 
  private:
-  const TGroup* saved_;
+  TStream& s_;
+  const TObject* saved_;
 };
 
 /// Makes a group the one being loaded, with its own table of pending peers.
 class LoadScope {
  public:
-  explicit LoadScope(const TGroup* group) : context_{group, {}, g_loading} { g_loading = &context_; }
-  ~LoadScope() { g_loading = context_.outer; }
-  LoadContext& context() { return context_; }
+  LoadScope(TStream& s, const TGroup* group) : s_(s), context_{group, {}, s.Loading} { s.Loading = &context_; }
+  ~LoadScope() { s_.Loading = context_.outer; }
+  ObjectLoadContext& context() { return context_; }
 
  private:
-  LoadContext context_;
+  TStream& s_;
+  ObjectLoadContext context_;
 };
 
 }  // namespace
 
-namespace view_store::detail {
-const TGroup* g_storing = nullptr;
-}  // namespace view_store::detail
-
 namespace view_load {
 
-const TGroup* GroupBeingLoaded() { return g_loading ? g_loading->group : nullptr; }
+const TGroup* GroupBeingLoaded(const TStream& s) { return s.Loading ? s.Loading->group : nullptr; }
 
-void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign) {
-  if (!g_loading || index == 0) return;
-  holder->peersPending_ = true;
-  g_loading->pending.push_back(PendingPeer{index, holder, std::move(assign)});
+void DeferPeer(TStream& s, TView* holder, int32_t index, std::function<void(TView*)> assign) {
+  if (!s.Loading || index == 0) return;
+  holder->peersPendingIn_ = s.Loading;
+  s.Loading->pending.push_back(PendingPeer{index, holder, std::move(assign)});
 }
 
-void ForgetPeers(const TView* holder) {
-  for (LoadContext* c = g_loading; c; c = c->outer)
+void ForgetPeers(ObjectLoadContext* context, const TView* holder) {
+  for (ObjectLoadContext* c = context; c; c = c->outer)
     std::erase_if(c->pending, [holder](const PendingPeer& p) { return p.holder == holder; });
 }
 
@@ -80,7 +77,7 @@ TGroup::TGroup(const TRect& bounds) : TView(bounds) {
 
 TGroup::TGroup(TStream& s) : TView(s) {
   Clip = GetExtent();
-  LoadScope scope(this);
+  LoadScope scope(s, this);
   int32_t count = s.ReadI32();
   // The stored order is first to last; each would go in at the far end of
   // the list, so the list is laid out once all of them are read.
@@ -102,8 +99,10 @@ TGroup::TGroup(TStream& s) : TView(s) {
   TView* current = GetSubViewPtr(s);
   // Resolve the peers against the finished list; an index beyond it stays null.
   std::vector<PendingPeer> pending = std::move(scope.context().pending);
-  for (PendingPeer& p : pending)
+  for (PendingPeer& p : pending) {
+    p.holder->peersPendingIn_ = nullptr;  // its load is over
     if (p.index >= 1 && p.index <= Count()) p.assign(ViewAt(static_cast<size_t>(p.index - 1)));
+  }
   SetCurrent(current, SelectMode::Normal);
 }
 
@@ -114,17 +113,17 @@ TGroup::~TGroup() {
 
 std::unique_ptr<TGroup> TGroup::Load(TStream& s) {
   std::unique_ptr<TGroup> group(new TGroup(s));
-  group->AwakenAfterLoad();
+  group->AwakenAfterLoad(s);
   return group;
 }
 
-void TGroup::AwakenAfterLoad() {
-  if (!view_load::GroupBeingLoaded()) Awaken();
+void TGroup::AwakenAfterLoad(const TStream& s) {
+  if (!view_load::GroupBeingLoaded(s)) Awaken();
 }
 
 void TGroup::Store(TStream& s) const {
   TView::Store(s);
-  StoreScope scope(this);
+  StoreScope scope(s, this);
   s.WriteI32(Count());
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) s.Put(it->get());
   PutSubViewPtr(s, Current);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "streams/stream.h"
 #include "views/view.h"
 #include "views/view_storage.h"
 
@@ -98,7 +99,7 @@ class TGroup : public TView {
   explicit TGroup(TStream& s);
   /// Calls Awaken when no enclosing group is being loaded; the static Load of
   /// every group type calls it on the finished object.
-  void AwakenAfterLoad();
+  void AwakenAfterLoad(const TStream& s);
 
  private:
   /// The rest of InsertBefore once the view is accepted: centres and hides
@@ -125,20 +126,18 @@ class TGroup : public TView {
 };
 
 namespace view_store {
-namespace detail {
-extern const TGroup* g_storing;  // asked once for every peer reference written
-}  // namespace detail
-/// The group whose subview list is being stored, or null.
-inline const TGroup* GroupBeingStored() { return detail::g_storing; }
+/// The group whose subview list is being stored on the stream, or null.
+inline const TGroup* GroupBeingStored(const TStream& s) { return static_cast<const TGroup*>(s.StoringGroup); }
 }  // namespace view_store
 
 namespace view_load {
-/// The group whose subviews are being loaded, or null.
-const TGroup* GroupBeingLoaded();
+/// The group whose subviews are being loaded from the stream, or null.
+const TGroup* GroupBeingLoaded(const TStream& s);
 /// Records a peer reference of a view being loaded, resolved against the
 /// group being loaded when it finishes; nothing outside a group load or for
 /// index 0.
-void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
-/// Drops the pending references of a view that goes away before they are resolved.
-void ForgetPeers(const TView* holder);
+void DeferPeer(TStream& s, TView* holder, int32_t index, std::function<void(TView*)> assign);
+/// Drops the pending references of a view that goes away before they are
+/// resolved, from the load they wait in and the ones around it.
+void ForgetPeers(ObjectLoadContext* context, const TView* holder);
 }  // namespace view_load

@@ -47,8 +47,8 @@ std::unique_ptr<TListViewer> TListViewer::Load(TStream& s) {
 void TListViewer::Store(TStream& s) const {
   TView::Store(s);
   FieldBlock f(s);
-  f.I32(PeerIndex(HScrollBar));
-  f.I32(PeerIndex(VScrollBar));
+  f.I32(PeerIndex(s, HScrollBar));
+  f.I32(PeerIndex(s, VScrollBar));
   f.I32(NumCols);
   f.I32(TopItem);
   f.I32(Focused);

@@ -20,7 +20,7 @@ TView::TView(TStream& s) {
 }
 
 TView::~TView() {
-  if (peersPending_) view_load::ForgetPeers(this);
+  if (peersPendingIn_) view_load::ForgetPeers(peersPendingIn_, this);
 }
 
 std::unique_ptr<TView> TView::Load(TStream& s) { return std::unique_ptr<TView>(new TView(s)); }
@@ -79,17 +79,17 @@ bool TView::CommandEnabled(int32_t command, const TCommandState& state) {
   return command == 30 || ::CommandEnabled(command, state);
 }
 
-void TView::PutPeerViewPtr(TStream& s, const TView* peer) const { s.WriteI32(PeerIndex(peer)); }
+void TView::PutPeerViewPtr(TStream& s, const TView* peer) const { s.WriteI32(PeerIndex(s, peer)); }
 
-int32_t TView::PeerIndex(const TView* peer) const {
-  const TGroup* group = view_store::GroupBeingStored();
+int32_t TView::PeerIndex(const TStream& s, const TView* peer) const {
+  const TGroup* group = view_store::GroupBeingStored(s);
   return group && peer ? group->IndexOf(peer) : 0;
 }
 
 int32_t TView::ReadPeerIndex(TStream& s) { return s.ReadI32(); }
 
-void TView::DeferPeer(int32_t index, std::function<void(TView*)> assign) {
-  view_load::DeferPeer(this, index, std::move(assign));
+void TView::DeferPeer(TStream& s, int32_t index, std::function<void(TView*)> assign) {
+  view_load::DeferPeer(s, this, index, std::move(assign));
 }
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {

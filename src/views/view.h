@@ -14,9 +14,10 @@
 class TStream;
 class TGroup;
 class TView;
+struct ObjectLoadContext;
 
 namespace view_load {
-void DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
+void DeferPeer(TStream& s, TView* holder, int32_t index, std::function<void(TView*)> assign);
 }  // namespace view_load
 
 // State flags (State).
@@ -123,28 +124,29 @@ class TView : public TObject {
   /// group store, or when the peer is not a subview of that group.
   void PutPeerViewPtr(TStream& s, const TView* peer) const;
   /// The index PutPeerViewPtr writes, for a field block.
-  int32_t PeerIndex(const TView* peer) const;
+  int32_t PeerIndex(const TStream& s, const TView* peer) const;
   /// Reads a peer index; the field is filled in when the enclosing group has
   /// finished loading (null outside a group load, for 0, or for a view of
   /// another type).
   template <class T>
   void GetPeerViewPtr(TStream& s, T*& field) {
     field = nullptr;
-    DeferPeer(ReadPeerIndex(s), [&field](TView* v) { field = dynamic_cast<T*>(v); });
+    DeferPeer(s, ReadPeerIndex(s), [&field](TView* v) { field = dynamic_cast<T*>(v); });
   }
 
  private:
   friend class TGroup;
-  friend void view_load::DeferPeer(TView* holder, int32_t index, std::function<void(TView*)> assign);
+  friend void view_load::DeferPeer(TStream& s, TView* holder, int32_t index, std::function<void(TView*)> assign);
 
   static int32_t ReadPeerIndex(TStream& s);
-  void DeferPeer(int32_t index, std::function<void(TView*)> assign);
+  void DeferPeer(TStream& s, int32_t index, std::function<void(TView*)> assign);
 
   // Index of this view in its owner's subview array (see TGroup::subviews_).
   uint32_t slot_ = 0;
-  // Set once a peer reference of this view waits for its group's load to
-  // finish: only such a view has anything to withdraw when it goes away.
-  bool peersPending_ = false;
+  // Where a peer reference of this view waits for its group's load to
+  // finish, until it is resolved: only such a view has anything to withdraw
+  // when it goes away.
+  ObjectLoadContext* peersPendingIn_ = nullptr;
 };
 
 /// The window frame: a view of its own type with the plain view form.

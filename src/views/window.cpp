@@ -74,7 +74,7 @@ TWindow::~TWindow() {
 
 std::unique_ptr<TWindow> TWindow::Load(TStream& s) {
   std::unique_ptr<TWindow> window(new TWindow(s));
-  window->AwakenAfterLoad();
+  window->AwakenAfterLoad(s);
   return window;
 }
 
@@ -110,6 +110,6 @@ TDialog::TDialog(TStream& s) : TWindow(s) {
 
 std::unique_ptr<TDialog> TDialog::Load(TStream& s) {
   std::unique_ptr<TDialog> dialog(new TDialog(s));
-  dialog->AwakenAfterLoad();
+  dialog->AwakenAfterLoad(s);
   return dialog;
 }

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "views/group.h"
-#include "views/window.h"
 
 namespace fuzzing {
 namespace {
@@ -99,11 +97,5 @@ InScratchDir::~InScratchDir() {
   close(saved_);
 }
 
-void CheckCleanState() {
-  if (view_store::GroupBeingStored() || view_load::GroupBeingLoaded()) {
-    std::fprintf(stderr, "rescomp fuzz: a store or load context outlived the run\n");
-    std::abort();
-  }
-}
 
 }  // namespace fuzzing

@@ -61,8 +61,4 @@ class InScratchDir {
   int saved_;  // descriptor of the folder to return to
 };
 
-/// Stops the fuzzer (as a crash it reports) when process-wide state that a run
-/// must leave clean was left set: window numbers, the store and load contexts.
-void CheckCleanState();
-
 }  // namespace fuzzing
