@@ -21,6 +21,7 @@ void ZeroFill(void* buf, int32_t count) {
 void TStream::Error(int32_t code, int32_t info) {
   Status = code;
   ErrorInfo = info;
+  EndWriteBuffer();
 }
 
 int32_t TStream::GetPos() { return Status == stOk ? Position : -1; }
@@ -57,15 +58,8 @@ ShortString TStream::ReadStr() {
   return ShortString(std::string_view(buf, len));
 }
 
-void TStream::WriteStr(const ShortString& s) {
+void TStream::WriteStrSlow(const ShortString& s) {
   uint8_t len = static_cast<uint8_t>(s.size());
-  if (WindowHasRoom(len + 1)) {
-    // What the two writes below would do, with one check.
-    uint8_t* dest = TakeWindow(len + 1);
-    dest[0] = len;
-    std::memcpy(dest + 1, s.data(), len);
-    return;
-  }
   WriteU8(len);
   if (len) WriteBytes(s.data(), len);
 }
@@ -177,7 +171,7 @@ void TFileStream::Read(void* buf, int32_t count) {
   if (Status != stOk) ZeroFill(buf, count);
 }
 
-void TFileStream::Write(const void* buf, int32_t count) {
+void TFileStream::WriteSlow(const void* buf, int32_t count) {
   if (!IsOpen()) {
     Error(stWriteError, kClosedDetail);
     return;
@@ -292,7 +286,7 @@ void TBufStream::Read(void* buf, int32_t count) {
   } else {
     if (LastMode == 2) Flush();
     LastMode = 1;
-    CloseWriteWindow();
+    EndWriteBuffer();
     while (count > 0 && Status == stOk) {
       if (BufPtr == BufEnd) {
         int32_t n = std::min(BufSize, Size - Position);
@@ -318,21 +312,8 @@ void TBufStream::Read(void* buf, int32_t count) {
   if (Status != stOk) ZeroFill(dest, count);
 }
 
-void TBufStream::Write(const void* buf, int32_t count) {
+void TBufStream::WriteSlow(const void* buf, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(buf);
-  if (LastMode == 2 && Status == stOk && count >= 0 && count <= BufSize - BufPtr && IsOpen()) {
-    // The common case of a small field that fits in the buffer.
-    uint8_t* dest = buffer_.get() + BufPtr;
-    if (count <= 8) {
-      for (int32_t i = 0; i < count; ++i) dest[i] = src[i];
-    } else {
-      std::memcpy(dest, src, static_cast<size_t>(count));
-    }
-    BufPtr += count;
-    Position += count;
-    if (Position > Size) Size = Position;
-    return;
-  }
   if (!IsOpen()) {
     Error(stWriteError, kClosedDetail);
     return;
@@ -344,9 +325,9 @@ void TBufStream::Write(const void* buf, int32_t count) {
     if (Status == stOk && !FileSeek(Position, &err)) Error(stSeekError, err);
   }
   LastMode = 2;
-  // From now on a field that fits is copied by WriteBytes as the fast path
-  // above would copy it.
-  OpenWriteWindow(buffer_.get(), &BufPtr, BufSize);
+  // From now on a write that fits is copied by WriteBytes as the loop below
+  // would copy it.
+  if (Status == stOk) SetWriteBuffer(buffer_.get(), BufSize);
   while (count > 0 && Status == stOk) {
     if (BufPtr == BufSize) {
       int32_t done = 0;
@@ -421,7 +402,7 @@ void TBufStream::Open(uint16_t mode) {
   BufPtr = 0;
   BufEnd = 0;
   LastMode = 0;
-  CloseWriteWindow();
+  EndWriteBuffer();
   TFileStream::Open(mode);
 }
 
@@ -429,7 +410,7 @@ void TBufStream::Close() {
   Flush();
   TFileStream::Close();
   LastMode = 0;
-  CloseWriteWindow();
+  EndWriteBuffer();
 }
 
 bool TBufStream::Commit() {
@@ -437,7 +418,7 @@ bool TBufStream::Commit() {
   BufPtr = 0;
   BufEnd = 0;
   LastMode = 0;
-  CloseWriteWindow();
+  EndWriteBuffer();
   return ok;
 }
 
@@ -480,7 +461,7 @@ void TMemoryStream::Read(void* buf, int32_t count) {
   if (Status != stOk) ZeroFill(dest, count);
 }
 
-void TMemoryStream::Write(const void* buf, int32_t count) {
+void TMemoryStream::WriteSlow(const void* buf, int32_t count) {
   if (Status != stOk || count <= 0) return;
   const uint8_t* src = static_cast<const uint8_t*>(buf);
   int64_t end = static_cast<int64_t>(Position) + count;

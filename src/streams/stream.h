@@ -55,7 +55,8 @@ class TStream : public TObject {
   const TObject* StoringGroup = nullptr;
   ObjectLoadContext* Loading = nullptr;
 
-  /// Records a failure.
+  /// Records a failure; from then on every write takes WriteSlow (an
+  /// override must call this one).
   virtual void Error(int32_t code, int32_t info);
   virtual void Flush() {}
   /// Position, or -1 while Status is not 0.
@@ -65,7 +66,6 @@ class TStream : public TObject {
   virtual void Read(void* buf, int32_t count) = 0;
   virtual void Seek(int32_t pos) = 0;
   virtual void Truncate() = 0;
-  virtual void Write(const void* buf, int32_t count) = 0;
   virtual void Open(uint16_t /*mode*/) {}
   virtual void Close() {}
   /// Makes what was written final: flushes and, for a file, closes it and
@@ -83,14 +83,16 @@ class TStream : public TObject {
   int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
   uint32_t ReadU32();
   int32_t ReadI32() { return static_cast<int32_t>(ReadU32()); }
-  /// Writes the bytes: in place while an open write window has room for
-  /// them, otherwise through Write; the effect is the same either way.
+  /// Writes the bytes: copied into the buffer when they fit in its room,
+  /// otherwise through WriteSlow; the effect is the same either way. A count
+  /// of 0 or less always goes to WriteSlow (on a closed file it is an error).
   void WriteBytes(const void* buf, int32_t count) {
-    if (WindowHasRoom(count))
-      std::memcpy(TakeWindow(count), buf, static_cast<size_t>(count));
+    if (count > 0 && count <= bufLimit_ - BufPtr)
+      std::memcpy(Claim(count), buf, static_cast<size_t>(count));
     else
-      Write(buf, count);
+      WriteSlow(buf, count);
   }
+  void Write(const void* buf, int32_t count) { WriteBytes(buf, count); }
   void WriteU8(uint8_t v) { WriteBytes(&v, 1); }
   void WriteU16(uint16_t v) { WriteBytes(LittleEndian16(v).data(), 2); }
   void WriteU32(uint32_t v) { WriteBytes(LittleEndian32(v).data(), 4); }
@@ -101,7 +103,16 @@ class TStream : public TObject {
   /// Reads a length byte and that many bytes; an empty string stands for null.
   ShortString ReadStr();
   /// Writes a length byte and the bytes; null and empty are the single byte 0.
-  void WriteStr(const ShortString& s);
+  void WriteStr(const ShortString& s) {
+    const int32_t len = static_cast<int32_t>(s.size());
+    if (len + 1 <= bufLimit_ - BufPtr) {
+      uint8_t* dest = Claim(len + 1);
+      dest[0] = static_cast<uint8_t>(len);
+      std::memcpy(dest + 1, s.data(), static_cast<size_t>(len));
+    } else {
+      WriteStrSlow(s);
+    }
+  }
   /// Copies count bytes from another stream, as if in chunks of at most 32768
   /// read from the source and written here.
   void CopyFrom(TStream& source, int32_t count);
@@ -118,40 +129,46 @@ class TStream : public TObject {
   /// and then nothing has happened.
   virtual bool CopyIntoBuffer(TStream& /*source*/, int32_t /*count*/) { return false; }
 
-  /// Lets WriteBytes copy into a buffer without the virtual call: a write of
-  /// at most size - *used bytes lands at base + *used and adds its length to
-  /// *used, Position and (past the end) Size. Open it only while Write would
-  /// do exactly that for such a write, and close it as soon as it would not.
-  void OpenWriteWindow(uint8_t* base, int32_t* used, int32_t size) {
-    windowBase_ = base;
-    windowUsed_ = used;
-    windowSize_ = size;
+  /// Writes what the buffer has no room for: all of every write to a stream
+  /// without a buffer; for a buffered one the way into writing, where a
+  /// full buffer goes to the file and is filled again.
+  virtual void WriteSlow(const void* buf, int32_t count) = 0;
+
+  /// Bytes in the buffer of a buffered stream: where the next byte written
+  /// goes (or, reading, comes from). Never negative.
+  int32_t BufPtr = 0;
+
+  /// Lets a write of at most limit - BufPtr bytes land at buf + BufPtr and add
+  /// its length to BufPtr, Position and (past the end) Size without
+  /// WriteSlow. Set it only while WriteSlow would do exactly that for such a
+  /// write, and end it as soon as it would not; Error ends it too.
+  void SetWriteBuffer(uint8_t* buf, int32_t limit) {
+    buf_ = buf;
+    bufLimit_ = limit;
   }
-  void CloseWriteWindow() { windowBase_ = nullptr; }
-  bool WindowHasRoom(int32_t count) const {
-    return windowBase_ && Status == stOk && count >= 0 && count <= windowSize_ - *windowUsed_;
-  }
-  /// Claims count bytes of the window, as Write would account for them, and
-  /// returns where they go.
-  uint8_t* TakeWindow(int32_t count) {
-    uint8_t* dest = windowBase_ + *windowUsed_;
-    *windowUsed_ += count;
+  void EndWriteBuffer() { bufLimit_ = 0; }
+
+ private:
+  void WriteStrSlow(const ShortString& s);
+  /// Takes count bytes of the buffer's room, as WriteSlow accounts for them,
+  /// and returns where they go.
+  uint8_t* Claim(int32_t count) {
+    uint8_t* dest = buf_ + BufPtr;
+    BufPtr += count;
     Position += count;
     if (Position > Size) Size = Position;
     return dest;
   }
 
- private:
-  // Stored forms are written a field of one to four bytes at a time; these
-  // keep such a field from costing a virtual call while the buffer has room.
-  uint8_t* windowBase_ = nullptr;
-  int32_t* windowUsed_ = nullptr;
-  int32_t windowSize_ = 0;
+  uint8_t* buf_ = nullptr;
+  int32_t bufLimit_ = 0;  // 0: no room, every write takes WriteSlow
 };
 
-/// Gathers a run of fixed-size fields and writes them as one block when it
-/// goes out of scope (or on Flush): the same bytes in the same order as the
-/// stream's own WriteU8/U16/U32, for one buffer check instead of one a field.
+/// Gathers a run of fixed-size fields in a 64-byte block of its own and hands
+/// them to the stream with one WriteBytes: when the next field would not fit,
+/// on Flush and when it goes out of scope. The stream receives the same bytes
+/// in the same order as from its own WriteU8/U16/U32, but the buffer's room
+/// and the stream's counters are touched once a block, not once a field.
 /// Write nothing else to the stream while fields are pending.
 class FieldBlock {
  public:
@@ -167,7 +184,8 @@ class FieldBlock {
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void Bool(bool v) { U8(v ? 1 : 0); }
 
-  /// Hands the pending fields to the stream.
+  /// Hands the pending fields to the stream; with none pending, the stream
+  /// is not touched.
   void Flush() {
     if (used_) s_.WriteBytes(bytes_, used_);
     used_ = 0;
@@ -213,13 +231,13 @@ class TFileStream : public TStream {
   void Read(void* buf, int32_t count) override;
   void Seek(int32_t pos) override;
   void Truncate() override;
-  void Write(const void* buf, int32_t count) override;
   void Open(uint16_t mode) override;
   /// Closes the file; a failure to close is recorded as a write error.
   void Close() override;
   bool Commit() override;
 
  protected:
+  void WriteSlow(const void* buf, int32_t count) override;
   bool IsOpen() const { return file_.IsOpen(); }
   /// Opens or creates the file for the mode; returns the system's error code.
   int OpenFile(uint16_t mode, FileCreation how = FileCreation::kByMode);
@@ -241,17 +259,17 @@ class TBufStream : public TFileStream {
   void Read(void* buf, int32_t count) override;
   void Seek(int32_t pos) override;
   void Truncate() override;
-  void Write(const void* buf, int32_t count) override;
   void Open(uint16_t mode) override;
   void Close() override;
   bool Commit() override;
 
   int32_t BufSize = 0;
-  int32_t BufPtr = 0;
+  using TStream::BufPtr;
   int32_t BufEnd = 0;
   uint8_t LastMode = 0;  // 0 none yet, 1 read, 2 write
 
  protected:
+  void WriteSlow(const void* buf, int32_t count) override;
   bool CopyIntoBuffer(TStream& source, int32_t count) override;
 
  private:
@@ -267,11 +285,13 @@ class TMemoryStream : public TStream {
   void Read(void* buf, int32_t count) override;
   void Seek(int32_t pos) override;
   void Truncate() override;
-  void Write(const void* buf, int32_t count) override;
 
   int32_t BlkCount() const { return static_cast<int32_t>(blocks_.size()); }
   int32_t BlkSize = 0;
   int32_t MemSize() const { return BlkCount() * BlkSize; }
+
+ protected:
+  void WriteSlow(const void* buf, int32_t count) override;
 
  private:
   bool SetBlockCount(int64_t count);

@@ -214,6 +214,62 @@ TEST(BufStreamTest, ReadsErrorsAndClosingInterruptInPlaceWrites) {
   EXPECT_EQ(s.Status, stWriteError);
   EXPECT_EQ(s.ErrorInfo, 103);
   EXPECT_EQ(ReadFile(name), "abXY");
+  s.Reset();
+  s.Write("", 0);  // no bytes, but still a write to a closed file
+  EXPECT_EQ(s.Status, stWriteError);
+  EXPECT_EQ(s.ErrorInfo, 103);
+  // Opened again, writes start over at the buffer's start and the file's.
+  s.Reset();
+  s.Open(2);  // read and write access
+  s.WriteU8('Q');
+  EXPECT_EQ(s.BufPtr, 1);
+  EXPECT_EQ(s.GetPos(), 1);
+  s.Flush();
+  EXPECT_EQ(ReadFile(name), "QbXY");
+}
+
+// Clearing BufPtr drops the pending bytes: they never reach the file.
+TEST(BufStreamTest, PendingBytesDroppedByClearingBufPtrNeverReachTheFile) {
+  ScratchDir dir;
+  std::string name = dir.File("d.bin");
+  {
+    TBufStream s(name, smCreate, 64);
+    s.WriteStr("gone");
+    s.BufPtr = 0;
+  }
+  EXPECT_EQ(ReadFile(name), "");
+}
+
+// Fields go out in order whether the stream has a buffer or not; a buffered
+// stream's full buffer reaches the file between two fields.
+TEST(StreamTest, FieldsArriveInOrderWithAndWithoutABuffer) {
+  Bytes expected;
+  auto writeFields = [&expected](TStream& s) {
+    expected = Bytes();
+    for (int i = 0; i < 20; ++i) {
+      s.WriteU8(static_cast<uint8_t>(i));
+      s.WriteI16(static_cast<int16_t>(-i));
+      s.WriteU32(0x01020304u * static_cast<uint32_t>(i));
+      s.WriteBool(i % 2 == 1);
+      expected.u8(static_cast<uint8_t>(i)).i16(static_cast<int16_t>(-i));
+      expected.u32(0x01020304u * static_cast<uint32_t>(i)).u8(i % 2);
+    }
+    s.WriteI32(-2);
+    expected.i32(-2);
+  };
+  TMemoryStream m(0, 0);
+  writeFields(m);
+  std::vector<uint8_t> got(static_cast<size_t>(m.Size));
+  m.Seek(0);
+  m.Read(got.data(), m.Size);
+  EXPECT_BYTES(expected.vec(), got);
+
+  ScratchDir dir;
+  {
+    TBufStream b(dir.File("f.bin"), smCreate, 5);  // not a multiple of any field
+    writeFields(b);
+  }
+  EXPECT_EQ(ReadFile(dir.File("f.bin")), std::string(expected.vec().begin(), expected.vec().end()));
 }
 
 TEST(StreamTest, FieldBlockWritesItsFieldsInOrderAsOneRun) {
@@ -239,6 +295,68 @@ TEST(StreamTest, FieldBlockWritesItsFieldsInOrderAsOneRun) {
   m.Seek(0);
   m.Read(got.data(), m.Size);
   EXPECT_BYTES(expected.vec(), got);
+}
+
+// Pending fields stay in the block until it is full, flushed or gone; a
+// block reaches a buffered stream in its room or, when it does not fit,
+// through the slow path, with the same accounting either way.
+TEST(BufStreamTest, FieldBlockReachesTheStreamOnlyWhenFullFlushedOrGone) {
+  for (int32_t bufSize : {1, 5, 64, 65, 4096}) {
+    SCOPED_TRACE(bufSize);
+    ScratchDir dir;
+    std::string name = dir.File("b.bin");
+    Bytes expected;
+    {
+      TBufStream s(name, smCreate, bufSize);
+      s.WriteU8(0xEE);  // the stream is in write mode before the fields come
+      expected.u8(0xEE);
+      FieldBlock f(s);
+      for (int i = 0; i < 16; ++i) {  // exactly one full block
+        f.I32(-i);
+        expected.i32(-i);
+      }
+      EXPECT_EQ(s.GetPos(), 1);
+      f.U8(7);  // does not fit: the full block goes first
+      expected.u8(7);
+      EXPECT_EQ(s.GetPos(), 65);
+      EXPECT_EQ(s.GetSize(), 65);
+      f.U16(0x0102);
+      expected.u16(0x0102);
+      f.Flush();
+      EXPECT_EQ(s.GetPos(), 68);
+      f.Flush();  // nothing pending: nothing written
+      EXPECT_EQ(s.GetPos(), 68);
+      f.Bool(true);
+      expected.u8(1);
+    }
+    EXPECT_EQ(ReadFile(name), std::string(expected.vec().begin(), expected.vec().end()));
+  }
+}
+
+// A failed stream takes no block, and an empty block is no write at all,
+// so it leaves even a closed file's status alone.
+TEST(BufStreamTest, FieldBlockKeepsTheStatusRules) {
+  ScratchDir dir;
+  std::string name = dir.File("s.bin");
+  TBufStream s(name, smCreate, 64);
+  s.WriteU8('a');
+  s.Error(stError, 5);
+  {
+    FieldBlock f(s);
+    f.U32(0x64636261);
+  }
+  EXPECT_EQ(s.Position, 1);
+  EXPECT_EQ(s.BufPtr, 1);
+  s.Reset();
+  s.Close();
+  { FieldBlock f(s); }
+  EXPECT_EQ(s.Status, stOk);
+  {
+    FieldBlock f(s);
+    f.U8('b');
+  }
+  EXPECT_EQ(s.Status, stWriteError);
+  EXPECT_EQ(ReadFile(name), "a");
 }
 
 TEST(StreamTest, StringsAndIntegersUseTheStoredEncoding) {
