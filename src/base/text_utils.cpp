@@ -10,13 +10,6 @@ namespace {
 
 constexpr const text_detail::CharTables& Tables() { return text_detail::kCharTables; }
 
-int HexDigit(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 size_t SkipBlanks(const ShortString& s, size_t pos) {
@@ -122,13 +115,13 @@ bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replac
   return replaced;
 }
 
-void SqueezeSpaces(ShortString& s) {
-  size_t start = s.view().find("  ");
-  if (start == std::string_view::npos) return;  // nothing to squeeze
+void SqueezeSpaces(ShortString& s) { s.SetSize(SqueezeSpaces(s.MutableData(), s.size())); }
+
+size_t SqueezeSpaces(char* p, size_t n) {
+  size_t start = std::string_view(p, n).find("  ");
+  if (start == std::string_view::npos) return n;
   // Compacts in place from the first double space on; the quote state there
   // is the parity of the quotes before it.
-  char* p = s.MutableData();
-  size_t n = s.size();
   bool quoted = false;
   for (size_t i = 0; i < start; ++i)
     if (p[i] == '"') quoted = !quoted;
@@ -141,7 +134,7 @@ void SqueezeSpaces(ShortString& s) {
     prev = c;
     if (!drop) p[out++] = c;
   }
-  s.SetSize(out);
+  return out;
 }
 
 size_t CStrLen(std::string_view text) {
@@ -171,7 +164,7 @@ bool ParseNumber(std::string_view text, int32_t* value) {
     if (i == text.size()) return false;
     for (; i < text.size(); ++i) {
       unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c < '0' || c > '9') return false;
+      if (!IsDigit(c)) return false;
       v = v * 10 + (c - '0');
       if (v > 2147483647ull) return false;
     }

@@ -44,11 +44,33 @@ inline bool IsBlank(unsigned char c) { return text_detail::kCharTables.blank[c];
 /// Characters that end a symbol or directive word in the directive filters.
 inline bool IsDelimiter(unsigned char c) { return text_detail::kCharTables.delimiter[c]; }
 
+/// Decimal digit: "0" to "9".
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+/// The value of a hexadecimal digit (either letter case), -1 for any other character.
+constexpr int HexDigit(unsigned char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 /// Upper-case and lower-case mapping of one character (code page 866).
 inline unsigned char UpCase(unsigned char c) { return text_detail::kCharTables.up[c]; }
 inline unsigned char LoCase(unsigned char c) { return text_detail::kCharTables.low[c]; }
 /// The whole upper-case mapping, for loops that map every byte.
 inline const std::array<unsigned char, 256>& UpCaseTable() { return text_detail::kCharTables.up; }
+/// Whether the text begins with the prefix when both are upper-cased.
+inline bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  const auto& up = UpCaseTable();
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (up[static_cast<unsigned char>(text[i])] != up[static_cast<unsigned char>(prefix[i])]) return false;
+  return true;
+}
+/// Whether the texts are equal when both are upper-cased.
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithIgnoreCase(a, b);
+}
 
 /// First position at or after pos holding a non-blank, or length + 1.
 size_t SkipBlanks(const ShortString& s, size_t pos);
@@ -105,6 +127,8 @@ size_t TextPos(std::string_view what, const ShortString& s, size_t from = 1);
 bool ReplaceAll(ShortString& s, std::string_view search, std::string_view replacement);
 /// Runs of two or more spaces outside double-quoted parts become one space.
 void SqueezeSpaces(ShortString& s);
+/// The same on n bytes in place; returns the new length.
+size_t SqueezeSpaces(char* text, size_t n);
 /// Length not counting the hot-key marks "~": the width of a title on screen.
 size_t CStrLen(std::string_view text);
 inline size_t CStrLen(const ShortString& s) { return CStrLen(s.view()); }

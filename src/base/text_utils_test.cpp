@@ -99,6 +99,44 @@ TEST(CaseTest, WholeStringsAgreeWithTheByteTable) {
   }
 }
 
+TEST(CaseTest, CompareIgnoringCase) {
+  struct Case {
+    std::string text, prefix;
+    bool startsWith, equals;
+  } cases[] = {
+      {"ProcessDLs=YES", "PROCESSDLS=", true, false},
+      {"abc", "ABC", true, true},
+      {"\xA0\xE0\xF1", "\x80\x90\xF0", true, true},  // code page 866 letters
+      {"\xF0", "\xF1", true, true},
+      {"ab", "abc", false, false},
+      {"abc", "", true, false},
+      {"", "", true, true},
+      {"a_", "A\x7F", false, false},  // "_" and 127 differ by 32 but are no letters
+      {"[", "{", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartsWithIgnoreCase(c.text, c.prefix), c.startsWith) << c.text << " / " << c.prefix;
+    EXPECT_EQ(EqualsIgnoreCase(c.text, c.prefix), c.equals) << c.text << " / " << c.prefix;
+    EXPECT_EQ(EqualsIgnoreCase(c.prefix, c.text), c.equals) << c.prefix << " / " << c.text;
+  }
+}
+
+TEST(NumberTest, DigitClasses) {
+  struct Case {
+    char c;
+    bool digit;
+    int hex;
+  } cases[] = {
+      {'0', true, 0},    {'9', true, 9},    {'/', false, -1},  {':', false, -1}, {'A', false, 10},
+      {'F', false, 15},  {'a', false, 10},  {'f', false, 15},  {'@', false, -1}, {'G', false, -1},
+      {'`', false, -1},  {'g', false, -1},  {'\xB0', false, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDigit(static_cast<unsigned char>(c.c)), c.digit) << c.c;
+    EXPECT_EQ(HexDigit(static_cast<unsigned char>(c.c)), c.hex) << c.c;
+  }
+}
+
 TEST(DelimiterTest, Classes) {
   for (int c : {9, 10, 12, 13, 26, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 58, 59, 60, 61,
                 62, 63, 64, 91, 92, 93, 94, 123, 124, 125})
@@ -137,6 +175,11 @@ TEST(EditTest, SqueezeAndHotKeyLength) {
     ShortString s = S(c.in);
     SqueezeSpaces(s);
     EXPECT_EQ(s, S(c.out)) << c.in;
+    // The in-place form on the bytes of a longer buffer touches none past its length.
+    std::string buffer = c.in + "  \"  ";
+    size_t n = SqueezeSpaces(buffer.data(), c.in.size());
+    EXPECT_EQ(buffer.substr(0, n), c.out) << c.in;
+    EXPECT_EQ(buffer.substr(c.in.size()), "  \"  ") << c.in;
   }
   EXPECT_EQ(CStrLen(S("~O~pen")), 4u);
   EXPECT_EQ(CharPos('b', S("abc")), 2u);

@@ -61,9 +61,10 @@ ShortString TIniSection::LineAt(int32_t index) const {
 }
 
 int32_t TIniSection::IndexOfKey(const ShortString& key) const {
-  ShortString prefix = UpperCase(key) + "=";
+  // A key of 255 bytes leaves no room for the "=": it then matches as a bare prefix.
+  const ShortString prefix = key + "=";
   for (int32_t i = 0; i < Count; ++i)
-    if (UpperCase(LineAt(i)).StartsWith(prefix.view())) return i;
+    if (StartsWithIgnoreCase(LineAt(i).view(), prefix.view())) return i;
   return -1;
 }
 
@@ -118,7 +119,7 @@ TIniSection* TIniFile::ReadSection(TStream& s) {
     if (line.empty()) break;
     section->Insert(NewStr(line));
   }
-  // Blank lines between sections.
+  // The blank lines after a section are read with it; the next line with text is left unread.
   for (;;) {
     int32_t mark = s.GetPos();
     if (!ReadIniLine(s).empty()) {
@@ -132,10 +133,9 @@ TIniSection* TIniFile::ReadSection(TStream& s) {
 }
 
 TIniSection* TIniFile::FindSection(const ShortString& name) const {
-  ShortString wanted = UpperCase(name);
   for (int32_t i = 0; i < Count; ++i) {
     TIniSection* section = SectionAt(i);
-    if (UpperCase(section->Name) == wanted) return section;
+    if (EqualsIgnoreCase(section->Name.view(), name.view())) return section;
   }
   return nullptr;
 }

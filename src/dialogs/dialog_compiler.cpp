@@ -53,14 +53,6 @@ constexpr auto kNameChars = [] {
   return chars;
 }();
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// True when the line is a directive: ";$" after spaces.
-bool IsDirective(std::string_view line) {
-  size_t spaces = 0;
-  while (spaces < line.size() && line[spaces] == ' ') ++spaces;
-  return line.substr(spaces, 2) == ";$";
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
 DialogCompiler::~DialogCompiler() = default;
 
 void DialogCompiler::TakeFilteredLine(std::string_view raw, size_t blanks) {
-  if (!in_.Defines.IsActive() || IsDirective(raw)) {
+  if (!in_.Defines.IsActive() || IsSourceDirective(raw)) {
     filtered_ = in_.Defines.FilterSourceLine(ShortString(raw));
     Line = TrimLeftView(filtered_.view());
   } else {

@@ -2,12 +2,6 @@
 
 #include "base/text_utils.h"
 
-namespace {
-
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 ShortString ReadTokenInPieces(std::string_view line, size_t& pos) {
   ShortString result;
   bool quoted = false;

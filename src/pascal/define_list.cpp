@@ -128,10 +128,7 @@ bool TDefineList::ApplyCondition(const ShortString& word, const ShortString& lin
 
 ShortString TDefineList::FilterSourceLine(const ShortString& line) {
   // Runs for every line of every source: the line is copied once, into the result.
-  const size_t n = line.size();
-  size_t start = 0;
-  while (start < n && line[start] == ' ') ++start;
-  if (start + 1 < n && line[start] == ';' && line[start + 1] == '$') {
+  if (size_t start = SourceDirectiveStart(line.view()); start != std::string_view::npos) {
     ApplySourceDirective(line, start);
     return {};
   }

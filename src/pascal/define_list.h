@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/short_string.h"
@@ -17,6 +18,15 @@ class TextFileOpener;
 
 /// Whether the defines-file filter is inside a comment begun on an earlier line.
 enum class TCommentState : uint8_t { csNone, csBrace, csParenStar };
+
+/// Index of the ";" when the line of a language or dialog source is a
+/// directive (";$" after leading spaces), otherwise npos.
+inline size_t SourceDirectiveStart(std::string_view line) {
+  size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  return line.substr(start).starts_with(";$") ? start : std::string_view::npos;
+}
+inline bool IsSourceDirective(std::string_view line) { return SourceDirectiveStart(line) != std::string_view::npos; }
 
 /// The deepest nesting of conditional directives.
 constexpr int32_t kMaxConditionDepth = 20;

@@ -87,6 +87,22 @@ TEST(DefineListTest, SourceFilterFollowsDirectiveLines) {
   }
 }
 
+TEST(DefineListTest, DirectiveLinesBeginWithSemicolonDollarAfterSpaces) {
+  constexpr size_t kNone = std::string_view::npos;
+  struct Case {
+    std::string line;
+    size_t start;
+  } cases[] = {
+      {";$IFDEF A", 0}, {"   ;$", 3},   {";$", 0},      {"\t;$IFDEF A", kNone}, {" \t;$X", kNone},
+      {";", kNone},     {"  ;", kNone}, {"", kNone},    {"   ", kNone},         {"; $X", kNone},
+      {"x;$", kNone},   {"$;", kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SourceDirectiveStart(c.line), c.start) << '"' << c.line << '"';
+    EXPECT_EQ(IsSourceDirective(c.line), c.start != kNone) << '"' << c.line << '"';
+  }
+}
+
 TEST(DefineListTest, ElseInsideATakenLevelInverts) {
   TDefineList defines;
   defines.PushCondition(false, "NOPE");

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsIdentStart(unsigned char c) { return IsLetter(c) || c == '_'; }
 
 // The identifier characters as a table: the scanner asks for every
@@ -26,13 +25,6 @@ constexpr std::array<bool, 256> kIdentChars = [] {
   return t;
 }();
 bool IsIdentChar(unsigned char c) { return kIdentChars[c]; }
-
-int HexValue(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // The value at the start of the text and the length of text it took; the
 // value of an identifier comes from valueOf.
@@ -50,8 +42,8 @@ int32_t EvaluateValue(std::string_view text, size_t& used, ValueOf valueOf) {
       break;
     }
     if (c == '$') {
-      for (++i; i < n && HexValue(static_cast<unsigned char>(text[i])) >= 0; ++i)
-        v = v * 16 + static_cast<uint32_t>(HexValue(static_cast<unsigned char>(text[i])));
+      for (++i; i < n && HexDigit(static_cast<unsigned char>(text[i])) >= 0; ++i)
+        v = v * 16 + static_cast<uint32_t>(HexDigit(static_cast<unsigned char>(text[i])));
       break;
     }
     if (IsIdentStart(c)) {
@@ -146,14 +138,8 @@ class UnitScanner {
     while (IsIdentChar(static_cast<unsigned char>(buf_[pos]))) ++pos;
     return pos;
   }
-  // Whether the upper-cased text begins with the keyword.
-  bool StartsWithKeyword(std::string_view keyword) const {
-    if (end_ - begin_ < keyword.size()) return false;
-    const auto& up = UpCaseTable();
-    for (size_t i = 0; i < keyword.size(); ++i)
-      if (up[static_cast<unsigned char>(buf_[begin_ + i])] != static_cast<unsigned char>(keyword[i])) return false;
-    return true;
-  }
+  // Whether the text begins with the (upper-case) keyword, letter case ignored.
+  bool StartsWithKeyword(std::string_view keyword) const { return StartsWithIgnoreCase(Text(), keyword); }
 
   TIdentTable& table_;
   MessageSink& out_;
@@ -212,25 +198,8 @@ Next UnitScanner::Examine() {
   return Next::kReadLine;
 }
 
-// Runs of two or more spaces outside double-quoted parts become one space.
-void UnitScanner::SqueezeSpaces() {
-  std::string_view text = Text();
-  size_t run = text.find("  ");
-  if (run == std::string_view::npos) return;
-  ++run;  // the second space of the first run
-  bool quoted = false;
-  for (size_t i = 0; i < run; ++i)
-    if (text[i] == '"') quoted = !quoted;
-  char* s = buf_ + begin_;
-  size_t out = run;
-  for (size_t i = run; i < text.size(); ++i) {
-    char c = s[i];
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == ' ' && s[i - 1] == ' ') continue;  // s[i - 1] is not yet overwritten
-    s[out++] = c;
-  }
-  SetEnd(begin_ + out);
-}
+// The quote state starts outside quotes at the window's start.
+void UnitScanner::SqueezeSpaces() { SetEnd(begin_ + ::SqueezeSpaces(buf_ + begin_, end_ - begin_)); }
 
 // Removes the first comment opener with its comment, or only the opener when
 // the comment goes on past the line. Openers count anywhere, also inside an
@@ -343,7 +312,6 @@ void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value
 
 void UnitScanner::Commit() {
   if (!uncommitted_) return;
-  // The records belong to groups of the table.
   for (int32_t i = 0; i < table_.Count; ++i) table_.GroupAt(i)->AddNewRecords();
   uncommitted_ = false;
 }

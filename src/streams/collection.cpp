@@ -214,20 +214,27 @@ const ShortString& StrOf(void* item) {
 }
 }  // namespace
 
+template <class Base>
+void TStringItems<Base>::FreeItem(void* item) {
+  delete static_cast<ShortString*>(item);
+}
+
+template <class Base>
+void* TStringItems<Base>::GetItem(TStream& s) {
+  return NewStr(s.ReadStr());
+}
+
+template <class Base>
+void TStringItems<Base>::PutItem(TStream& s, void* item) const {
+  s.WriteStr(StrOf(item));
+}
+
+template <class Base>
+ShortString TStringItems<Base>::StrAt(int32_t index) {
+  return StrOf(this->At(index));
+}
+
+template class TStringItems<TCollection>;
+template class TStringItems<TSortedCollection>;
+
 int TStringCollection::Compare(void* key1, void* key2) { return CompareStrings(StrOf(key1), StrOf(key2)); }
-
-void TStringCollection::FreeItem(void* item) { delete static_cast<ShortString*>(item); }
-
-void* TStringCollection::GetItem(TStream& s) { return NewStr(s.ReadStr()); }
-
-void TStringCollection::PutItem(TStream& s, void* item) const { s.WriteStr(StrOf(item)); }
-
-ShortString TStringCollection::StrAt(int32_t index) { return StrOf(At(index)); }
-
-void TUnsortedStringCollection::FreeItem(void* item) { delete static_cast<ShortString*>(item); }
-
-void* TUnsortedStringCollection::GetItem(TStream& s) { return NewStr(s.ReadStr()); }
-
-void TUnsortedStringCollection::PutItem(TStream& s, void* item) const { s.WriteStr(StrOf(item)); }
-
-ShortString TUnsortedStringCollection::StrAt(int32_t index) { return StrOf(At(index)); }

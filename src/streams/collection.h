@@ -84,13 +84,14 @@ class TSortedCollection : public TCollection {
   bool LoadFrom(TStream& s) override;
 };
 
-/// Sorted, byte-wise ordered short strings (ShortString*, null for empty).
-class TStringCollection : public TSortedCollection {
+/// The items of a string collection over either base: owned short strings
+/// (ShortString*, null for empty), stored as their bytes.
+template <class Base>
+class TStringItems : public Base {
  public:
-  TStringCollection(int32_t limit, int32_t delta) : TSortedCollection(limit, delta) {}
-  ~TStringCollection() override { FreeAll(); }
+  using Base::Base;
+  ~TStringItems() override { this->FreeAll(); }
 
-  int Compare(void* key1, void* key2) override;
   void FreeItem(void* item) override;
   void* GetItem(TStream& s) override;
   void PutItem(TStream& s, void* item) const override;
@@ -98,18 +99,21 @@ class TStringCollection : public TSortedCollection {
   /// The string at an index (empty for null or a bad index).
   ShortString StrAt(int32_t index);
 };
+extern template class TStringItems<TCollection>;
+extern template class TStringItems<TSortedCollection>;
+
+/// Sorted, byte-wise ordered short strings.
+class TStringCollection : public TStringItems<TSortedCollection> {
+ public:
+  using TStringItems::TStringItems;
+
+  int Compare(void* key1, void* key2) override;
+};
 
 /// Short strings in insertion order.
-class TUnsortedStringCollection : public TCollection {
+class TUnsortedStringCollection : public TStringItems<TCollection> {
  public:
-  TUnsortedStringCollection(int32_t limit, int32_t delta) : TCollection(limit, delta) {}
-  ~TUnsortedStringCollection() override { FreeAll(); }
-
-  void FreeItem(void* item) override;
-  void* GetItem(TStream& s) override;
-  void PutItem(TStream& s, void* item) const override;
-
-  ShortString StrAt(int32_t index);
+  using TStringItems::TStringItems;
 };
 
 /// A heap copy of a string; null for the empty string.

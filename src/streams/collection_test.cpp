@@ -222,4 +222,25 @@ TEST(UnsortedStringCollectionTest, KeepsInsertionOrder) {
   EXPECT_EQ(n, 3);
 }
 
+TEST(UnsortedStringCollectionTest, StoredFormAndLoad) {
+  TUnsortedStringCollection c(2, 1);
+  c.Insert(NewStr("b"));
+  c.Insert(NewStr(""));
+  c.Insert(NewStr("a"));
+  TMemoryStream m(0, 0);
+  c.Store(m);
+  // No duplicates flag after the items, as a sorted collection has.
+  EXPECT_BYTES(Bytes().u32(3).u32(3).u32(1).str("b").u8(0).str("a").vec(), Contents(m));
+  m.Seek(0);
+  TUnsortedStringCollection back(0, 0);
+  ASSERT_TRUE(back.LoadFrom(m));
+  ASSERT_EQ(back.Count, 3);
+  EXPECT_EQ(back.StrAt(0), ShortString("b"));
+  EXPECT_EQ(back.At(1), nullptr);
+  EXPECT_EQ(back.StrAt(1), ShortString());
+  EXPECT_EQ(back.StrAt(2), ShortString("a"));
+  EXPECT_EQ(back.StrAt(3), ShortString());
+  EXPECT_EQ(m.GetPos(), m.Size);
+}
+
 }  // namespace

@@ -48,15 +48,12 @@ std::string_view LineView(std::string_view line) {
 // without copying it: only a directive line (";$" after leading spaces) goes
 // through the filter, which applies it and takes nothing of it.
 inline bool TakeLine(std::string_view line, TDefineList& defines, std::string_view& text) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  if (line.size() - i >= 2 && line[i] == ';' && line[i + 1] == '$') {
+  if (IsSourceDirective(line)) {
     defines.FilterSourceLine(ShortString(line));
     return false;
   }
   if (!defines.IsActive()) return false;
-  while (i < line.size() && IsSpaceOrTab(line[i])) ++i;
-  text = line.substr(i);
+  text = TrimLeftView(line);
   return true;
 }
 

@@ -79,6 +79,43 @@ T* SubView(const TGroup& group, TStream& s) {
 
 constexpr int32_t kHeight = 22;
 
+// Keys of the dialog's texts in the language's string list.
+constexpr uint16_t kStrOk = 75;
+constexpr uint16_t kStrCancel = 81;
+constexpr uint16_t kStrColorSample = 100;
+constexpr uint16_t kStrMonoNormal = 103;
+constexpr uint16_t kStrMonoHighlight = 104;
+constexpr uint16_t kStrMonoUnderline = 105;
+constexpr uint16_t kStrMonoInverse = 106;
+constexpr std::initializer_list<uint16_t> kMonoTexts = {kStrMonoNormal, kStrMonoHighlight, kStrMonoUnderline,
+                                                       kStrMonoInverse};
+constexpr uint16_t kStrColorTitle = 404;
+constexpr uint16_t kStrColorTry = 405;
+constexpr uint16_t kStrColorBack = 406;
+constexpr uint16_t kStrColorFore = 407;
+constexpr uint16_t kStrColorItem = 408;
+constexpr uint16_t kStrColorGroup = 409;
+constexpr uint16_t kStrAttrPlain = 847;
+constexpr uint16_t kStrAttrBright = 848;
+constexpr uint16_t kStrAttrBlinking = 849;
+constexpr uint16_t kStrAttrUnderlined = 850;
+constexpr std::initializer_list<uint16_t> kAttrTexts = {kStrAttrPlain, kStrAttrBright, kStrAttrBlinking,
+                                                       kStrAttrUnderlined};
+constexpr uint16_t kStrColorMono = 851;
+constexpr uint16_t kStrColorBlink = 852;
+constexpr uint16_t kStrColorMonochrome = 853;
+constexpr uint16_t kStrColorSave = 854;
+constexpr uint16_t kStrColorLoad = 855;
+constexpr uint16_t kStrColorDefault = 856;
+
+// The commands of the dialog's buttons.
+constexpr uint16_t kCmOk = 10;
+constexpr uint16_t kCmCancel = 11;
+constexpr uint16_t kCmColorDefault = 229;
+constexpr uint16_t kCmColorLoad = 11300;
+constexpr uint16_t kCmColorTry = 11301;
+constexpr uint16_t kCmColorSave = 11303;
+
 // The lists take the names' room; the rest of the dialog is 30 columns.
 int32_t DialogWidth(const TColorGroup* groups) {
   NameWidths w = Widths(groups);
@@ -203,7 +240,7 @@ std::unique_ptr<TColorItemList> TColorItemList::Load(TStream& s) {
 uint8_t ColorDialogSwitchSetting() { return 0; }
 
 TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups, LanguageStrings& strings)
-    : TDialog(TRect(0, 0, DialogWidth(groups.get()), kHeight), strings.Get(404)) {
+    : TDialog(TRect(0, 0, DialogWidth(groups.get()), kHeight), strings.Get(kStrColorTitle)) {
   Options |= ofCentered;
   const NameWidths w = Widths(groups.get());
   const int32_t w1 = w.groups, w2 = w.items;
@@ -213,42 +250,45 @@ TColorDialog::TColorDialog(std::unique_ptr<TColorGroup> groups, LanguageStrings&
 
   TScrollBar* groupBar = Insert(std::make_unique<TScrollBar>(TRect(w1 + 5, 3, w1 + 6, 16)));
   GroupList = Insert(std::make_unique<TColorGroupList>(TRect(3, 3, w1 + 5, 16), groupBar, std::move(groups)));
-  ShortString text = strings.Get(409);
+  ShortString text = strings.Get(kStrColorGroup);
   Insert(std::make_unique<TLabel>(TRect(2, 2, static_cast<int32_t>(text.size()) + 4, 3), text, GroupList));
 
   TScrollBar* itemBar = Insert(std::make_unique<TScrollBar>(TRect(w1 + w2 + 10, 3, w1 + w2 + 11, 16)));
   TView* itemList = Insert(std::make_unique<TColorItemList>(TRect(w1 + 8, 3, w1 + w2 + 10, 16), itemBar, firstItems));
-  text = strings.Get(408);
+  text = strings.Get(kStrColorItem);
   Insert(std::make_unique<TLabel>(TRect(w1 + 7, 2, w1 + 8 + static_cast<int32_t>(text.size()), 3), text, itemList));
 
   ForeSel = Insert(std::make_unique<TColorSelector>(TRect(p, 3, p + 12, 7), csForeground));
   ForeMonoSel = InsertHidden(*this, std::make_unique<TColorAttrSelector>(TRect(p - 1, 3, p + 13, 7), csForeground,
-                                                                         Texts(strings, {847, 848, 849, 850})));
+                                                                         Texts(strings, kAttrTexts)));
   MonoSel = InsertHidden(*this, std::make_unique<TColorMonoSelector>(TRect(p - 2, 3, p + 14, 7),
-                                                                     Texts(strings, {103, 104, 105, 106})));
-  text = strings.Get(407);
+                                                                     Texts(strings, kMonoTexts)));
+  text = strings.Get(kStrColorFore);
   ForeLabel = Insert(std::make_unique<TLabel>(SelectorLabelBounds(p, 2, text), text, ForeSel));
-  MonoLabel = InsertHidden(*this, std::make_unique<TLabel>(TRect(p, 2, p + 12, 3), strings.Get(851), MonoSel));
+  MonoLabel =
+      InsertHidden(*this, std::make_unique<TLabel>(TRect(p, 2, p + 12, 3), strings.Get(kStrColorMono), MonoSel));
 
   BackSel = Insert(std::make_unique<TColorSelector>(TRect(p, 9, p + 12, 13), csBackground));
   BackMonoSel = InsertHidden(*this, std::make_unique<TColorAttrSelector>(TRect(p - 1, 9, p + 13, 13), csBackground,
-                                                                         Texts(strings, {847, 848, 849, 850})));
-  text = strings.Get(406);
+                                                                         Texts(strings, kAttrTexts)));
+  text = strings.Get(kStrColorBack);
   BackLabel = Insert(std::make_unique<TLabel>(SelectorLabelBounds(p, 8, text), text, BackSel));
 
-  Display = Insert(std::make_unique<TColorSample>(TRect(p - 2, 15, p + 14, 18), ShortString(" ") + strings.Get(100)));
-  ShortString first = strings.Get(852), second = strings.Get(853);
+  Display = Insert(
+      std::make_unique<TColorSample>(TRect(p - 2, 15, p + 14, 18), ShortString(" ") + strings.Get(kStrColorSample)));
+  ShortString first = strings.Get(kStrColorBlink), second = strings.Get(kStrColorMonochrome);
   int32_t k = HasShortcut(first) ? 12 : 14;
   int32_t right = static_cast<int32_t>(first.size()) + k + static_cast<int32_t>(second.size());
   Switches = Insert(std::make_unique<TCheckBoxes>(TRect(4, 17, right, 18),
                                                   NewSItem(first, NewSItem(second, nullptr))));
 
-  Insert(std::make_unique<TButton>(TRect(2, 19, 13, 21), strings.Get(405), 11301, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(13, 19, 22, 21), strings.Get(854), 11303, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(22, 19, 32, 21), strings.Get(855), 11300, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(z / 2 + 32, 19, z / 2 + 47, 21), strings.Get(856), 229, bfBroadcast));
-  Insert(std::make_unique<TButton>(TRect(z + 47, 19, z + 57, 21), strings.Get(75), 10, bfDefault));
-  Insert(std::make_unique<TButton>(TRect(z + 57, 19, z + 67, 21), strings.Get(81), 11, bfNormal));
+  Insert(std::make_unique<TButton>(TRect(2, 19, 13, 21), strings.Get(kStrColorTry), kCmColorTry, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(13, 19, 22, 21), strings.Get(kStrColorSave), kCmColorSave, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(22, 19, 32, 21), strings.Get(kStrColorLoad), kCmColorLoad, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(z / 2 + 32, 19, z / 2 + 47, 21), strings.Get(kStrColorDefault),
+                                   kCmColorDefault, bfBroadcast));
+  Insert(std::make_unique<TButton>(TRect(z + 47, 19, z + 57, 21), strings.Get(kStrOk), kCmOk, bfDefault));
+  Insert(std::make_unique<TButton>(TRect(z + 57, 19, z + 67, 21), strings.Get(kStrCancel), kCmCancel, bfNormal));
 
   Switches->Value = 2u * ColorDialogSwitchSetting();
   if (firstItems) Display->ColorRef = &PaletteText[firstItems->Index];
