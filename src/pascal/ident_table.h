@@ -102,7 +102,7 @@ class TIdentName {
 
 /// One identifier: its upper-cased name, its value, and whether the current
 /// language has defined it.
-class TIdent : public TObject {
+class TIdent {
  public:
   TIdent() = default;
   /// Upper-cases the name and keeps its first 30 characters.
@@ -111,90 +111,56 @@ class TIdent : public TObject {
   TIdentName Name;
   int32_t Value = 0;
   bool Used = false;
-
- private:
-  friend class TIdentGroup;
-  // Whether the record lives in a group's blocks rather than on its own.
-  bool inBlock_ = false;
 };
 
 /// A new identifier record with Used false.
 std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value);
 
-/// Identifier records sorted byte-wise by Name, no duplicates; owns its records.
-class TIdentGroup : public TSortedCollection {
+/// Identifier records sorted byte-wise by Name, no duplicates. Records move
+/// when others join (Add, AddNewRecords): a pointer to one holds until then.
+class TIdentGroup : public TObject {
  public:
   /// Keeps the first 10 characters of the group text.
   TIdentGroup(const ShortString& groupName, bool isTypeGroup);
-  ~TIdentGroup() override;
 
   /// CONST group: the two-letter prefixes, each followed by character 0;
   /// TYPE group: the enumeration type's name as written.
   ShortString GroupName;
   bool IsTypeGroup = false;
-
-  int Compare(void* key1, void* key2) override;
-  /// The collection's binary search, with the name comparison done in line:
-  /// every record lookup and insertion runs through it.
-  bool Search(void* key, int32_t& index) override;
+  /// The number of records; the group keeps it, others only read it.
+  int32_t Count = 0;
 
   /// The record at an index (null for a bad index).
   TIdent* IdentAt(int32_t index);
   /// Inserts in Name order; a name already present keeps its record and the
   /// new one is dropped. True when inserted.
   bool Add(std::unique_ptr<TIdent> ident);
-  /// A blank record in blocks the group keeps, so that records need not be
-  /// allocated one by one. It belongs to the group from the start (until the
-  /// group goes) and joins the array through AddNewRecords.
-  TIdent* NewRecord() {
-    if (lastBlockUsed_ < kBlockSize) return &lastBlock_[lastBlockUsed_++];
-    return NewBlock();
-  }
-  /// Puts the records made by NewRecord since the last call into the array
-  /// as Add would one after another, in making order, but in one pass instead
-  /// of one move of the array's tail per record: of equal names the first
-  /// made is kept, and a name already present keeps its record.
+  /// A blank record that joins the group at the next AddNewRecords; the
+  /// pointer holds until the next NewRecord.
+  TIdent* NewRecord() { return &new_.emplace_back(); }
+  /// Joins the records made by NewRecord since the last call in one sort and
+  /// merge, with the result Add would give one after another in making order:
+  /// of equal names the first made is kept, and a name already present keeps
+  /// its record.
   void AddNewRecords();
   /// Binary search for a stored name; index is the position found or the
   /// insertion point.
-  bool SearchKey(const TIdentName& key, int32_t& index);
+  bool SearchKey(const TIdentName& key, int32_t& index) const;
   /// Binary search for a Name exactly as given; index is the position found
   /// or the insertion point.
-  bool SearchName(const ShortString& name, int32_t& index);
-  /// The record found with a key record built from the name (upper-cased, cut
-  /// to 30 characters); null when absent.
+  bool SearchName(const ShortString& name, int32_t& index) const;
+  /// The record found with a key built from the name (upper-cased, cut to 30
+  /// characters); null when absent.
   TIdent* FindName(const ShortString& name);
-
-  /// The collection's sorted insertion, without the search for a record that
-  /// orders after the last one (records copied from a group come in order).
-  void Insert(void* item) override;
-  /// The collection's limit rule, with the array grown in place: growing by
-  /// Delta would otherwise copy the whole array every Delta records.
-  void SetLimit(int32_t limit) override;
-  /// Deletes a record unless it lives in the group's blocks.
-  void FreeItem(void* item) override;
+  /// Calls action(TIdent*) for every record in name order.
+  template <class Action>
+  void ForEach(Action action) {
+    for (TIdent& record : records_) action(&record);
+  }
 
  private:
-  // Blocks of one size: a group of any length leaves less than one block
-  // unused (a block that doubled would leave up to half of it).
-  static constexpr size_t kBlockSize = 64;
-  /// Starts a block and returns its first record.
-  TIdent* NewBlock();
-  /// The number of records NewRecord has made.
-  size_t RecordsMade() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + lastBlockUsed_; }
-  /// The record NewRecord made at the index, counted from 0.
-  TIdent* MadeRecord(size_t index) const { return &blocks_[index / kBlockSize][index % kBlockSize]; }
-  /// The limit that inserting up to the total, one record at a time, reaches.
-  int32_t LimitFor(int64_t total) const;
-  /// Sorts the n made records from the index first into the slots at out, by
-  /// name, equal names in making order.
-  void SortMade(size_t first, size_t n, void** out) const;
-
-  std::vector<std::unique_ptr<TIdent[]>> blocks_;
-  TIdent* lastBlock_ = nullptr;
-  size_t lastBlockUsed_ = kBlockSize;
-  // The records made before this index have been through AddNewRecords.
-  size_t offered_ = 0;
+  std::vector<TIdent> records_;  // in name order
+  std::vector<TIdent> new_;      // made by NewRecord, in making order
 };
 
 /// An empty group named by the first 10 characters of the text.

@@ -85,8 +85,6 @@ TEST(IdentNameTest, UpperCasesEveryByteByTheCodePage) {
 TEST(IdentGroupTest, KeepsByteOrderAndTheFirstOfEqualNames) {
   auto group = NewIdentGroup("TStrIdx_longer", true);
   EXPECT_EQ(group->GroupName, "TStrIdx_lo");
-  EXPECT_EQ(group->Limit, 50);
-  EXPECT_EQ(group->Delta, 50);
   EXPECT_TRUE(group->Add(NewIdent("dlb", 1)));
   EXPECT_TRUE(group->Add(NewIdent("dla", 2)));
   EXPECT_TRUE(group->Add(NewIdent("dl", 3)));
@@ -111,10 +109,8 @@ TEST(IdentGroupTest, KeyRecordsFindNamesLongerThan30) {
   EXPECT_EQ(group->FindName(name31)->Value, 9);
 }
 
-// Every name with its value, then Count and Limit.
-std::string Contents(TIdentGroup& group) {
-  return Names(group) + " count " + std::to_string(group.Count) + " limit " + std::to_string(group.Limit);
-}
+// Every name with its value, then Count.
+std::string Contents(TIdentGroup& group) { return Names(group) + " count " + std::to_string(group.Count); }
 
 TEST(IdentGroupTest, AddNewRecordsGivesWhatAddingOneByOneGives) {
   struct Case {
@@ -149,8 +145,7 @@ TEST(IdentGroupTest, AddNewRecordsGivesWhatAddingOneByOneGives) {
   }
   // Long lists: names met before, equal names in one batch, names alike in
   // their first 18 bytes or in all but their length, bytes of every value.
-  // Each kind alone and all in a row, in a group that grows by its delta and
-  // in one whose array cannot grow.
+  // Each kind alone and all in a row.
   using Batch = std::string (*)(int);
   const std::vector<Batch> kinds = {
       [](int i) { int k = i * 7919 % 900; return (k % 3 ? "dlSameStart" : "dl") + std::to_string(k); },
@@ -162,67 +157,39 @@ TEST(IdentGroupTest, AddNewRecordsGivesWhatAddingOneByOneGives) {
   std::vector<std::vector<Batch>> runs;
   for (Batch kind : kinds) runs.push_back({kind});
   runs.push_back(kinds);
-  for (int32_t delta : {50, 0}) {
-    for (size_t r = 0; r < runs.size(); ++r) {
-      auto one = NewIdentGroup("TStrIdx", true);
-      auto all = NewIdentGroup("TStrIdx", true);
-      one->Delta = all->Delta = delta;
-      int32_t value = 0;
-      for (Batch batch : runs[r]) {
-        std::vector<std::string> names;
-        for (int i = 0; i < 700; ++i) names.push_back(batch(i));
-        for (const std::string& name : names) one->Add(NewIdent(name, value++));
-        records(*all, names, value - 700);
-        all->AddNewRecords();
-      }
-      EXPECT_EQ(Contents(*all), Contents(*one)) << delta << " run " << r;
-      EXPECT_EQ(all->ErrorCode, one->ErrorCode) << delta << " run " << r;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    auto one = NewIdentGroup("TStrIdx", true);
+    auto all = NewIdentGroup("TStrIdx", true);
+    int32_t value = 0;
+    for (Batch batch : runs[r]) {
+      std::vector<std::string> names;
+      for (int i = 0; i < 700; ++i) names.push_back(batch(i));
+      for (const std::string& name : names) one->Add(NewIdent(name, value++));
+      records(*all, names, value - 700);
+      all->AddNewRecords();
     }
+    EXPECT_EQ(Contents(*all), Contents(*one)) << "run " << r;
   }
 }
 
-TEST(IdentGroupTest, LimitFollowsTheCollectionRule) {
-  // The same steps on a plain collection and on a group: limits, counts and
-  // every slot, those past the count too, agree.
-  TCollection plain(50, 50);
-  auto group = NewIdentGroup("TStrIdx", true);
-  std::vector<std::unique_ptr<TIdent>> records;
-  auto check = [&](const char* step) {
-    EXPECT_EQ(group->Limit, plain.Limit) << step;
-    EXPECT_EQ(group->Count, plain.Count) << step;
-    EXPECT_EQ(group->Items, plain.Items) << step;
-  };
-  for (int i = 0; i < 120; ++i) {
-    records.push_back(NewIdent("dl" + std::to_string(1000 + i), i));
-    plain.Insert(records.back().get());
-    group->Insert(records.back().get());
-  }
-  check("grown by the delta");
-  for (int i = 0; i < 30; ++i) {
-    plain.AtDelete(0);
-    group->AtDelete(0);
-  }
-  check("after deletions");
-  for (int32_t limit : {10, 95, 500, 0}) {
-    plain.SetLimit(limit);
-    group->SetLimit(limit);
-    check(std::to_string(limit).c_str());
-  }
-  plain.DeleteAll();  // the records belong to the list above
-  group->DeleteAll();
-}
-
-TEST(IdentGroupTest, RecordsOfBothKindsAreReleasedWithTheGroup) {
+TEST(IdentGroupTest, NewRecordsJoinOnlyThroughAddNewRecords) {
+  // Records made but not joined are found by no lookup and counted nowhere;
+  // Add and batches may alternate.
   auto group = NewIdentGroup("TStrIdx", true);
   group->Add(NewIdent("dlHeap", 1));
   group->NewRecord()->Name.AssignUpperCase("dlKept");
-  group->NewRecord()->Name.AssignUpperCase("dlHeap");  // stays out, and is released all the same
+  group->NewRecord()->Name.AssignUpperCase("dlHeap");  // stays out: the name is present
+  EXPECT_EQ(group->FindName("dlKept"), nullptr);
+  EXPECT_EQ(group->Count, 1);
   group->AddNewRecords();
+  group->AddNewRecords();  // nothing new: no change
   group->Add(NewIdent("dlLater", 2));
   EXPECT_EQ(Names(*group), "DLHEAP=1,DLKEPT=0,DLLATER=2,");
-  group->AtFree(1);  // a record in the blocks
-  group->AtFree(0);  // a record of its own
-  EXPECT_EQ(Names(*group), "DLLATER=2,");
+  ASSERT_NE(group->FindName("dlKept"), nullptr);
+  for (int32_t index : {-1, 3, 1 << 30}) EXPECT_EQ(group->IdentAt(index), nullptr) << index;
+  int count = 0;
+  group->ForEach([&count](TIdent* record) { record->Value = count++; });
+  EXPECT_EQ(Names(*group), "DLHEAP=0,DLKEPT=1,DLLATER=2,");
 }
 
 TEST(ParserSectionTest, DeclaresOneGroupPerLine) {
