@@ -13,7 +13,7 @@ void DialogCompiler::CompileColorDialogBlock() {
   while (NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("COLORGROUP ")) {
-      Pos = 11;
+      Pos = 10;
       auto g = NewColorGroup(Token(), nullptr, nullptr);
       TColorGroup* raw = g.get();
       if (group) group->Next = std::move(g);
@@ -22,7 +22,7 @@ void DialogCompiler::CompileColorDialogBlock() {
       item = nullptr;
     } else if (StartsWith("COLORITEM ")) {
       if (!group) Fatal("Color group should be defined first");
-      Pos = 10;
+      Pos = 9;
       ShortString name = Token();
       auto i = NewColorItem(name, static_cast<uint8_t>(Value()), nullptr);
       TColorItem* raw = i.get();

@@ -77,7 +77,7 @@ std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   while (c_.NextLine()) {
     c_.Line = TrimRightView(c_.Line);
     if (c_.StartsWith("ITEM ")) {
-      c_.Pos = 5;
+      c_.Pos = 4;
       *tail = NewSItem(c_.Token(), nullptr);
       tail = &(*tail)->Next;
     } else if (c_.StartsWith("END")) {
@@ -141,10 +141,10 @@ void DialogBlock::Cluster() {
   // The item lines replace the current line; trailing options of the
   // header are read once the list is complete, from a copy of what is left
   // of it (mostly nothing). The readers look only at and past the position.
-  header_ = ShortString(c_.Line.substr(std::min(c_.Pos - 1, c_.Line.size())));
+  header_ = ShortString(c_.Line.substr(std::min(c_.Pos, c_.Line.size())));
   std::unique_ptr<TSItem> items = ReadItems();
   c_.Line = header_.view();
-  c_.Pos = 1;
+  c_.Pos = 0;
   if (drives) {
     auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
     boxes->Options |= ofPostProcess;
@@ -165,12 +165,8 @@ void DialogBlock::Button() {
   uint16_t options = 0;
   while (c_.MoreArguments()) {
     // The flags are plain words: they are compared upper-cased in place.
-    std::string_view text;
-    ShortString token;
-    if (!ReadPlainToken(c_.Line, c_.Pos, text)) {
-      token = c_.Token();
-      text = token.view();
-    }
+    ShortString pieces;
+    std::string_view text = c_.TokenText(pieces);
     bool isFlag = false;
     for (const auto& f : kButtonFlags)
       if (c_.UpperIs(text, f.word)) {
@@ -275,7 +271,7 @@ bool DialogBlock::BodyLine() {
 }
 
 void DialogBlock::Compile() {
-  c_.Pos = 7;
+  c_.Pos = 6;
   uint8_t key = c_.ResourceKey(c_.Token(), "Unknown Resource ID: ");
   int32_t width = c_.Value();
   int32_t height = c_.Value();

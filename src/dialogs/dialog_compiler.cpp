@@ -29,31 +29,6 @@ constexpr std::string_view kConstantGroups[] = {
     std::string_view("cm\0cd\0", 6), std::string_view("hc\0", 3), std::string_view("hs\0", 3),
     std::string_view("kb\0", 3), std::string_view("of\0", 3)};
 
-// The value of a text of at most nine digits, which ParseNumber would give;
-// false for any other text.
-bool ParseShortDecimal(std::string_view text, int32_t* value) {
-  if (text.empty() || text.size() > 9) return false;
-  int32_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
-  return true;
-}
-
-// The characters of a constant's name (letters, digits and the underscore)
-// as the identifier table stores them, upper-cased; zero for any other byte.
-constexpr auto kNameChars = [] {
-  std::array<char, 256> chars{};
-  for (int c = 0; c < 256; ++c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') chars[static_cast<size_t>(c)] = static_cast<char>(c);
-    if (c >= 'a' && c <= 'z') chars[static_cast<size_t>(c)] = static_cast<char>(c - 'a' + 'A');
-  }
-  return chars;
-}();
-
-
 }  // namespace
 
 DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
@@ -70,44 +45,15 @@ void DialogCompiler::TakeFilteredLine(std::string_view raw, size_t blanks) {
 }
 
 int32_t DialogCompiler::OtherValue() {
-  // Most other arguments are a constant's name followed by a comma or the
-  // line's end: it is looked up straight from the line, as ReadPlainToken
-  // and TokenValue would find it.
-  const char* s = Line.data();
-  const size_t len = Line.size();
-  size_t start = Pos < 1 ? 0 : Pos - 1;  // 0-based
-  while (start < len && s[start] == ' ') ++start;
-  // The name's stored form is built while its end is looked for.
-  char upper[kIdentNameLength];
-  size_t end = start;
-  const size_t kept = std::min(len, start + kIdentNameLength);
-  for (; end < kept; ++end) {
-    const char c = kNameChars[static_cast<unsigned char>(s[end])];
-    if (!c) break;
-    upper[end - start] = c;
-  }
-  if (end == kept)
-    while (end < len && kNameChars[static_cast<unsigned char>(s[end])]) ++end;
-  if (end > start && (end == len || s[end] == ',') && !IsDigit(s[start])) {
-    const TIdentName key(std::string_view(upper, std::min(end - start, kIdentNameLength)));
-    if (const int32_t* constant = constants_.Find(key)) {
-      Pos = end + 2;  // past the comma
-      return *constant;
-    }
-  }
-  return GeneralValue();
-}
-
-int32_t DialogCompiler::GeneralValue() {
-  std::string_view text;
-  if (ReadPlainToken(Line, Pos, text)) return TokenValue(text);
-  return TokenValue(Token());
+  const ArgScan scan = ScanTextArgument(Line, Pos);
+  if (scan.shape == ArgShape::kPieces) return TokenValue(ReadTokenInPieces(Line, Pos));
+  Pos = scan.next;
+  return TokenValue(scan.text);
 }
 
 int32_t DialogCompiler::TokenValue(std::string_view token) {
   std::string_view text = ValueText(token);
   int32_t value = 0;
-  if (ParseShortDecimal(text, &value)) return value;
   // Stored names begin with a letter or an underscore, so a number needs no search.
   unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
   bool numeric = (first >= '0' && first <= '9') || first == '$' || first == '+' || first == '-' || first == ' ';

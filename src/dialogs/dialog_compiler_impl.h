@@ -47,10 +47,10 @@ class DialogCompiler {
   unsigned char FirstUpper() const { return Line.empty() ? 0 : upper_[static_cast<unsigned char>(Line[0])]; }
   /// True when the current line is empty or a comment.
   bool Skippable() const { return Line.empty() || Line[0] == ';'; }
-  /// True when the upper-cased line begins with the keyword; the read
-  /// position is set to the keyword's length either way.
+  /// True when the upper-cased line begins with the (non-empty) keyword;
+  /// the read position is set to the keyword's last character either way.
   [[gnu::always_inline]] bool MatchKeyword(std::string_view keyword) {
-    Pos = keyword.size();
+    Pos = keyword.size() - 1;
     return StartsWith(keyword);
   }
   /// True when the upper-cased line begins with text (position unchanged).
@@ -65,40 +65,28 @@ class DialogCompiler {
   }
   /// The next argument of the current line.
   ShortString Token() { return ReadToken(Line, Pos); }
-  /// The value of the next argument.
-  [[gnu::always_inline]] int32_t Value() {
-    // Most arguments are short numbers followed by a comma or the line's
-    // end: their value is read straight off the line, as ReadToken and
-    // TokenValue would find it. In line, since a control line reads several;
-    // anything else takes the general path.
-    const char* s = Line.data();
-    const size_t len = Line.size();
-    // 0-based; a position of 0 wraps past the line's end and takes the
-    // general path, which reads from the line's start.
-    size_t start = Pos - 1;
-    while (start < len && s[start] == ' ') ++start;
-    if (start < len) {
-      uint32_t number = static_cast<unsigned char>(s[start]) - uint32_t{'0'};
-      if (number <= 9) {
-        size_t i = start + 1;
-        for (; i < len; ++i) {
-          uint32_t digit = static_cast<unsigned char>(s[i]) - uint32_t{'0'};
-          if (digit > 9) break;
-          number = number * 10 + digit;  // past nine digits it may wrap, but is not used
-        }
-        if (i - start <= 9 && (i == len || s[i] == ',')) {
-          Pos = i + 2;  // past the comma
-          return static_cast<int32_t>(number);
-        }
-      }
+  /// The next argument's text: a view of the line, or of pieces when it has
+  /// to be built there.
+  std::string_view TokenText(ShortString& pieces) {
+    const ArgScan scan = ScanArgument(Line, Pos);
+    if (scan.shape == ArgShape::kPieces) {
+      pieces = ReadTokenInPieces(Line, Pos);
+      return pieces.view();
     }
+    Pos = scan.next;
+    return scan.text;
+  }
+  /// The value of the next argument.
+  int32_t Value() {
+    uint32_t number = 0;
+    if (ScanNumber(Line, Pos, number)) return static_cast<int32_t>(number);
     return OtherValue();
   }
   /// The value of an argument text: a named constant or a number.
   int32_t TokenValue(std::string_view token);
   int32_t TokenValue(const ShortString& token) { return TokenValue(token.view()); }
-  /// True while at least two characters remain after the read position.
-  bool MoreArguments() const { return Pos < Line.size(); }
+  /// True while at least two characters remain from the read position on.
+  bool MoreArguments() const { return Pos + 1 < Line.size(); }
   /// Stops with the unknown-line message for the current line.
   [[noreturn]] void UnknownLine() const;
   /// The key of a resource named in a header, or stops with prefix + name.
@@ -109,7 +97,7 @@ class DialogCompiler {
   /// The current line: a view of the source's line, or of a copy a block
   /// reader keeps while it reads further lines.
   std::string_view Line;
-  size_t Pos = 1;
+  size_t Pos = 0;  // the offset the next argument is read from
   int32_t LineNumber = 0;
 
  private:
@@ -137,7 +125,7 @@ class DialogCompiler {
       TakeFilteredLine(std::string_view(s, len), blanks);
     }
     ++LineNumber;
-    Pos = 1;
+    Pos = 0;
   }
   /// TakeLine for a line the directive filter may change.
   void TakeFilteredLine(std::string_view raw, size_t blanks);
@@ -149,9 +137,6 @@ class DialogCompiler {
   }
   /// Value for an argument that is no short number.
   int32_t OtherValue();
-  /// Value for an argument that is neither a short number nor a name alone.
-  /// Out of line, so the name's path keeps a small frame.
-  [[gnu::noinline]] int32_t GeneralValue();
   void Prepare();
   void Finish();
   void CompileDialogBlock();

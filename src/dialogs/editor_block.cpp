@@ -26,7 +26,7 @@ void DialogCompiler::CompileEditorCommandsBlock() {
       if (table.Count == kEditorCommandsLimit)
         Fatal("Editor Commands top limit (" + IntToStr(kEditorCommandsLimit) + ") reached");
       TEditorCommand& entry = table.Entries[static_cast<size_t>(table.Count++)];
-      Pos = 8;
+      Pos = 7;
       for (int32_t& v : entry.Values) v = Value();
       CopyCode(Token(), entry.Code1);
       CopyCode(Token(), entry.Code2);

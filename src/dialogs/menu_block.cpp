@@ -36,7 +36,7 @@ struct MenuLevel {
 }  // namespace
 
 void DialogCompiler::CompileMenuBlock() {
-  Pos = 5;
+  Pos = 4;
   uint8_t key = ResourceKey(Token(), "Unknown Resource ID - ");
 
   // Levels are kept on an explicit stack, so deep nesting costs no call depth.
@@ -52,13 +52,13 @@ void DialogCompiler::CompileMenuBlock() {
   while (!levels.empty() && NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("SUBMENU ")) {
-      Pos = 8;
+      Pos = 7;
       MenuLevel level;
       level.name = Token();
       level.helpCtx = static_cast<uint32_t>(TokenValue(Token()));
       levels.push_back(std::move(level));
     } else if (StartsWith("MENUITEM ")) {
-      Pos = 9;
+      Pos = 8;
       ShortString name = Token();
       ShortString param = Token();
       uint32_t keyCode = static_cast<uint32_t>(Value());
@@ -86,7 +86,7 @@ void DialogCompiler::CompileStatusLineBlock() {
   while (NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("STATUSDEF ")) {
-      Pos = 10;
+      Pos = 9;
       uint32_t min = static_cast<uint32_t>(Value());
       uint32_t max = static_cast<uint32_t>(Value());
       defs.Append(NewStatusDef(min, max, nullptr, nullptr));
@@ -94,7 +94,7 @@ void DialogCompiler::CompileStatusLineBlock() {
       items = itemLists.back().get();
     } else if (StartsWith("STATUSITEM ")) {
       if (!items) Fatal("Could not make Status Item without Status Definition");
-      Pos = 11;
+      Pos = 10;
       ShortString text = Token();
       uint32_t keyCode = static_cast<uint32_t>(Value());
       uint32_t command = static_cast<uint32_t>(Value());

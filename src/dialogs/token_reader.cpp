@@ -1,20 +1,81 @@
 #include "dialogs/token_reader.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/text_utils.h"
 
-ShortString ReadTokenInPieces(std::string_view line, size_t& pos) {
+namespace {
+
+// The characters of a name (letters, digits and the underscore) as the
+// identifier table stores them, upper-cased; zero for any other byte.
+constexpr auto kNameChars = [] {
+  std::array<char, 256> chars{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') chars[static_cast<size_t>(c)] = static_cast<char>(c);
+    if (c >= 'a' && c <= 'z') chars[static_cast<size_t>(c)] = static_cast<char>(c - 'a' + 'A');
+  }
+  return chars;
+}();
+
+}  // namespace
+
+ArgScan ScanTextArgument(std::string_view line, size_t at) {
+  const size_t len = line.size();
+  size_t i = at;
+  while (i < len && line[i] == ' ') ++i;
+  ArgScan scan;
+  if (i >= len || line[i] == ',') {  // an empty argument
+    scan.shape = ArgShape::kRun;
+    scan.next = i + 1;
+    return scan;
+  }
+  const unsigned char c = static_cast<unsigned char>(line[i]);
+  if (c == '\'') {
+    // One quoted run with no quote inside, then a comma or the line's end.
+    const size_t close = line.find('\'', i + 1);
+    if (close != std::string_view::npos && (close + 1 == len || line[close + 1] == ',')) {
+      scan.shape = ArgShape::kRun;
+      scan.text = line.substr(i + 1, close - i - 1);
+      scan.next = close + 2;
+    }
+    return scan;
+  }
+  if (c == '^' || c == '#') return scan;
+  if (kNameChars[c] && !IsDigit(c)) {
+    size_t end = i;
+    while (end < len && kNameChars[static_cast<unsigned char>(line[end])]) ++end;
+    if (end == len || line[end] == ',') {
+      scan.shape = ArgShape::kName;
+      scan.text = line.substr(i, end - i);
+      scan.next = end + 1;
+      return scan;
+    }
+  }
+  // Bare text runs to the next comma; a quote inside it needs the pieces.
+  size_t end = line.find(',', i);
+  if (end == std::string_view::npos) end = len;
+  const std::string_view run = line.substr(i, end - i);
+  if (run.find('\'') != std::string_view::npos) return scan;
+  scan.shape = ArgShape::kRun;
+  scan.text = run.substr(0, ShortString::kMaxLength);
+  scan.next = end + 1;
+  return scan;
+}
+
+ShortString ReadTokenInPieces(std::string_view line, size_t& at) {
   ShortString result;
   bool quoted = false;
   bool bare = false;
   const size_t len = line.size();
-  auto at = [line](size_t p) { return static_cast<unsigned char>(line[p - 1]); };
-  if (pos < 1) pos = 1;
-  while (pos <= len && at(pos) == ' ') ++pos;
-  while (pos <= len) {
-    unsigned char c = at(pos);
+  auto ch = [line](size_t i) { return static_cast<unsigned char>(line[i]); };
+  size_t i = at;
+  while (i < len && ch(i) == ' ') ++i;
+  while (i < len) {
+    unsigned char c = ch(i);
     if (c == '\'') {
-      if (pos < len && at(pos + 1) == '\'' && quoted) {
-        ++pos;
+      if (i + 1 < len && ch(i + 1) == '\'' && quoted) {
+        ++i;
         result.Append('\'');
       } else {
         quoted = !quoted;
@@ -23,60 +84,35 @@ ShortString ReadTokenInPieces(std::string_view line, size_t& pos) {
       if (!quoted || bare) break;
       result.Append(',');
     } else if (c == '^' && !quoted) {
-      ++pos;
-      if (pos > len) break;  // nothing after the ^ on this line
-      result.Append(static_cast<unsigned char>(UpCase(at(pos)) - 64));
+      ++i;
+      if (i >= len) break;  // nothing after the ^ on this line
+      result.Append(static_cast<unsigned char>(UpCase(ch(i)) - 64));
     } else if (c == '#' && !quoted) {
-      if (pos >= len) {
-        ++pos;
+      if (i + 1 >= len) {
+        ++i;
         break;  // nothing after the # on this line
       }
       // The code is the character after the # and the digits that follow it.
-      size_t first = pos + 1;
-      do ++pos;
-      while (pos < len && IsDigit(at(pos + 1)));
-      result.Append(static_cast<unsigned char>(StrToInt(line.substr(first - 1, pos - first + 1))));
+      const size_t first = i + 1;
+      do ++i;
+      while (i + 1 < len && IsDigit(ch(i + 1)));
+      result.Append(static_cast<unsigned char>(StrToInt(line.substr(first, i - first + 1))));
     } else {
       if (!quoted) quoted = bare = true;
       // Inside bare text only quotes and commas are special, inside quoted
       // text only quotes: the run up to the next one is taken at once.
-      size_t end = pos;
+      size_t end = i + 1;
       if (bare) {
         while (end < len && line[end] != '\'' && line[end] != ',') ++end;
       } else {
-        end = line.find('\'', pos);
+        end = line.find('\'', i + 1);
         if (end == std::string_view::npos) end = len;
       }
-      result.Append(line.substr(pos - 1, end - pos + 1));
-      pos = end;
+      result.Append(line.substr(i, end - i));
+      i = end - 1;
     }
-    ++pos;
+    ++i;
   }
-  ++pos;
+  at = i + 1;  // past the comma
   return result;
 }
-
-ShortString ReadToken(const ShortString& line, size_t& pos) { return ReadToken(line.view(), pos); }
-
-bool ReadPlainToken(std::string_view line, size_t& pos, std::string_view& text) {
-  const size_t len = line.size();
-  size_t p = pos < 1 ? 1 : pos;
-  while (p <= len && line[p - 1] == ' ') ++p;
-  if (p > len || line[p - 1] == ',') {  // an empty argument
-    text = {};
-    pos = p + 1;
-    return true;
-  }
-  unsigned char c = static_cast<unsigned char>(line[p - 1]);
-  if (c == '\'' || c == '^' || c == '#') return false;
-  // Bare text runs to the next comma; a quote inside it needs ReadToken.
-  size_t end = line.find(',', p - 1);
-  if (end == std::string_view::npos) end = len;
-  std::string_view run = line.substr(p - 1, end - p + 1);
-  if (run.find('\'') != std::string_view::npos) return false;
-  text = run.substr(0, ShortString::kMaxLength);
-  pos = end + 2;
-  return true;
-}
-
-

@@ -7,12 +7,12 @@
 
 namespace {
 
-// Reads every argument of a line from a start position.
+// Reads every argument of a line from a start offset.
 std::vector<std::string> Tokens(const std::string& line, size_t start) {
   ShortString l(line);
   std::vector<std::string> out;
   size_t pos = start;
-  while (pos <= l.size()) out.push_back(ReadToken(l, pos).str());
+  while (pos < l.size()) out.push_back(ReadToken(l, pos).str());
   return out;
 }
 
@@ -44,7 +44,7 @@ TEST(ReadTokenTest, ArgumentRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(Tokens(c.line, 1), c.tokens);
+    EXPECT_EQ(Tokens(c.line, 0), c.tokens);
   }
 }
 
@@ -52,53 +52,95 @@ TEST(ReadTokenTest, ControlMarksAtTheEndReadNothingBeyondTheLine) {
   for (std::string line : {"x,^", "x,#", "'ab'^", "#"}) {
     SCOPED_TRACE(line);
     ShortString l(line);
-    size_t pos = 1;
-    while (pos <= l.size()) ReadToken(l, pos);
-    EXPECT_GT(pos, l.size());
+    size_t pos = 0;
+    while (pos < l.size()) ReadToken(l, pos);
+    EXPECT_GE(pos, l.size());
   }
   ShortString l("^");
-  size_t pos = 1;
+  size_t pos = 0;
   EXPECT_EQ(ReadToken(l, pos), ShortString());
 }
 
 TEST(ReadTokenTest, PositionStartsAtTheKeywordsLastCharacter) {
   ShortString line("BUTTON 1,2,'~O~K',cmOK");
-  size_t pos = 7;  // the keyword's length points at its trailing blank
+  size_t pos = 6;  // the keyword's trailing blank
   EXPECT_EQ(ReadToken(line, pos), ShortString("1"));
   EXPECT_EQ(ReadToken(line, pos), ShortString("2"));
   EXPECT_EQ(ReadToken(line, pos), ShortString("~O~K"));
   EXPECT_EQ(ReadToken(line, pos), ShortString("cmOK"));
-  EXPECT_EQ(pos, line.size() + 2);
+  EXPECT_EQ(pos, line.size() + 1);
   ShortString label("LABEL 2,3,'~N~ame'");
-  pos = 11;  // the quote
+  pos = 10;  // the quote
   EXPECT_EQ(ReadToken(label, pos), ShortString("~N~ame"));
-  EXPECT_EQ(pos, label.size() + 2);
+  EXPECT_EQ(pos, label.size() + 1);
 }
 
-TEST(ReadPlainTokenTest, AgreesWithReadTokenOrDeclines) {
+TEST(ScanArgumentTest, Shapes) {
+  using enum ArgShape;
   struct Case {
     std::string line;
     size_t start;
-    bool plain;
+    ArgShape shape;
+    std::string text;  // kNumber and kRun
+    uint32_t number;   // kNumber
+    size_t next;       // kNumber and kRun
   } cases[] = {
-      {"12,3", 1, true},     {"  12 ,x", 1, true}, {",x", 1, true},       {"", 1, true},
-      {"ab", 5, true},       {"cmOK", 0, true},    {"a^b#c,d", 1, true},  {"\tx,y", 1, true},
-      {"'a',b", 1, false},   {"^C", 1, false},     {"#65", 1, false},     {"ab'c',d", 1, false},
-      {"x, 'y'", 3, false},
+      {"12,3", 0, kNumber, "12", 12, 3},
+      {"  7", 0, kNumber, "7", 7, 4},                   // the line's end
+      {"123456789,", 0, kNumber, "123456789", 123456789, 10},
+      {"1234567890,", 0, kRun, "1234567890", 0, 11},    // ten digits: text
+      {"12 ,x", 0, kRun, "12 ", 0, 4},                  // a blank before the comma
+      {"$1F,x", 0, kRun, "$1F", 0, 4},
+      {"-5", 0, kRun, "-5", 0, 3},
+      {"+5,", 0, kRun, "+5", 0, 3},
+      {"cmOK,1", 0, kName, "cmOK", 0, 5},
+      {"x, cmOK", 2, kName, "cmOK", 0, 8},
+      {"_a9", 0, kName, "_a9", 0, 4},
+      {"9a,", 0, kRun, "9a", 0, 3},                      // a digit first: no name
+      {"cm-OK,", 0, kRun, "cm-OK", 0, 6},
+      {"cmOK  ,1", 0, kRun, "cmOK  ", 0, 7},
+      {"a^b#c,d", 0, kRun, "a^b#c", 0, 6},              // ^ and # inside bare text are plain
+      {"\tx,y", 0, kRun, "\tx", 0, 3},                 // a tab is no blank
+      {"'A,B',x", 0, kRun, "A,B", 0, 6},                // a quoted run whole
+      {"  'x y'", 0, kRun, "x y", 0, 8},
+      {"'',x", 0, kRun, "", 0, 3},
+      {",x", 0, kRun, "", 0, 1},                        // an empty argument
+      {"a,,b", 2, kRun, "", 0, 3},
+      {"", 0, kRun, "", 0, 1},                          // the end of the line
+      {"ab", 5, kRun, "", 0, 6},                        // past the end
+      {"'It''s'", 0, kPieces, "", 0, 0},                // doubled quotes
+      {"'ab'c,d", 0, kPieces, "", 0, 0},
+      {"'open", 0, kPieces, "", 0, 0},
+      {"ab'c',d", 0, kPieces, "", 0, 0},
+      {"^C,x", 0, kPieces, "", 0, 0},
+      {"#65#66", 0, kPieces, "", 0, 0},
+      {"x, 'y'#13", 2, kPieces, "", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line + " from " + std::to_string(c.start));
-    size_t tokenPos = c.start, plainPos = c.start;
-    ShortString token = ReadToken(ShortString(c.line), tokenPos);
-    std::string_view text;
-    ASSERT_EQ(ReadPlainToken(c.line, plainPos, text), c.plain);
-    if (c.plain) {
-      EXPECT_EQ(std::string(text), token.str());
-      EXPECT_EQ(plainPos, tokenPos);
-    } else {
-      EXPECT_EQ(plainPos, c.start);
+    const ArgScan scan = ScanArgument(c.line, c.start);
+    ASSERT_EQ(scan.shape, c.shape);
+    // Whatever the shape, it is what the character-by-character reader gives.
+    size_t piecesPos = c.start;
+    const ShortString pieces = ReadTokenInPieces(c.line, piecesPos);
+    if (c.shape == kPieces) continue;
+    EXPECT_EQ(std::string(scan.text), c.text);
+    EXPECT_EQ(scan.next, c.next);
+    EXPECT_EQ(std::string(scan.text), pieces.str());
+    EXPECT_EQ(scan.next, piecesPos);
+    if (c.shape == kNumber) {
+      EXPECT_EQ(scan.number, c.number);
     }
   }
+}
+
+TEST(ScanArgumentTest, ALongNameIsOneNameWhateverItsLength) {
+  const std::string name = "cmA" + std::string(40, 'b');
+  const std::string line = name + ",1";
+  const ArgScan scan = ScanArgument(line, 0);
+  ASSERT_EQ(scan.shape, ArgShape::kName);
+  EXPECT_EQ(scan.text, name);
+  EXPECT_EQ(scan.next, name.size() + 1);
 }
 
 TEST(ValueTextTest, TrailingBlanksAndOneComma) {
