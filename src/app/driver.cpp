@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "app/startup.h"
 #include "base/error.h"
 #include "base/text_utils.h"
@@ -26,19 +27,6 @@ class ConsoleSink : public MessageSink {
   void Write(std::string_view text) override { platform::StdOut().Write(text); }
   void WriteLine(std::string_view text) override { platform::StdOut().WriteLine(text); }
 };
-
-int ExitCode(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::kFatal:
-    case ErrorKind::kUnresolved:
-      return 1;
-    case ErrorKind::kWriteFailed:
-      return 2;
-    case ErrorKind::kNoStringList:
-      return 219;
-  }
-  return 1;
-}
 
 void PrintBanner(MessageSink& out) {
   out.Write("\r");
@@ -150,7 +138,7 @@ int RunRescomp() {
     RunPhases(out);
   } catch (const Error& error) {
     error.Report(out);
-    code = ExitCode(error.Kind);
+    code = ExitCodeOf(error.Kind);
   }
   platform::StdOut().Flush();
   platform::RemoveStrayFiles();

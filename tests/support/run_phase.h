@@ -3,22 +3,10 @@
 // code the program would give.
 #pragma once
 
+#include "app/exit_codes.h"
 #include "base/error.h"
 
 namespace testing_support {
-
-inline int ExitCodeOf(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::kFatal:
-    case ErrorKind::kUnresolved:
-      return 1;
-    case ErrorKind::kWriteFailed:
-      return 2;
-    case ErrorKind::kNoStringList:
-      return 219;
-  }
-  return 1;
-}
 
 /// 0 when the phase returned.
 template <class Phase>
