@@ -6,36 +6,36 @@
 #include "views/color_dialog.h"
 #include "views/color_groups.h"
 
+namespace {
+constexpr uint16_t kColorDialogHelpCtx = 48045;
+}  // namespace
+
 void DialogCompiler::CompileColorDialogBlock() {
-  std::unique_ptr<TColorGroup> first;
-  TColorGroup* group = nullptr;
-  TColorItem* item = nullptr;
+  ListBuilder<TColorGroup> groups;
+  ListBuilder<TColorItem> items;  // of the latest group
+  auto endGroup = [&] {
+    if (groups.last) groups.last->Items = std::move(items.first);
+    items = {};
+  };
   while (NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("COLORGROUP ")) {
       Pos = 10;
-      auto g = NewColorGroup(Token(), nullptr, nullptr);
-      TColorGroup* raw = g.get();
-      if (group) group->Next = std::move(g);
-      else first = std::move(g);
-      group = raw;
-      item = nullptr;
+      endGroup();
+      groups.Append(NewColorGroup(Token(), nullptr, nullptr));
     } else if (StartsWith("COLORITEM ")) {
-      if (!group) Fatal("Color group should be defined first");
+      if (!groups.last) Fatal("Color group should be defined first");
       Pos = 9;
       ShortString name = Token();
-      auto i = NewColorItem(name, static_cast<uint8_t>(Value()), nullptr);
-      TColorItem* raw = i.get();
-      if (item) item->Next = std::move(i);
-      else group->Items = std::move(i);
-      item = raw;
+      items.Append(NewColorItem(name, static_cast<uint8_t>(Value()), nullptr));
     } else if (StartsWith("END")) {
       break;
     } else {
       UnknownLine();
     }
   }
-  TColorDialog dialog(std::move(first), in_.Strings);
-  dialog.HelpCtx = 48045;
+  endGroup();
+  TColorDialog dialog(std::move(groups.first), in_.Strings);
+  dialog.HelpCtx = kColorDialogHelpCtx;
   StoreResource(kColorDialogKey, dialog);
 }

@@ -26,6 +26,20 @@ constexpr uint8_t kDriveDialogKey = 45;
 constexpr uint8_t kSaverDialogKey = 48;
 constexpr uint8_t kEditorCommandsKey = 57;
 
+// Appends records to a singly linked list in source order.
+template <class T>
+struct ListBuilder {
+  std::unique_ptr<T> first;
+  T* last = nullptr;
+  void Append(std::unique_ptr<T> item) {
+    if (!item) return;  // a builder that made no record adds nothing
+    T* raw = item.get();
+    if (last) last->Next = std::move(item);
+    else first = std::move(item);
+    last = raw;
+  }
+};
+
 class DialogCompiler {
  public:
   explicit DialogCompiler(const DialogCompileInput& input);

@@ -12,20 +12,6 @@
 
 namespace {
 
-// Appends records to a singly linked list in source order.
-template <class T>
-struct ListBuilder {
-  std::unique_ptr<T> first;
-  T* last = nullptr;
-  void Append(std::unique_ptr<T> item) {
-    if (!item) return;  // a builder that made no record adds nothing
-    T* raw = item.get();
-    if (last) last->Next = std::move(item);
-    else first = std::move(item);
-    last = raw;
-  }
-};
-
 // One menu level being read; a SUBMENU line opens the next level.
 struct MenuLevel {
   ListBuilder<TMenuItem> items;
