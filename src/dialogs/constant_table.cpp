@@ -2,7 +2,7 @@
 
 #include <bit>
 
-uint64_t ConstantTable::Hash(const TIdentName& name) {
+uint64_t ConstantTable::Hash(const IdentName& name) {
   // The name's 32-byte block, zeros and length included, as four words: no
   // loop over the characters and no branch on the length. The slot is taken
   // from the top bits of one more product, which depend on every byte.
@@ -11,7 +11,7 @@ uint64_t ConstantTable::Hash(const TIdentName& name) {
   return (h ^ (h >> 29)) * 0xFF51AFD7ED558CCDull;
 }
 
-size_t ConstantTable::IndexFor(const TIdentName& name) const {
+size_t ConstantTable::IndexFor(const IdentName& name) const {
   size_t mask = slots_.size() - 1;
   size_t i = static_cast<size_t>(Hash(name) >> shift_);
   while (slots_[i] && !Same(slots_[i]->Name, name)) i = (i + 1) & mask;
@@ -45,7 +45,7 @@ void ConstantTable::AddGroup(TIdentGroup& group) {
   }
 }
 
-const int32_t* ConstantTable::Find(const TIdentName& name) const {
+const int32_t* ConstantTable::Find(const IdentName& name) const {
   if (slots_.empty()) return nullptr;
   const TIdent* ident = slots_[IndexFor(name)];
   return ident ? &ident->Value : nullptr;

@@ -18,18 +18,18 @@ class ConstantTable {
   void AddGroup(TIdentGroup& group);
   /// The value stored under a name as the identifier table keeps it
   /// (upper-cased, at most 30 characters); null when absent.
-  const int32_t* Find(const TIdentName& name) const;
+  const int32_t* Find(const IdentName& name) const;
 
  private:
-  static uint64_t Hash(const TIdentName& name);
-  static bool Same(const TIdentName& a, const TIdentName& b) {
+  static uint64_t Hash(const IdentName& name);
+  static bool Same(const IdentName& a, const IdentName& b) {
     for (size_t i = 0; i < 4; ++i)
       if (a.Word(i) != b.Word(i)) return false;
     return true;
   }
   void Rehash(size_t size);
   /// The slot holding the name, or the free slot where it belongs.
-  size_t IndexFor(const TIdentName& name) const;
+  size_t IndexFor(const IdentName& name) const;
 
   // The records themselves, a pointer a slot: a power of two in size, at most
   // half full, null where free.

@@ -60,7 +60,7 @@ int32_t DialogCompiler::TokenValue(std::string_view token) {
   if (!numeric) {
     // Names are looked up as the identifier table stores them: upper-cased
     // and cut to their first 30 characters.
-    TIdentName key;
+    IdentName key;
     key.AssignUpperCase(text);
     if (const int32_t* constant = constants_.Find(key)) return *constant;
   }

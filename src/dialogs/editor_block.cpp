@@ -19,13 +19,13 @@ void CopyCode(const ShortString& text, uint8_t (&code)[2]) {
 void DialogCompiler::CompileEditorCommandsBlock() {
   // Large for the stack: the table holds every entry the format allows.
   auto commands = std::make_unique<TEditorCommands>();
-  TEditorCommandTable& table = commands->Table;
+  EditorCommandTable& table = commands->Table;
   while (NextLine()) {
     if (Skippable()) continue;
     if (StartsWith("COMMAND ")) {
       if (table.Count == kEditorCommandsLimit)
         Fatal("Editor Commands top limit (" + IntToStr(kEditorCommandsLimit) + ") reached");
-      TEditorCommand& entry = table.Entries[static_cast<size_t>(table.Count++)];
+      EditorCommand& entry = table.Entries[static_cast<size_t>(table.Count++)];
       Pos = 7;
       for (int32_t& v : entry.Values) v = Value();
       CopyCode(Token(), entry.Code1);

@@ -152,7 +152,7 @@ size_t TDefineList::FilterDirective(const ShortString& line, size_t start, bool 
   size_t closer = brace ? line.view().find('}', wordStart) : line.view().find("*)", wordStart);
   if (closer == std::string_view::npos) {
     if (copy) out += line.Substr(start);
-    CommentState = brace ? TCommentState::csBrace : TCommentState::csParenStar;
+    CommentState = brace ? CommentKind::csBrace : CommentKind::csParenStar;
     return line.size();
   }
   // A parenthesis directive ends at the "*" of its closer; the ")" is left
@@ -168,12 +168,12 @@ ShortString TDefineList::FilterDefinesLine(const ShortString& line) {
   size_t i = 0;
   while (i < n) {
     unsigned char c = line[i];
-    if (CommentState == TCommentState::csBrace) {
-      if (c == '}') CommentState = TCommentState::csNone;
+    if (CommentState == CommentKind::csBrace) {
+      if (c == '}') CommentState = CommentKind::csNone;
       ++i;
-    } else if (CommentState == TCommentState::csParenStar) {
+    } else if (CommentState == CommentKind::csParenStar) {
       if (c == '*' && i + 1 < n && line[i + 1] == ')') {
-        CommentState = TCommentState::csNone;
+        CommentState = CommentKind::csNone;
         i += 2;
       } else {
         ++i;
@@ -182,14 +182,14 @@ ShortString TDefineList::FilterDefinesLine(const ShortString& line) {
       if (i + 1 < n && line[i + 1] == '$') {
         i = FilterDirective(line, i, true, out);
       } else {
-        CommentState = TCommentState::csBrace;
+        CommentState = CommentKind::csBrace;
         ++i;
       }
     } else if (c == '(' && i + 1 < n && line[i + 1] == '*') {
       if (i + 2 < n && line[i + 2] == '$') {
         i = FilterDirective(line, i, false, out);
       } else {
-        CommentState = TCommentState::csParenStar;
+        CommentState = CommentKind::csParenStar;
         i += 2;
       }
     } else {

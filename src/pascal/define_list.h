@@ -17,7 +17,7 @@ class TextFileOpener;
 }
 
 /// Whether the defines-file filter is inside a comment begun on an earlier line.
-enum class TCommentState : uint8_t { csNone, csBrace, csParenStar };
+enum class CommentKind : uint8_t { csNone, csBrace, csParenStar };
 
 /// Index of the ";" when the line of a language or dialog source is a
 /// directive (";$" after leading spaces), otherwise npos.
@@ -40,7 +40,7 @@ class TDefineList : public TStringCollection {
   /// (program arguments 2 to the last) is absent or empty, otherwise all of them.
   explicit TDefineList(const std::vector<ShortString>& commandLineSymbols);
 
-  TCommentState CommentState = TCommentState::csNone;
+  CommentKind CommentState = CommentKind::csNone;
   std::array<bool, kMaxConditionDepth + 1> ConditionStack{};
   int32_t Depth = 0;
 

@@ -217,7 +217,7 @@ TEST(DefineListTest, OverlongUnterminatedAndTooDeepDefinesFiles) {
     TDefineList defines;
     defines.ReadDefinesFile("d.inc", files);
     EXPECT_EQ(defines.Count, 0);
-    EXPECT_EQ(defines.CommentState, TCommentState::csBrace);
+    EXPECT_EQ(defines.CommentState, CommentKind::csBrace);
   }
   MemoryFiles files;
   std::string nested;

@@ -32,9 +32,9 @@ TIdent* TIdentGroup::IdentAt(int32_t index) {
   return index >= 0 && index < Count ? &records_[static_cast<size_t>(index)] : nullptr;
 }
 
-bool TIdentGroup::SearchKey(const TIdentName& key, int32_t& index) const {
+bool TIdentGroup::SearchKey(const IdentName& key, int32_t& index) const {
   auto at = std::lower_bound(records_.begin(), records_.end(), key,
-                             [](const TIdent& record, const TIdentName& k) { return record.Name.Compare(k) < 0; });
+                             [](const TIdent& record, const IdentName& k) { return record.Name.Compare(k) < 0; });
   index = static_cast<int32_t>(at - records_.begin());
   return at != records_.end() && at->Name.Compare(key) == 0;
 }
@@ -68,14 +68,14 @@ void TIdentGroup::AddNewRecords() {
 }
 
 bool TIdentGroup::SearchName(const ShortString& name, int32_t& index) const {
-  if (name.size() <= kIdentNameLength) return SearchKey(TIdentName(name.view()), index);
+  if (name.size() <= kIdentNameLength) return SearchKey(IdentName(name.view()), index);
   // No stored name is this long; it orders just after its first 30 bytes.
-  if (SearchKey(TIdentName(name.view()), index)) ++index;
+  if (SearchKey(IdentName(name.view()), index)) ++index;
   return false;
 }
 
 TIdent* TIdentGroup::FindName(const ShortString& name) {
-  TIdentName key;
+  IdentName key;
   key.AssignUpperCase(name.view());
   int32_t index = 0;
   return SearchKey(key, index) ? IdentAt(index) : nullptr;
@@ -120,7 +120,7 @@ bool TIdentTable::LookupIdent(const ShortString& name, int32_t& value) {
   value = 0;
   // Not cut to 30 characters: a longer name matches no stored record.
   if (name.size() > kIdentNameLength) return false;
-  TIdentName key;
+  IdentName key;
   key.AssignUpperCase(name.view());
   for (int32_t i = 0; i < Count; ++i) {
     TIdentGroup* group = GroupAt(i);

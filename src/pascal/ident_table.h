@@ -25,11 +25,11 @@ static_assert(kIdentNameLength <= 30, "a name, a zero and its length fill the 32
 /// zeros, and the length in the last byte. Comparing two blocks as four
 /// big-endian 64-bit words orders the names byte-wise, the shorter prefix
 /// first, which makes a comparison a few instructions long.
-class TIdentName {
+class IdentName {
  public:
-  TIdentName() = default;
+  IdentName() = default;
   /// Keeps the first 30 bytes of the text.
-  explicit TIdentName(std::string_view text) { Assign(text); }
+  explicit IdentName(std::string_view text) { Assign(text); }
   /// Keeps the first 30 bytes of the text.
   void Assign(std::string_view text) {
     const size_t n = text.size() < kIdentNameLength ? text.size() : kIdentNameLength;
@@ -82,7 +82,7 @@ class TIdentName {
     return w;
   }
   /// Negative, 0 or positive as the name orders before, with or after the other.
-  int Compare(const TIdentName& other) const {
+  int Compare(const IdentName& other) const {
     for (size_t i = 0; i < 4; ++i) {
       uint64_t a = Word(i), b = other.Word(i);
       if (a != b) return a < b ? -1 : 1;
@@ -90,10 +90,10 @@ class TIdentName {
     return 0;
   }
 
-  friend bool operator==(const TIdentName& a, const TIdentName& b) { return a.view() == b.view(); }
-  friend bool operator==(const TIdentName& a, const ShortString& b) { return a.view() == b.view(); }
-  friend bool operator==(const TIdentName& a, std::string_view b) { return a.view() == b; }
-  friend bool operator==(const TIdentName& a, const char* b) { return a.view() == std::string_view(b); }
+  friend bool operator==(const IdentName& a, const IdentName& b) { return a.view() == b.view(); }
+  friend bool operator==(const IdentName& a, const ShortString& b) { return a.view() == b.view(); }
+  friend bool operator==(const IdentName& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const IdentName& a, const char* b) { return a.view() == std::string_view(b); }
 
  private:
   static constexpr size_t kLengthByte = 31;
@@ -108,7 +108,7 @@ class TIdent {
   /// Upper-cases the name and keeps its first 30 characters.
   TIdent(const ShortString& name, int32_t value);
 
-  TIdentName Name;
+  IdentName Name;
   int32_t Value = 0;
   bool Used = false;
 };
@@ -145,7 +145,7 @@ class TIdentGroup : public TObject {
   void AddNewRecords();
   /// Binary search for a stored name; index is the position found or the
   /// insertion point.
-  bool SearchKey(const TIdentName& key, int32_t& index) const;
+  bool SearchKey(const IdentName& key, int32_t& index) const;
   /// Binary search for a Name exactly as given; index is the position found
   /// or the insertion point.
   bool SearchName(const ShortString& name, int32_t& index) const;

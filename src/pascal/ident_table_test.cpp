@@ -63,10 +63,10 @@ TEST(IdentNameTest, OrdersAsBytesWithTheShorterPrefixFirst) {
       {max30.substr(0, 29), max30},                {std::string(29, 'Z') + "A", std::string(29, 'Z') + "B"},
   };
   for (const Case& c : cases) {
-    TIdentName a(c.a), b(c.b);
+    IdentName a(c.a), b(c.b);
     EXPECT_LT(a.Compare(b), 0) << c.a << " " << c.b;
     EXPECT_GT(b.Compare(a), 0) << c.a << " " << c.b;
-    EXPECT_EQ(a.Compare(TIdentName(c.a)), 0) << c.a;
+    EXPECT_EQ(a.Compare(IdentName(c.a)), 0) << c.a;
     EXPECT_EQ(a.view(), c.a);
   }
 }
@@ -75,7 +75,7 @@ TEST(IdentNameTest, UpperCasesEveryByteByTheCodePage) {
   for (int c = 0; c < 256; ++c) {
     // Nine bytes: a whole word and one more, alone and beside ASCII letters.
     for (const std::string& name : {std::string(9, static_cast<char>(c)), "abcdefg" + std::string(1, static_cast<char>(c)) + "z"}) {
-      TIdentName upper;
+      IdentName upper;
       upper.AssignUpperCase(name);
       EXPECT_EQ(upper, UpperCase(ShortString(name))) << c;
     }

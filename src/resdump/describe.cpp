@@ -293,12 +293,12 @@ void Fields(const TColorDialog& d, Value& r) {
 }
 
 void Fields(const TEditorCommands& commands, Value& r) {
-  const TEditorCommandTable& t = commands.Table;
+  const EditorCommandTable& t = commands.Table;
   r.Add("Count", Value::Int(t.Count));
   Value entries = Value::List(1);
   int n = std::clamp<int>(t.Count, 0, kEditorCommandsLimit);
   for (int i = 0; i < n; ++i) {
-    const TEditorCommand& e = t.Entries[static_cast<size_t>(i)];
+    const EditorCommand& e = t.Entries[static_cast<size_t>(i)];
     Value values = Value::List(0);
     for (int32_t v : e.Values) values.Push(Value::Int(v));
     entries.Push(Value::Record()

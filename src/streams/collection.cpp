@@ -215,26 +215,26 @@ const ShortString& StrOf(void* item) {
 }  // namespace
 
 template <class Base>
-void TStringItems<Base>::FreeItem(void* item) {
+void StringItems<Base>::FreeItem(void* item) {
   delete static_cast<ShortString*>(item);
 }
 
 template <class Base>
-void* TStringItems<Base>::GetItem(TStream& s) {
+void* StringItems<Base>::GetItem(TStream& s) {
   return NewStr(s.ReadStr());
 }
 
 template <class Base>
-void TStringItems<Base>::PutItem(TStream& s, void* item) const {
+void StringItems<Base>::PutItem(TStream& s, void* item) const {
   s.WriteStr(StrOf(item));
 }
 
 template <class Base>
-ShortString TStringItems<Base>::StrAt(int32_t index) {
+ShortString StringItems<Base>::StrAt(int32_t index) {
   return StrOf(this->At(index));
 }
 
-template class TStringItems<TCollection>;
-template class TStringItems<TSortedCollection>;
+template class StringItems<TCollection>;
+template class StringItems<TSortedCollection>;
 
 int TStringCollection::Compare(void* key1, void* key2) { return CompareStrings(StrOf(key1), StrOf(key2)); }

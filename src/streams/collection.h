@@ -87,10 +87,10 @@ class TSortedCollection : public TCollection {
 /// The items of a string collection over either base: owned short strings
 /// (ShortString*, null for empty), stored as their bytes.
 template <class Base>
-class TStringItems : public Base {
+class StringItems : public Base {
  public:
   using Base::Base;
-  ~TStringItems() override { this->FreeAll(); }
+  ~StringItems() override { this->FreeAll(); }
 
   void FreeItem(void* item) override;
   void* GetItem(TStream& s) override;
@@ -99,21 +99,21 @@ class TStringItems : public Base {
   /// The string at an index (empty for null or a bad index).
   ShortString StrAt(int32_t index);
 };
-extern template class TStringItems<TCollection>;
-extern template class TStringItems<TSortedCollection>;
+extern template class StringItems<TCollection>;
+extern template class StringItems<TSortedCollection>;
 
 /// Sorted, byte-wise ordered short strings.
-class TStringCollection : public TStringItems<TSortedCollection> {
+class TStringCollection : public StringItems<TSortedCollection> {
  public:
-  using TStringItems::TStringItems;
+  using StringItems::StringItems;
 
   int Compare(void* key1, void* key2) override;
 };
 
 /// Short strings in insertion order.
-class TUnsortedStringCollection : public TStringItems<TCollection> {
+class TUnsortedStringCollection : public StringItems<TCollection> {
  public:
-  using TStringItems::TStringItems;
+  using StringItems::StringItems;
 };
 
 /// A heap copy of a string; null for the empty string.

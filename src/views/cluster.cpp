@@ -23,18 +23,18 @@ std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem
   return std::unique_ptr<TSItem>(new TSItem{text, std::move(next)});
 }
 
-TClusterStrings::~TClusterStrings() {
+ClusterStrings::~ClusterStrings() {
   FreeAll();
   view_storage::Release(block_, blockCount_ * sizeof(ShortString));
 }
 
-void TClusterStrings::FreeItem(void* item) {
+void ClusterStrings::FreeItem(void* item) {
   std::less<const void*> before;
   bool inBlock = block_ && !before(item, block_) && before(item, block_ + blockCount_);
   if (!inBlock) TStringCollection::FreeItem(item);
 }
 
-void TClusterStrings::TakeTexts(const TSItem* items) {
+void ClusterStrings::TakeTexts(const TSItem* items) {
   int32_t count = CountItems(items);
   if (block_ || count == 0) return;
   blockCount_ = static_cast<size_t>(count);

@@ -28,10 +28,10 @@ std::unique_ptr<TSItem> NewSItem(const ShortString& text, std::unique_ptr<TSItem
 /// The texts of a cluster, a string collection like any other. Built from
 /// items, it copies their texts into one block of its own instead of a heap
 /// string each; those strings last as long as the collection.
-class TClusterStrings : public TStringCollection {
+class ClusterStrings : public TStringCollection {
  public:
   using TStringCollection::TStringCollection;
-  ~TClusterStrings() override;
+  ~ClusterStrings() override;
   /// Strings of the block are given back with it; any other goes as usual.
   void FreeItem(void* item) override;
   /// Appends the item texts, in list order, to an empty collection.
@@ -54,7 +54,7 @@ class TCluster : public TView {
   uint32_t Value = 0;
   int16_t Sel = 0;
   uint32_t EnableMask = 0xFFFFFFFF;
-  TClusterStrings Strings;  // in the order given, never sorted
+  ClusterStrings Strings;  // in the order given, never sorted
 
  protected:
   explicit TCluster(TStream& s);

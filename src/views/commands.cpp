@@ -12,20 +12,20 @@ bool NeverEnabled(int32_t command) {
   }
 }
 
-TCommandState MakeInitialState() {
-  TCommandState state;
+CommandState MakeInitialState() {
+  CommandState state;
   state.Set.set();
   for (int c : {4, 5, 6, 7, 8, 45}) state.Set.reset(static_cast<size_t>(c));
   return state;
 }
 }  // namespace
 
-const TCommandState& InitialCommandState() {
-  static const TCommandState state = MakeInitialState();
+const CommandState& InitialCommandState() {
+  static const CommandState state = MakeInitialState();
   return state;
 }
 
-bool CommandEnabled(int32_t command, const TCommandState& state) {
+bool CommandEnabled(int32_t command, const CommandState& state) {
   if (NeverEnabled(command)) return false;
   if (command == 3043) return state.Admit3043;
   if (command <= 255) return state.Set.test(static_cast<uint32_t>(command) & 0xFF);

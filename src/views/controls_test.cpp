@@ -52,7 +52,7 @@ TEST_F(ControlsTest, InputLineWithoutAreaIsNotSelectable) {
 TEST_F(ControlsTest, InputLineStoresItsValidatorAfterTheText) {
   TInputLine line(TRect(2, 15, 18, 16), 3);
   line.Data = "12";
-  line.SetValidator(std::make_unique<TFilterValidator>(TCharSet{}));
+  line.SetValidator(std::make_unique<TFilterValidator>(CharSet{}));
   line.SetValidator(std::make_unique<TRangeValidator>(1, 254));  // replaces the first
 
   Bytes digits = Bytes().fill(5).u8(0x08).u8(0xFF).u8(0x03).fill(24);

@@ -14,16 +14,16 @@ class TStream;
 constexpr int kEditorCommandsLimit = 200;
 constexpr uint32_t kEditorCommandsTypeId = 12335;
 
-struct TEditorCommand {
+struct EditorCommand {
   int32_t Values[3] = {0, 0, 0};
   uint8_t Code1[2] = {0, 0};
   uint8_t Code2[2] = {0, 0};
 };
 
-struct TEditorCommandTable {
+struct EditorCommandTable {
   int16_t Count = 0;
-  std::array<TEditorCommand, kEditorCommandsLimit> Entries{};
-  void Clear() { *this = TEditorCommandTable(); }
+  std::array<EditorCommand, kEditorCommandsLimit> Entries{};
+  void Clear() { *this = EditorCommandTable(); }
 };
 
 /// The table as an object: the block reader fills it, Store writes it and
@@ -36,7 +36,7 @@ class TEditorCommands : public TObject {
   /// Writes the count and the first count entries.
   void Store(TStream& s) const;
 
-  TEditorCommandTable Table;
+  EditorCommandTable Table;
 };
 
 TStreamRec& EditorCommandsRec();

@@ -10,8 +10,8 @@
 #include "views/static_text.h"
 #include "views/validators.h"
 
-const TDriveSettings& SharedDriveSettings() {
-  static const TDriveSettings settings;
+const DriveSettings& SharedDriveSettings() {
+  static const DriveSettings settings;
   return settings;
 }
 

@@ -14,12 +14,12 @@ class LanguageStrings;
 
 /// The file manager's settings that the drive dialog copies at run time; the
 /// compiler neither reads nor stores them.
-struct TDriveSettings {
+struct DriveSettings {
   std::vector<uint8_t> Data;
 };
 
 /// The settings record the drive dialog copies (empty here, and never changed).
-const TDriveSettings& SharedDriveSettings();
+const DriveSettings& SharedDriveSettings();
 
 /// A dialog stored exactly as a plain dialog; Awaken fills run-time fields only.
 class TDriveDialog : public TDialog {
@@ -30,7 +30,7 @@ class TDriveDialog : public TDialog {
   /// Awakens the subviews, copies the shared settings and lists the drives A: to Z:.
   void Awaken() override;
 
-  TDriveSettings Settings;           // run time only
+  DriveSettings Settings;           // run time only
   std::vector<ShortString> Drives;   // run time only
 
  protected:

@@ -99,7 +99,7 @@ std::vector<Sample> Samples() {
       {"input line", [] {
          auto line = std::make_unique<TInputLine>(TRect(0, 0, 9, 1), 4);
          line->Data = "abcd";
-         line->SetValidator(std::make_unique<TFilterValidator>(TCharSet{{0x01, 0x80}}));
+         line->SetValidator(std::make_unique<TFilterValidator>(CharSet{{0x01, 0x80}}));
          return line;
        }},
       {"button", [] { return std::make_unique<TButton>(TRect(0, 0, 9, 2), "", 4, bfGrabFocus); }},
@@ -118,7 +118,7 @@ std::vector<Sample> Samples() {
       {"menu box", [] { return std::make_unique<TMenuBox>(TRect(0, 0, 9, 9), nullptr, nullptr); }},
       {"popup menu", [] { return std::make_unique<TPopupMenu>(TRect(0, 0, 9, 9), nullptr); }},
       {"status line", Status},
-      {"filter validator", [] { return std::make_unique<TFilterValidator>(TCharSet{{0xFF}}); }},
+      {"filter validator", [] { return std::make_unique<TFilterValidator>(CharSet{{0xFF}}); }},
       {"range validator", [] { return std::make_unique<TRangeValidator>(1, 254); }},
   };
 }

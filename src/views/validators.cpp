@@ -3,8 +3,8 @@
 #include "streams/stream.h"
 
 namespace {
-TCharSet SignsAndDigits() {
-  TCharSet set;
+CharSet SignsAndDigits() {
+  CharSet set;
   set.Add("+-0123456789");
   return set;
 }
@@ -14,7 +14,7 @@ TValidator::TValidator(TStream& s) { Options = s.ReadU16(); }
 
 void TValidator::Store(TStream& s) const { s.WriteU16(Options); }
 
-TFilterValidator::TFilterValidator(const TCharSet& validChars) : ValidChars(validChars) {}
+TFilterValidator::TFilterValidator(const CharSet& validChars) : ValidChars(validChars) {}
 
 TFilterValidator::TFilterValidator(TStream& s) : TValidator(s) {
   s.Read(ValidChars.Bits.data(), static_cast<int32_t>(ValidChars.Bits.size()));

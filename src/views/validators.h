@@ -12,7 +12,7 @@
 class TStream;
 
 /// A 256-bit character set, stored as 32 bytes: bit c%8 of byte c/8 is character c.
-struct TCharSet {
+struct CharSet {
   std::array<uint8_t, 32> Bits{};
 
   void Add(uint8_t c) { Bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7)); }
@@ -22,7 +22,7 @@ struct TCharSet {
   void Add(std::string_view chars) {
     for (char c : chars) Add(static_cast<uint8_t>(c));
   }
-  friend bool operator==(const TCharSet&, const TCharSet&) = default;
+  friend bool operator==(const CharSet&, const CharSet&) = default;
 };
 
 /// The base of the input checks; stored as its Options word.
@@ -42,11 +42,11 @@ class TFilterValidator : public TValidator {
  public:
   static constexpr const char* kErrorText = "Invalid character in input";
 
-  explicit TFilterValidator(const TCharSet& validChars);
+  explicit TFilterValidator(const CharSet& validChars);
   static std::unique_ptr<TFilterValidator> Load(TStream& s);
   void Store(TStream& s) const override;
 
-  TCharSet ValidChars;
+  CharSet ValidChars;
 
  protected:
   explicit TFilterValidator(TStream& s);

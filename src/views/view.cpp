@@ -75,7 +75,7 @@ TRect TView::GetBounds() const { return TRect(Origin, TPoint{Origin.X + Size.X, 
 
 TRect TView::GetExtent() const { return TRect(TPoint{0, 0}, Size); }
 
-bool TView::CommandEnabled(int32_t command, const TCommandState& state) {
+bool TView::CommandEnabled(int32_t command, const CommandState& state) {
   return command == 30 || ::CommandEnabled(command, state);
 }
 

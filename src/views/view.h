@@ -114,7 +114,7 @@ class TView : public TObject {
   TRect GetExtent() const;
 
   /// Availability as views see it: the plain rule, with command 30 always enabled.
-  static bool CommandEnabled(int32_t command, const TCommandState& state = InitialCommandState());
+  static bool CommandEnabled(int32_t command, const CommandState& state = InitialCommandState());
 
  protected:
   /// Reads the view form.

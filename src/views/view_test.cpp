@@ -140,7 +140,7 @@ TEST(CommandsTest, PlainAvailability) {
 }
 
 TEST(CommandsTest, ViewLevelAlwaysAdmitsCommand30AndFollowsTheSwitch) {
-  TCommandState state = InitialCommandState();
+  CommandState state = InitialCommandState();
   state.Set.reset(30);
   state.Admit3043 = false;
   EXPECT_FALSE(CommandEnabled(30, state));

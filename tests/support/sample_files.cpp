@@ -49,10 +49,10 @@ std::unique_ptr<TStatusLine> SampleStatusLine() {
 }
 
 void FillEditorCommands(TEditorCommands& commands) {
-  TEditorCommandTable& t = commands.Table;
+  EditorCommandTable& t = commands.Table;
   t.Count = 2;
-  t.Entries[0] = TEditorCommand{{2049, 19200, 0}, {'K', 0}, {'K', 'b'}};
-  t.Entries[1] = TEditorCommand{{2050, -1, 7}, {0, 0}, {0, 0}};
+  t.Entries[0] = EditorCommand{{2049, 19200, 0}, {'K', 0}, {'K', 'b'}};
+  t.Entries[1] = EditorCommand{{2050, -1, 7}, {0, 0}, {0, 0}};
 }
 
 }  // namespace
