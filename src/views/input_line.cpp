@@ -4,10 +4,7 @@
 
 #include "streams/stream.h"
 
-uint16_t& InterfaceOptions() {
-  static uint16_t options = 0x0F89;
-  return options;
-}
+uint16_t InterfaceOptions() { return 0x0F89; }
 
 TInputLine::TInputLine(const TRect& bounds, int16_t maxLen) : TView(bounds), MaxLen(maxLen) {
   State |= sfCursorVis;

@@ -11,8 +11,8 @@
 /// Bit of the interface options that asks input lines for a block cursor.
 constexpr uint16_t kInsertCursorOption = 0x40;
 
-/// The shared interface-options word of the view library (0x0F89 at start).
-uint16_t& InterfaceOptions();
+/// The interface-options word the views are built under (0x0F89; a compile never changes it).
+uint16_t InterfaceOptions();
 
 class TInputLine : public TView {
  public:
