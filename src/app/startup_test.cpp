@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/exit_codes.h"
+#include "support/run_phase.h"
 #include "support/test_support.h"
 
 namespace {
@@ -45,6 +47,19 @@ TEST(StartupTest, HomeIsTheProgramDirectoryUnlessKV2NamesAnExistingPath) {
     EXPECT_EQ(home.Get(), c.home);  // asked again, the same
   }
   unsetenv("KV2");
+}
+
+}  // namespace
+
+namespace {
+
+// The tests of the libraries compare with the program's exit codes through
+// a copy of the mapping; it must not drift from the program's own.
+TEST(ExitCodeTest, TheTestsMirrorOfTheExitCodesIsTheProgramsOwn) {
+  for (ErrorKind kind : {ErrorKind::kFatal, ErrorKind::kUnresolved, ErrorKind::kWriteFailed, ErrorKind::kNoStringList})
+    EXPECT_EQ(testing_support::ExitCodeOf(kind), ::ExitCodeOf(kind)) << static_cast<int>(kind);
+  EXPECT_EQ(::ExitCodeOf(ErrorKind::kWriteFailed), 2);
+  EXPECT_EQ(::ExitCodeOf(ErrorKind::kNoStringList), 219);
 }
 
 }  // namespace

@@ -396,7 +396,7 @@ const TypeEntry* FindType(uint32_t id) {
 }  // namespace
 
 uint32_t TypeIdOf(const TObject& object) {
-  const TStreamRec* rec = InspectorRegistry().FindOf(object);
+  const TStreamRec* rec = InspectorRegistry().LookUpType(typeid(object));
   return rec ? rec->ObjType : 0;
 }
 

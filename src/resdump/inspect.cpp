@@ -25,7 +25,7 @@ using std::to_string;
 class InspectStream : public GuardedStream {
  public:
   explicit InspectStream(std::string_view bytes) : GuardedStream(static_cast<int32_t>(bytes.size()), 0) {
-    Registry = &InspectorRegistry();
+    Registry = &types_;
     Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     Seek(0);
   }
@@ -37,6 +37,9 @@ class InspectStream : public GuardedStream {
   }
 
   int64_t FailPos = 0;
+
+ private:
+  StreamRegistry types_ = InspectorRegistry();  // its own, for the memo of its lookups
 };
 
 /// Why the last load failed, in words.

@@ -49,7 +49,7 @@ class TStream : public TObject {
   int32_t Size = 0;
   int32_t Position = 0;
   /// The types Get and Put know; without one, no object is read or written.
-  const StreamRegistry* Registry = nullptr;
+  StreamRegistry* Registry = nullptr;
   /// Kept by the objects stored and loaded on this stream: the group whose
   /// subviews are being stored, and the groups being loaded, innermost first.
   const TObject* StoringGroup = nullptr;

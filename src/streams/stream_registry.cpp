@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void StreamRegistry::ForgetTypes() const { cache_.fill(TypeCacheEntry{}); }
+void StreamRegistry::ForgetTypes() { cache_.fill(TypeCacheEntry{}); }
 
 bool StreamRegistry::Register(const TStreamRec& rec) {
   if (rec.ObjType == 0) return false;
@@ -29,7 +29,13 @@ const TStreamRec* StreamRegistry::Find(uint32_t id) const {
   return nullptr;
 }
 
-const TStreamRec* StreamRegistry::FindAndRemember(const std::type_info& type) const {
+const TStreamRec* StreamRegistry::FindAndRemember(const std::type_info& type) {
+  const TStreamRec* found = LookUpType(type);
+  cache_[(reinterpret_cast<uintptr_t>(&type) >> 4) % kTypeCacheSize] = TypeCacheEntry{&type, found};
+  return found;
+}
+
+const TStreamRec* StreamRegistry::LookUpType(const std::type_info& type) const {
   const TStreamRec* found = nullptr;
   // The same descriptor object nearly always: try the cheap identity first.
   for (const TStreamRec* r : records_)
@@ -43,7 +49,6 @@ const TStreamRec* StreamRegistry::FindAndRemember(const std::type_info& type) co
         found = r;
         break;
       }
-  cache_[(reinterpret_cast<uintptr_t>(&type) >> 4) % kTypeCacheSize] = TypeCacheEntry{&type, found};
   return found;
 }
 

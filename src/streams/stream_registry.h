@@ -67,12 +67,16 @@ class StreamRegistry {
   void ReRegister(const TStreamRec& rec);
   /// The record with this id, or null.
   const TStreamRec* Find(uint32_t id) const;
-  /// The record for the dynamic type of the object, or null.
-  const TStreamRec* FindOf(const TObject& object) const {
+  /// The record for the dynamic type of the object, or null; the answer is
+  /// remembered for the next object of the type.
+  const TStreamRec* FindOf(const TObject& object) {
     const std::type_info& type = typeid(object);
     const TypeCacheEntry& slot = cache_[(reinterpret_cast<uintptr_t>(&type) >> 4) % kTypeCacheSize];
     return slot.type == &type ? slot.rec : FindAndRemember(type);
   }
+  /// The same answer, looked for without remembering it: a registry that
+  /// never changes may then be shared.
+  const TStreamRec* LookUpType(const std::type_info& type) const;
   /// Drops every record.
   void Clear();
 
@@ -86,9 +90,9 @@ class StreamRegistry {
     const TStreamRec* rec = nullptr;
   };
   static constexpr size_t kTypeCacheSize = 64;
-  const TStreamRec* FindAndRemember(const std::type_info& type) const;
-  void ForgetTypes() const;
+  const TStreamRec* FindAndRemember(const std::type_info& type);
+  void ForgetTypes();
 
   std::vector<const TStreamRec*> records_;  // most recently added first
-  mutable std::array<TypeCacheEntry, kTypeCacheSize> cache_{};
+  std::array<TypeCacheEntry, kTypeCacheSize> cache_{};
 };

@@ -113,8 +113,9 @@ std::string DialogRun::ObjectBytes(int key) const {
 
 std::unique_ptr<TObject> DialogRun::Load(int key) const {
   std::string b = ObjectBytes(key);
+  StreamRegistry types = types_;  // the run's own stays as the compile left it
   TMemoryStream m(0, 0);
-  m.Registry = &types_;
+  m.Registry = &types;
   m.Write(b.data(), static_cast<int32_t>(b.size()));
   m.Seek(0);
   auto obj = m.Get();

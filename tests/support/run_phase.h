@@ -3,10 +3,24 @@
 // code the program would give.
 #pragma once
 
-#include "app/exit_codes.h"
 #include "base/error.h"
 
 namespace testing_support {
+
+/// The exit code the program gives for each kind (src/app/exit_codes.h):
+/// tests of the libraries below the program see the same numbers.
+inline int ExitCodeOf(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kFatal:
+    case ErrorKind::kUnresolved:
+      return 1;
+    case ErrorKind::kWriteFailed:
+      return 2;
+    case ErrorKind::kNoStringList:
+      return 219;
+  }
+  return 1;
+}
 
 /// 0 when the phase returned.
 template <class Phase>
@@ -15,7 +29,7 @@ int RunAsProgram(MessageSink& out, Phase phase) {
     phase();
   } catch (const Error& error) {
     error.Report(out);
-    return ExitCodeOf(error.Kind);
+    return testing_support::ExitCodeOf(error.Kind);
   }
   return 0;
 }

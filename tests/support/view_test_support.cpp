@@ -22,8 +22,8 @@ std::vector<uint8_t> Contents(TMemoryStream& m) {
   return out;
 }
 
-const StreamRegistry& ViewTypes() {
-  static const StreamRegistry types = [] {
+StreamRegistry& ViewTypes() {
+  static StreamRegistry types = [] {
     StreamRegistry r;
     EXPECT_TRUE(RegisterViewTypes(r).empty());
     return r;

@@ -34,7 +34,7 @@ Bytes& AppendView(Bytes& b, const ViewFields& f);
 Bytes ViewForm(const ViewFields& f);
 
 /// The view types as the compiler registers them, for the streams of tests.
-const StreamRegistry& ViewTypes();
+StreamRegistry& ViewTypes();
 
 /// What Store writes (no type id).
 std::vector<uint8_t> StoredForm(const TView& view);
