@@ -38,7 +38,8 @@ struct KeyEntry {
 /// One string of a string list.
 struct StringEntry {
   uint32_t key = 0;
-  std::string text;  // raw bytes
+  std::string text;  // raw bytes, or UTF-8 once shown
+  bool shown = false;
 };
 
 struct Report {

@@ -32,6 +32,7 @@ std::string ScalarJson(const Value& v) {
     case Value::Kind::Bool: return v.number ? "true" : "false";
     case Value::Kind::Int: return std::to_string(v.number);
     case Value::Kind::Text: return JsonString(EscapeBytes(v.text));
+    case Value::Kind::ShownText: return JsonString(v.text);
     case Value::Kind::Name: return JsonString(v.text);
     default: return "";
   }
@@ -111,7 +112,7 @@ std::string JsonString(std::string_view s) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += ch;
-    } else if (c < 32 || c > 126) {
+    } else if (c < 32 || c == 127) {  // UTF-8 passes as it is
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", c);
       out += buf;
@@ -138,7 +139,11 @@ Value ReportValue(const Report& r) {
   } else if (r.kind == FileKind::StringList) {
     Value strings = Value::List();
     for (const StringEntry& s : r.strings)
-      strings.Push(Value::Record().Add("key", Value::Int(s.key)).Add("text", Value::Text(s.text)));
+      {
+        Value text = Value::Text(s.text);
+        if (s.shown) text.kind = Value::Kind::ShownText;
+        strings.Push(Value::Record().Add("key", Value::Int(s.key)).Add("text", std::move(text)));
+      }
     doc.Add("runs", Value::Int(r.count)).Add("strings", std::move(strings));
   }
   Value errors = Value::List();

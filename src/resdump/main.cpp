@@ -6,31 +6,67 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "resdump/inspect.h"
+#include "resdump/code_page.h"
 #include "resdump/json_writer.h"
 #include "resdump/text_writer.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: resdump [--json] FILE\n";
+constexpr const char* kUsage =
+    "usage: resdump [--json] [--raw | --codepage N] FILE\n"
+    "  --json        the same facts as one JSON document\n"
+    "  --codepage N  decode the stored texts from code page N (default 866) to UTF-8\n"
+    "  --raw         keep the stored bytes: every byte outside printable ASCII as #nn\n";
+
+// The code page the compiler itself works in.
+constexpr int kDefaultCodePage = 866;
 
 struct Options {
   bool json = false;
   bool help = false;
+  bool raw = false;
+  int codePage = kDefaultCodePage;
   std::string file;
 };
+
+// A whole decimal number of at most six digits.
+std::optional<int> CodePageNumber(const std::string& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 /// The options, or nothing when the command line is not understood.
 std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
   Options o;
   bool haveFile = false;
-  for (const std::string& a : args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--raw") {
+      o.raw = true;
+    } else if (a == "--codepage" || a.rfind("--codepage=", 0) == 0) {
+      std::string value;
+      if (a == "--codepage") {
+        if (++i == args.size()) return std::nullopt;
+        value = args[i];
+      } else {
+        value = a.substr(11);
+      }
+      std::optional<int> n = CodePageNumber(value);
+      if (!n) return std::nullopt;
+      o.codePage = *n;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -133,7 +169,16 @@ int main(int argc, char** argv) {
     Print(stderr, "resdump: " + options->file + ": " + input.error + "\n");
     return 1;
   }
+  std::unique_ptr<inspect::CodePageText> decoder;
+  if (!options->raw) {
+    decoder = inspect::CodePageText::Open(options->codePage);
+    if (!decoder) {
+      Print(stderr, "resdump: code page " + std::to_string(options->codePage) + " is not known here\n");
+      return 2;
+    }
+  }
   inspect::Report report = inspect::Inspect(input.bytes);
+  if (decoder) inspect::ShowTexts(report, *decoder);
   Print(stdout, options->json ? inspect::ReportJson(report) : inspect::ReportText(report));
   for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + options->file + ": " + p.Text() + "\n");
   return report.ok() ? 0 : 1;

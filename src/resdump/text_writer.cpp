@@ -24,6 +24,7 @@ std::string Scalar(const Value& v) {
     case Value::Kind::Bool: return v.number ? "true" : "false";
     case Value::Kind::Int: return v.hexDigits && v.number >= 0 ? Hex(v.number, v.hexDigits) : to_string(v.number);
     case Value::Kind::Text: return Joined("\"", EscapeBytes(v.text)) + "\"";
+    case Value::Kind::ShownText: return Joined("\"", v.text) + "\"";
     case Value::Kind::Name: return v.text;
     case Value::Kind::Flags: {
       std::string s = Hex(v.number, v.hexDigits);
@@ -125,7 +126,7 @@ std::string ReportText(const Report& r) {
   if (r.kind == FileKind::Unknown) return "error: " + (r.problems.empty() ? "" : r.problems.front().Text()) + "\n";
   std::string out = KindLine(r);
   for (const KeyEntry& e : r.keys) WriteKey(out, e);
-  for (const StringEntry& s : r.strings) out += "key " + to_string(s.key) + ": \"" + EscapeBytes(s.text) + "\"\n";
+  for (const StringEntry& s : r.strings) out += "key " + to_string(s.key) + ": \"" + (s.shown ? s.text : EscapeBytes(s.text)) + "\"\n";
   // Problems of single keys stand at their key; the others come last.
   for (const Problem& p : r.problems) {
     bool atKey = p.key >= 0 && p.key < static_cast<int>(r.keys.size()) &&

@@ -16,12 +16,13 @@ struct Member;
 /// One node: a scalar, a list, or a record of named members. A record that
 /// stands for a stored object carries its type name and id.
 struct Value {
-  enum class Kind { Null, Bool, Int, Text, Name, Flags, List, Record };
+  // ShownText: a text already decoded for people (see ShowTexts).
+  enum class Kind { Null, Bool, Int, Text, ShownText, Name, Flags, List, Record };
 
   Kind kind = Kind::Null;
   int64_t number = 0;              // Bool, Int, Flags
   int hexDigits = 0;               // Int, Flags: shown in hex with this many digits; 0 is decimal
-  std::string text;                // Text: raw bytes; Name: an identifier
+  std::string text;                // Text: raw bytes; ShownText: UTF-8; Name: an identifier
   std::vector<std::string> names;  // Flags: the names of the bits set
   std::vector<Value> items;        // List
   int listBase = 0;                // List: the number of the first item

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "resdump/inspect.h"
+#include "resdump/code_page.h"
 #include "resdump/json_writer.h"
 #include "support/sample_files.h"
 #include "resdump/text_writer.h"
@@ -91,7 +92,8 @@ TEST(JsonWriterTest, ObjectsOpenWithTheirTypeAndShortPartsStayOnOneLine) {
             "\"plain\"],\n"
             "  \"Items\": [{\"Name\": \"a\", \"Values\": [1, -2]}]\n"
             "}");
-  EXPECT_EQ(JsonString("a\"b\\c\x01\xE9"), "\"a\\\"b\\\\c\\u0001\\u00E9\"");
+  // Decoded texts are UTF-8 and pass as they are; control characters are coded.
+  EXPECT_EQ(JsonString("a\"b\\c\x01\x7F\xD0\x94"), "\"a\\\"b\\\\c\\u0001\\u007F\xD0\x94\"");
 }
 
 /// Runs a Python check on a JSON text; the exit code tells whether it held.
@@ -130,6 +132,28 @@ TEST_F(ReportJsonTest, ParsesWithAStandardParser) {
                         "assert d['kind'] == 'stringList' and d['runs'] == 1\n"
                         "assert d['strings'] == [{'key': 7, 'text': '#34q#34'}, {'key': 8, 'text': '\\\\'}]"),
             0);
+}
+
+TEST(CodePageTextTest, DecodesTheCodePageAndCodesWhatWouldBeAmbiguous) {
+  auto cp866 = CodePageText::Open(866);
+  auto cp437 = CodePageText::Open(437);
+  ASSERT_NE(cp866, nullptr);
+  ASSERT_NE(cp437, nullptr);
+  const struct {
+    CodePageText* form;
+    std::string in, out;
+  } cases[] = {
+      {cp866.get(), "\x8F\xE0\xA8\xA2\xA5\xE2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Привет
+      {cp866.get(), "~O~K", "~O~K"},
+      {cp866.get(), "a\r\nb", "a#13#10b"},
+      {cp866.get(), "\"#\x7F", "#34#35#127"},
+      {cp866.get(), std::string("\x01") + "5x\x8F" + "7", "#1#53x\xD0\x9F" "7"},  // only a digit right after a code
+      {cp437.get(), "\xC4\xB3", "\xE2\x94\x80\xE2\x94\x82"},  // ─│
+      {cp866.get(), "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.form->Show(c.in), c.out) << c.in;
+  EXPECT_EQ(CodePageText::Open(0), nullptr);
+  EXPECT_EQ(CodePageText::Open(999999), nullptr);
 }
 
 }  // namespace

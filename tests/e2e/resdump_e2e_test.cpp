@@ -52,7 +52,7 @@ class ResdumpE2E : public ::testing::Test {
 };
 
 TEST_F(ResdumpE2E, ListsTheCompiledExample) {
-  RunResult dlg = Resdump(dir, {"ENG.DLG"});
+  RunResult dlg = Resdump(dir, {"--raw", "ENG.DLG"});
   EXPECT_EQ(dlg.exit_code, 0) << dlg.out.substr(0, 2000);
   EXPECT_EQ(dlg.out.rfind("resource file: ", 0), 0u);
   EXPECT_TRUE(Ascii(dlg.out));
@@ -60,7 +60,7 @@ TEST_F(ResdumpE2E, ListsTheCompiledExample) {
                            "TEditorCommands (id 12335)", "TSaverDialog (id 15005)", "<- current"})
     EXPECT_NE(dlg.out.find(type), std::string::npos) << type;
 
-  RunResult lng = Resdump(dir, {"RUS.LNG"});
+  RunResult lng = Resdump(dir, {"--raw", "RUS.LNG"});
   EXPECT_EQ(lng.exit_code, 0);
   EXPECT_EQ(lng.out.rfind("string list: ", 0), 0u);
   EXPECT_NE(lng.out.find("\nkey 0: \""), std::string::npos);
@@ -110,16 +110,20 @@ TEST_F(ResdumpE2E, DamagedFilesExitWithOneNamingKeyAndOffset) {
 }
 
 TEST_F(ResdumpE2E, CommandLineErrors) {
-  const std::string usage = "usage: resdump [--json] FILE\n";
+  RunResult help = Resdump(dir, {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  const std::string usage = help.out;
+  EXPECT_EQ(usage.rfind("usage: resdump [--json] [--raw | --codepage N] FILE\n", 0), 0u) << usage;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"--json"}, {"--yaml", "ENG.DLG"}, {"ENG.DLG", "RUS.DLG"}}) {
+           {}, {"--json"}, {"--yaml", "ENG.DLG"}, {"ENG.DLG", "RUS.DLG"}, {"--codepage"}, {"--codepage", "x", "ENG.DLG"},
+           {"--codepage=-1", "ENG.DLG"}}) {
     RunResult r = ResdumpAll(dir, args);
     EXPECT_EQ(r.exit_code, 2) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(r.out, usage);
   }
-  RunResult help = Resdump(dir, {"--help"});
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out, usage);
+  RunResult unknown = ResdumpAll(dir, {"--codepage", "999", "ENG.DLG"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.out, "resdump: code page 999 is not known here\n");
   RunResult missing = ResdumpAll(dir, {"NONE.DLG"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
@@ -155,6 +159,22 @@ TEST_F(ResdumpE2E, RefusesWhatIsNotARegularFileOfAtMost64MiB) {
   EXPECT_EQ(Resdump(dir, {"big.dlg"}).out.rfind("resource file: 0 keys, 67108864 bytes\n", 0), 0u);
   fs::create_symlink("ENG.DLG", dir.File("link.dlg"));
   EXPECT_EQ(Resdump(dir, {"link.dlg"}).exit_code, 0);
+}
+
+// Stored texts read as the translator wrote them: decoded from code page 866
+// by default, from another code page when asked, and byte for byte with --raw.
+TEST_F(ResdumpE2E, TextsAreDecodedFromTheirCodePage) {
+  RunResult lng = Resdump(dir, {"RUS.LNG"});
+  EXPECT_EQ(lng.exit_code, 0);
+  EXPECT_NE(lng.out.find("key 0: \"~\xD0\x94~\xD0\xB0\"\n"), std::string::npos) << lng.out.substr(0, 200);  // ~Д~а
+  RunResult raw = Resdump(dir, {"--raw", "RUS.LNG"});
+  EXPECT_NE(raw.out.find("key 0: \"~#132~#160\"\n"), std::string::npos) << raw.out.substr(0, 200);
+  // The same bytes read as code page 437 are other letters.
+  RunResult other = Resdump(dir, {"--codepage", "437", "RUS.LNG"});
+  EXPECT_NE(other.out.find("key 0: \"~\xC3\xA4~\xC3\xA1\"\n"), std::string::npos) << other.out.substr(0, 200);  // ~ä~á
+  RunResult json = Resdump(dir, {"--json", "RUS.DLG"});
+  EXPECT_EQ(json.exit_code, 0);
+  EXPECT_NE(json.out.find("\"Title\": \"\xD0\x9E \xD0\xBF\xD1\x80\xD0\xBE"), std::string::npos);  // "О про
 }
 
 }  // namespace
