@@ -62,6 +62,11 @@ std::vector<ShortString> SymbolArguments() {
 
 ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
 
+// A language compiles its strings when its ProcessDLs is YES in any case.
+bool CompilesStrings(TIniFile& config, const ShortString& language) {
+  return UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
+}
+
 // The file names of the current language; LngInput and LngOutput keep the
 // most recent language that compiled its strings.
 struct LanguageFiles {
@@ -77,7 +82,7 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
   ForEachWord(config.GetValue("Controls", "Defines"), add);
   ForEachWord(config.GetValue("Controls", "Indexes"), add);
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    if (UpperCase(config.GetValue(language, "ProcessDLs")) == "YES") {
+    if (CompilesStrings(config, language)) {
       ShortString lng = config.GetValue(language, "LngInput");
       if (!lng.empty()) add(lng);
     }
@@ -89,7 +94,7 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
 
 void RunLanguage(const ShortString& language, TIniFile& config, CompileSession& session, LanguageFiles& files,
                  const platform::InputFiles& inputs) {
-  bool compile = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
+  bool compile = CompilesStrings(config, language);
   if (compile) {
     files.LngInput = config.GetValue(language, "LngInput");
     if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));

@@ -1,22 +1,20 @@
 #include "dialogs/token_reader.h"
 
-#include <algorithm>
 #include <array>
 
 #include "base/text_utils.h"
 
 namespace {
 
-// The characters of a name (letters, digits and the underscore) as the
-// identifier table stores them, upper-cased; zero for any other byte.
+// The characters of a name: ASCII letters, digits and the underscore.
 constexpr auto kNameChars = [] {
-  std::array<char, 256> chars{};
-  for (int c = 0; c < 256; ++c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') chars[static_cast<size_t>(c)] = static_cast<char>(c);
-    if (c >= 'a' && c <= 'z') chars[static_cast<size_t>(c)] = static_cast<char>(c - 'a' + 'A');
-  }
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c)
+    chars[static_cast<size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
   return chars;
 }();
+
+bool IsNameChar(unsigned char c) { return kNameChars[c]; }
 
 }  // namespace
 
@@ -42,9 +40,9 @@ ArgScan ScanTextArgument(std::string_view line, size_t at) {
     return scan;
   }
   if (c == '^' || c == '#') return scan;
-  if (kNameChars[c] && !IsDigit(c)) {
+  if (IsNameChar(c) && !IsDigit(c)) {
     size_t end = i;
-    while (end < len && kNameChars[static_cast<unsigned char>(line[end])]) ++end;
+    while (end < len && IsNameChar(static_cast<unsigned char>(line[end]))) ++end;
     if (end == len || line[end] == ',') {
       scan.shape = ArgShape::kName;
       scan.text = line.substr(i, end - i);

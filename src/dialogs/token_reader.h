@@ -3,14 +3,12 @@
 // offsets into the line.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
-#include "pascal/ident_table.h"
 
 /// The shapes of an argument that ScanArgument takes in one step.
 enum class ArgShape : uint8_t {

@@ -10,7 +10,13 @@ namespace {
 constexpr size_t kFlushAt = 1 << 16;
 // A tenth of a second: a counter that moves slower looks stuck.
 constexpr long long kProgressIntervalNs = 100000000LL;
+
+long long NowNs() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
+}  // namespace
 
 void Console::Write(std::string_view text) {
   buffer_.append(text);
@@ -25,19 +31,11 @@ void Console::WriteLine(std::string_view text) {
 
 bool Console::ProgressDue() {
   if (terminal_ < 0) terminal_ = ::isatty(1) ? 1 : 0;
-  if (!terminal_) return false;
-  struct timespec ts;
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-  return now - lastFlushNs_ >= kProgressIntervalNs;
+  return terminal_ && NowNs() - lastFlushNs_ >= kProgressIntervalNs;
 }
 
 void Console::Flush() {
-  if (terminal_ == 1) {
-    struct timespec ts;
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    lastFlushNs_ = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-  }
+  if (terminal_ == 1) lastFlushNs_ = NowNs();
   size_t done = 0;
   while (done < buffer_.size()) {
     ssize_t n = ::write(1, buffer_.data() + done, buffer_.size() - done);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include <pthread.h>
 
@@ -51,11 +52,6 @@ void ForgetStray(const std::string& path) {
       slot.state.store(kFree);
       return;
     }
-}
-
-void RemoveStrays() {
-  for (StraySlot& slot : g_stray)
-    if (slot.state.load() == kReady && ::unlink(slot.path) == 0) slot.state.store(kFree);
 }
 
 void OnEndingSignal(int sig) {
@@ -156,32 +152,17 @@ int CreateUnique(const std::string& folder, const std::string& prefix, const std
   return EEXIST;
 }
 
-std::string CurrentFolder() {
-  char cwd[PATH_MAX];
-  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+std::filesystem::path CurrentFolder() {
+  std::error_code ignored;  // without one, relative names compare as they are
+  return std::filesystem::current_path(ignored);
 }
 
 // The path as an absolute one with "." and ".." worked out, so that two
 // spellings of one name compare equal.
-std::string Normalized(const std::string& path, const std::string& cwd) {
-  std::string full = path;
-  if (full.empty() || full[0] != '/') full = cwd + "/" + path;
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (at <= full.size()) {
-    size_t slash = full.find('/', at);
-    if (slash == std::string::npos) slash = full.size();
-    std::string part = full.substr(at, slash - at);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    at = slash + 1;
-  }
-  std::string out;
-  for (const std::string& part : parts) out += "/" + part;
-  return out.empty() ? "/" : out;
+std::string Normalized(const std::string& path, const std::filesystem::path& cwd) {
+  std::string out = (cwd / path).lexically_normal().string();
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace
@@ -214,23 +195,10 @@ int File::Create(const std::string& name) {
   writable_ = true;
   folder_ = FolderOf(name);
   if (int err = Fault(FileOp::kCreate, name, true)) return err;
-  // Emptying a file in place makes the file system give back its blocks
-  // while we wait, and flush the new data early on close; a fresh file of
-  // the same name costs a fraction of that. Only a plain file that is
-  // ours alone is replaced so (same owner, one link, not a symbolic link),
-  // with its permission bits; anything else is emptied in place.
-  struct stat st;
-  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
-      st.st_gid == ::getegid() && (st.st_mode & S_IWUSR) && st.st_size > 0 && ::unlink(name.c_str()) == 0) {
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-    if (fd_ >= 0) {
-      ::fchmod(fd_, st.st_mode & 07777);  // the creation mask may have dropped bits
-      sizeAtOpen_ = 0;
-      return 0;
-    }
-  }
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ < 0 ? errno : 0;
+  if (fd_ < 0) return errno;
+  sizeAtOpen_ = 0;
+  return 0;
 }
 
 int File::CreateReplacement(const std::string& name) {
@@ -470,7 +438,10 @@ void InstallSignalHandling() {
   }
 }
 
-void RemoveStrayFiles() { RemoveStrays(); }
+void RemoveStrayFiles() {
+  for (StraySlot& slot : g_stray)
+    if (slot.state.load() == kReady && ::unlink(slot.path) == 0) slot.state.store(kFree);
+}
 
 void SetFaultHook(FaultHook hook) { g_faultHook = hook; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ class InputFiles {
     uint64_t device = 0, inode = 0;
   };
   std::vector<Input> inputs_;
-  std::string cwd_;  // the folder relative names start from
+  std::filesystem::path cwd_;  // the folder relative names start from
 };
 
 /// Makes the process safe to stop: a file-size limit makes writes fail
