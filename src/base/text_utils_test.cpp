@@ -86,8 +86,8 @@ TEST(CaseTest, CodePage866Tables) {
 }
 
 TEST(CaseTest, WholeStringsAgreeWithTheByteTable) {
-  // Every byte value, at every offset of a long string: the word-at-a-time
-  // path for ASCII and the table path must give what UpCase gives.
+  // Every byte value, at every offset of a long string: the whole-string
+  // upper-casing must give what UpCase gives byte by byte.
   std::string all;
   for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
   for (size_t shift = 0; shift < 8; ++shift) {

@@ -27,7 +27,7 @@ class Console {
   long long lastFlushNs_ = 0;
 };
 
-/// The process-wide standard output.
+/// The program's standard output.
 Console& StdOut();
 
 }  // namespace platform

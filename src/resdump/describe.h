@@ -21,9 +21,7 @@ std::string TypeName(uint32_t id);
 /// Every type id the inspector can name and describe.
 std::vector<uint32_t> KnownTypeIds();
 
-/// The object as a record: type name and id, then its fields. The editor
-/// command table is read from the process-wide table, so describe it right
-/// after loading it.
+/// The object as a record: type name and id, then its fields.
 Value Describe(const TObject& object);
 
 }  // namespace inspect
