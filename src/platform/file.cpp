@@ -382,6 +382,41 @@ int File::CloseHandle() {
   return err;
 }
 
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes) {
+  bytes->clear();
+  auto kindOf = [limit](const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return ReadResult::kDirectory;
+    if (!S_ISREG(st.st_mode)) return ReadResult::kNotRegular;
+    return static_cast<uint64_t>(st.st_size) > limit ? ReadResult::kTooLarge : ReadResult::kRead;
+  };
+  // Checked before opening: opening a FIFO without a writer would wait.
+  struct stat st;
+  if (::stat(name.c_str(), &st) != 0) return ReadResult::kUnreadable;
+  if (ReadResult kind = kindOf(st); kind != ReadResult::kRead) return kind;
+  // The path may have been replaced since: the non-blocking open and fstat
+  // check what was really opened.
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kUnreadable;
+  ReadResult result = ::fstat(fd, &st) != 0 ? ReadResult::kUnreadable : kindOf(st);
+  if (result == ReadResult::kRead) {
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) result = ReadResult::kUnreadable;
+      if (n <= 0) break;
+      bytes->append(chunk, static_cast<size_t>(n));
+      if (bytes->size() > limit) {  // the file grew since it was checked
+        result = ReadResult::kTooLarge;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
 int DeleteFile(const std::string& name) {
   if (int err = Fault(FileOp::kRemove, name, true)) return err;
   return ::unlink(name.c_str()) == 0 ? 0 : errno;

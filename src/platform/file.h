@@ -78,6 +78,14 @@ class File {
   std::string folder_ = ".";
 };
 
+/// What ReadRegularFile found.
+enum class ReadResult { kRead, kUnreadable, kDirectory, kNotRegular, kTooLarge };
+
+/// Reads a whole regular file (through symbolic links) of at most limit
+/// bytes into *bytes. Anything else is refused before its content is read,
+/// and a FIFO without a writer never makes it wait.
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes);
+
 /// Deletes a file; returns 0 or the system's error code.
 int DeleteFile(const std::string& name);
 

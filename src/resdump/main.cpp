@@ -1,9 +1,4 @@
 // resdump: lists what a compiled string-list file or resource file holds.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +9,7 @@
 #include "resdump/inspect.h"
 #include "resdump/code_page.h"
 #include "resdump/json_writer.h"
+#include "platform/file.h"
 #include "resdump/text_writer.h"
 
 namespace {
@@ -85,67 +81,6 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
 /// Compiled files are a few MiB at most; anything past this is not one.
 constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
-/// Why a file given is refused before its content is looked at.
-std::string NotAFile(const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-}
-
-std::string TooLarge() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"; }
-
-struct Input {
-  std::string bytes;
-  std::string error;  // after "resdump: FILE: "; empty when read
-  bool unreadable = false;
-};
-
-/// Reads a regular file (through symbolic links) of at most kMaxFileBytes.
-Input ReadInput(const std::string& name) {
-  Input in;
-  struct stat st {};
-  // Checked before opening: opening a FIFO without a writer would wait.
-  if (stat(name.c_str(), &st) != 0) {
-    in.unreadable = true;
-    return in;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    in.error = NotAFile(st);
-    return in;
-  }
-  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    in.error = TooLarge();
-    return in;
-  }
-  // The path may have been replaced since: the non-blocking open and fstat
-  // check what was really opened.
-  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    in.unreadable = true;
-    return in;
-  }
-  if (fstat(fd, &st) != 0) {
-    in.unreadable = true;
-  } else if (!S_ISREG(st.st_mode)) {
-    in.error = NotAFile(st);
-  } else {
-    in.bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-      ssize_t n = read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) in.unreadable = true;
-      if (n <= 0) break;
-      in.bytes.append(chunk, static_cast<size_t>(n));
-      // The file grew since it was checked.
-      if (in.bytes.size() > kMaxFileBytes) {
-        in.error = TooLarge();
-        break;
-      }
-    }
-  }
-  close(fd);
-  return in;
-}
-
 void Print(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
 
 }  // namespace
@@ -160,14 +95,22 @@ int main(int argc, char** argv) {
     Print(stdout, kUsage);
     return 0;
   }
-  Input input = ReadInput(options->file);
-  if (input.unreadable) {
-    Print(stderr, "resdump: cannot read " + options->file + "\n");
-    return 1;
-  }
-  if (!input.error.empty()) {
-    Print(stderr, "resdump: " + options->file + ": " + input.error + "\n");
-    return 1;
+  std::string bytes;
+  switch (platform::ReadRegularFile(options->file, kMaxFileBytes, &bytes)) {
+    case platform::ReadResult::kRead:
+      break;
+    case platform::ReadResult::kUnreadable:
+      Print(stderr, "resdump: cannot read " + options->file + "\n");
+      return 1;
+    case platform::ReadResult::kDirectory:
+      Print(stderr, "resdump: " + options->file + ": is a directory\n");
+      return 1;
+    case platform::ReadResult::kNotRegular:
+      Print(stderr, "resdump: " + options->file + ": not a regular file\n");
+      return 1;
+    case platform::ReadResult::kTooLarge:
+      Print(stderr, "resdump: " + options->file + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB\n");
+      return 1;
   }
   std::unique_ptr<inspect::CodePageText> decoder;
   if (!options->raw) {
@@ -177,7 +120,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  inspect::Report report = inspect::Inspect(input.bytes);
+  inspect::Report report = inspect::Inspect(bytes);
   if (decoder) inspect::ShowTexts(report, *decoder);
   Print(stdout, options->json ? inspect::ReportJson(report) : inspect::ReportText(report));
   for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + options->file + ": " + p.Text() + "\n");
