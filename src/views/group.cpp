@@ -193,10 +193,14 @@ void TGroup::Adopt(std::unique_ptr<TView>& view, TView* target) {
   if (State & sfActive) p->SetState(sfActive, true);
 }
 
-void TGroup::Centre(TView& view) const {
-  if (view.Options & ofCenterX) view.Origin.X = (Size.X - view.Size.X) / 2;
-  if (view.Options & ofCenterY) view.Origin.Y = (Size.Y - view.Size.Y) / 2;
+TPoint CentredOrigin(const TPoint& ownerSize, const TView& view) {
+  TPoint at = view.Origin;
+  if (view.Options & ofCenterX) at.X = (ownerSize.X - view.Size.X) / 2;
+  if (view.Options & ofCenterY) at.Y = (ownerSize.Y - view.Size.Y) / 2;
+  return at;
 }
+
+void TGroup::Centre(TView& view) const { view.Origin = CentredOrigin(Size, view); }
 
 void TGroup::InsertView(std::unique_ptr<TView> view, TView* target) {
   if (view) Link(view, target);

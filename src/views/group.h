@@ -12,6 +12,10 @@
 #include "views/view.h"
 #include "views/view_storage.h"
 
+/// Where a view goes when a group of that size centres it as its options
+/// ask: halfway, the odd cell to the right and below, rounded toward zero.
+TPoint CentredOrigin(const TPoint& ownerSize, const TView& view);
+
 class TGroup : public TView {
  public:
   explicit TGroup(const TRect& bounds);
