@@ -45,15 +45,6 @@ ShortString PlatformArgument() {
   Fatal("Invalid parameter \"" + arg + "\".");
 }
 
-// Calls action for every blank-separated word of a Controls list.
-template <class Action>
-void ForEachWord(ShortString list, Action action) {
-  for (ShortString word = ExtractWord(list, 1); !word.empty(); word = ExtractWord(list, 1)) {
-    action(word);
-    list = DeleteWord(list, 1);
-  }
-}
-
 std::vector<ShortString> SymbolArguments() {
   std::vector<ShortString> symbols;
   for (int i = 2; i <= platform::ArgCount(); ++i) symbols.emplace_back(platform::Arg(i));
@@ -124,9 +115,7 @@ void RunPhases(MessageSink& out) {
 
   CompileSession session(SymbolArguments(), out, platform::DiskFiles());
   session.Strings().SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
-  session.ReadParserSection(config.SectionLines("Parser"));
-  ForEachWord(config.GetValue("Controls", "Defines"), [&](const ShortString& name) { session.ReadDefinesFile(name); });
-  ForEachWord(config.GetValue("Controls", "Indexes"), [&](const ShortString& name) { session.ScanUnit(name); });
+  session.ReadIndexes(config);
   const platform::InputFiles inputs = RunInputs(configName, config);
   LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {

@@ -82,6 +82,14 @@ size_t WordPosition(const ShortString& s, int n);
 ShortString ExtractWord(const ShortString& s, int n);
 /// The text without word n and the blanks after it.
 ShortString DeleteWord(const ShortString& s, int n);
+/// Calls action(word) for every blank-separated word of the list, in order.
+template <class Action>
+void ForEachWord(ShortString list, Action action) {
+  for (ShortString word = ExtractWord(list, 1); !word.empty(); word = ExtractWord(list, 1)) {
+    action(word);
+    list = DeleteWord(list, 1);
+  }
+}
 
 /// Space or tab: what the trims remove.
 inline bool IsSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/text_utils.h"
+#include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/pascal_scanner.h"
 #include "strings/language_compiler.h"
@@ -25,6 +27,12 @@ void CompileSession::ReadParserSection(const std::vector<std::pair<ShortString, 
 void CompileSession::ReadDefinesFile(const ShortString& name) { defines_.ReadDefinesFile(name, files_); }
 
 void CompileSession::ScanUnit(const ShortString& name) { ScanPascalUnit(idents_, name, files_, out_); }
+
+void CompileSession::ReadIndexes(const TIniFile& config) {
+  ReadParserSection(config.SectionLines("Parser"));
+  ForEachWord(config.GetValue("Controls", "Defines"), [this](const ShortString& name) { ReadDefinesFile(name); });
+  ForEachWord(config.GetValue("Controls", "Indexes"), [this](const ShortString& name) { ScanUnit(name); });
+}
 
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {

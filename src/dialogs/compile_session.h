@@ -13,6 +13,8 @@
 #include "streams/stream_registry.h"
 #include "strings/string_access.h"
 
+class TIniFile;
+
 namespace platform {
 class InputFiles;
 class TextFileOpener;
@@ -30,6 +32,10 @@ class CompileSession {
   void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
   void ReadDefinesFile(const ShortString& name);
   void ScanUnit(const ShortString& name);
+  /// Everything a compile knows before its first language: the [Parser]
+  /// section's groups, then each Defines file and each Indexes unit of the
+  /// [Controls] section, in the order they are listed.
+  void ReadIndexes(const TIniFile& config);
   /// The string compiler of one language (compile: its ProcessDLs is YES).
   void CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                       const platform::InputFiles* inputs);

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "pascal/ident_table.h"
 #include "platform/text_file.h"
+#include "streams/stream.h"
 #include "support/run_phase.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -77,6 +80,40 @@ TEST(CompileSessionTest, TwoSessionsOnTwoThreadsGiveWhatEachGivesAlone) {
   // And alone, each language gives the example's outputs.
   EXPECT_TRUE(ReadFile(dir.File("ENG1.DLG")) == ReadFile(RESCOMP_SOURCE_DIR "/tests/golden/ENG.DLG"));
   EXPECT_TRUE(ReadFile(dir.File("RUS1.LNG")) == ReadFile(RESCOMP_SOURCE_DIR "/tests/golden/RUS.LNG"));
+}
+
+// Notes the name of every file opened, in order.
+class OpenLog : public pascal_testing::MemoryFiles {
+ public:
+  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
+    opened += name + " ";
+    return MemoryFiles::Open(name);
+  }
+  std::string opened;
+};
+
+TEST(CompileSessionTest, ReadIndexesReadsTheParserSectionThenEachDefinesFileThenEachUnitInOrder) {
+  const std::string ini =
+      "[Controls]\r\nDefines=one.inc  two.inc\r\nIndexes=late.pas early.pas missing.pas\r\n\r\n"
+      "[Parser]\r\nCONST=cm cd\r\nTYPE=TDlgIdx\r\n";
+  TMemoryStream stream(0, 0);
+  stream.Write(ini.data(), static_cast<int32_t>(ini.size()));
+  stream.Seek(0);
+  const TIniFile config(stream);
+  OpenLog files;
+  files.Add("late.pas", "const cmLate = cmEarly;\n");
+  files.Add("early.pas", "const cmEarly = 5;\n");
+  CollectedMessages out;
+  CompileSession session({}, out, files);
+  session.ReadIndexes(config);
+
+  EXPECT_EQ(files.opened, "one.inc two.inc late.pas early.pas missing.pas ");
+  // A unit sees only the units before it.
+  EXPECT_EQ(out.Text(), "Undefined variable CMEARLY\n");
+  TIdentGroup* commands = session.Idents().FindGroup(ShortString(std::string_view("cm\0cd\0", 6)));
+  ASSERT_NE(commands, nullptr);
+  EXPECT_EQ(commands->Count, 2);
+  EXPECT_NE(session.Idents().FindGroup("TDlgIdx"), nullptr);
 }
 
 }  // namespace
