@@ -1,15 +1,14 @@
 #include "resdump/code_page.h"
 
+#include "resdump/screen.h"
+
 namespace inspect {
 
 std::unique_ptr<CodePageText> CodePageText::Open(int codePage) {
-  if (codePage <= 0) return nullptr;
-  iconv_t converter = iconv_open("UTF-8", ("CP" + std::to_string(codePage)).c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  return std::unique_ptr<CodePageText>(new CodePageText(converter));
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(codePage);
+  if (!decoder) return nullptr;
+  return std::unique_ptr<CodePageText>(new CodePageText(std::move(decoder)));
 }
-
-CodePageText::~CodePageText() { iconv_close(converter_); }
 
 std::string CodePageText::Show(std::string_view bytes) {
   std::string out;
@@ -33,17 +32,12 @@ std::string CodePageText::Show(std::string_view bytes) {
       continue;
     }
     // The code pages shown here have one byte a character.
-    char in[1] = {ch};
-    char utf8[8];
-    char* inPtr = in;
-    char* outPtr = utf8;
-    size_t inLeft = 1, outLeft = sizeof utf8;
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+    const GlyphText glyph = decoder_->Decode(std::string_view(&ch, 1), false);
+    if (glyph.size() != 1 || glyph[0].c == U'\uFFFD') {
       code(c);
       continue;
     }
-    out.append(utf8, static_cast<size_t>(outPtr - utf8));
+    out += Utf8(glyph[0].c);
     afterCode = false;
   }
   return out;

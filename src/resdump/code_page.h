@@ -1,15 +1,14 @@
 // Stored texts as a person reads them: the bytes of a code page decoded to
-// UTF-8 by the C library's converter, with the characters that would make a
-// listing ambiguous kept as #nn codes.
+// UTF-8, with the characters that would make a listing ambiguous kept as #nn
+// codes.
 #pragma once
-
-#include <iconv.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "resdump/inspect.h"
+#include "views/glyphs.h"
 
 namespace inspect {
 
@@ -17,9 +16,6 @@ class CodePageText {
  public:
   /// Null when the C library knows no code page of that number.
   static std::unique_ptr<CodePageText> Open(int codePage);
-  ~CodePageText();
-  CodePageText(const CodePageText&) = delete;
-  CodePageText& operator=(const CodePageText&) = delete;
 
   /// Characters of the code page become UTF-8; control characters, '"' and
   /// '#' become #nn (decimal) as in the raw form, and so does a digit right
@@ -27,8 +23,8 @@ class CodePageText {
   std::string Show(std::string_view bytes);
 
  private:
-  explicit CodePageText(iconv_t converter) : converter_(converter) {}
-  iconv_t converter_;
+  explicit CodePageText(std::unique_ptr<GlyphDecoder> decoder) : decoder_(std::move(decoder)) {}
+  std::unique_ptr<GlyphDecoder> decoder_;
 };
 
 /// Decodes every text of the report, the objects' and the strings'.

@@ -146,8 +146,8 @@ void LoadKey(InspectStream& s, Report& r, KeyEntry& e, int64_t end) {
   if (!GetAt(s, e.offset, object, e.error)) return;
   int64_t pos = s.Position;
   if (pos != end) e.error = LeftOverText(pos, end, r.size);
-  // Describe at once: the editor command table lives in one shared table.
   e.object = object ? Describe(*object) : Value::Null();
+  e.loaded = std::move(object);
 }
 
 /// The count and the slots; false when the index itself is cut off.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "resdump/value_tree.h"
 
 class StreamRegistry;
+class TObject;
 
 namespace inspect {
 
@@ -33,6 +35,8 @@ struct KeyEntry {
   int64_t length = 0;  // up to the next object or the end of the file
   std::string error;   // empty when the object loaded cleanly
   Value object;        // Null for a null object or when loading failed
+  std::shared_ptr<const TObject> loaded;  // the object itself, for drawing; null as object is
+  std::string name{};  // the key's name in the sources; empty when none is known
 };
 
 /// One string of a string list.
@@ -40,6 +44,7 @@ struct StringEntry {
   uint32_t key = 0;
   std::string text;  // raw bytes, or UTF-8 once shown
   bool shown = false;
+  std::string name{};  // the key's name in the sources; empty when none is known
 };
 
 struct Report {

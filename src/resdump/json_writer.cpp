@@ -16,7 +16,11 @@ std::vector<Member> JsonMembers(const Value& v) {
     out.push_back({"typeId", Value::Int(v.typeId)});
     if (v.current) out.push_back({"current", Value::Bool(true)});
   }
-  out.insert(out.end(), v.members.begin(), v.members.end());
+  for (const Member& m : v.members) {
+    out.push_back(m);
+    // The name goes beside the number, which stays for tools that want it.
+    if (!m.value.symbol.empty()) out.push_back({m.name + "Name", Value::Name(m.value.symbol)});
+  }
   return out;
 }
 
@@ -97,7 +101,9 @@ Value OrNull(int64_t n) { return n >= 0 ? Value::Int(n) : Value::Null(); }
 
 Value KeyValue(const KeyEntry& e) {
   Value v = Value::Record();
-  v.Add("key", Value::Int(e.key)).Add("offset", Value::Int(e.offset)).Add("length", Value::Int(e.length));
+  v.Add("key", Value::Int(e.key));
+  if (!e.name.empty()) v.Add("keyName", Value::Name(e.name));
+  v.Add("offset", Value::Int(e.offset)).Add("length", Value::Int(e.length));
   if (!e.error.empty()) v.Add("error", Value::Name(e.error));
   v.Add("object", e.object);
   return v;
@@ -142,7 +148,9 @@ Value ReportValue(const Report& r) {
       {
         Value text = Value::Text(s.text);
         if (s.shown) text.kind = Value::Kind::ShownText;
-        strings.Push(Value::Record().Add("key", Value::Int(s.key)).Add("text", std::move(text)));
+        Value entry = Value::Record().Add("key", Value::Int(s.key));
+        if (!s.name.empty()) entry.Add("keyName", Value::Name(s.name));
+        strings.Push(std::move(entry.Add("text", std::move(text))));
       }
     doc.Add("runs", Value::Int(r.count)).Add("strings", std::move(strings));
   }

@@ -1,4 +1,5 @@
-// resdump: lists what a compiled string-list file or resource file holds.
+// resdump: lists what a compiled string-list file or resource file holds,
+// or draws its views as the file manager shows them.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -6,33 +7,55 @@
 #include <string>
 #include <vector>
 
-#include "resdump/inspect.h"
-#include "resdump/code_page.h"
-#include "resdump/json_writer.h"
+#include "base/error.h"
 #include "platform/file.h"
+#include "resdump/code_page.h"
+#include "resdump/draw.h"
+#include "resdump/html_writer.h"
+#include "resdump/inspect.h"
+#include "resdump/json_writer.h"
+#include "resdump/names.h"
+#include "resdump/render_text.h"
 #include "resdump/text_writer.h"
+#include "views/glyphs.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: resdump [--json] [--raw | --codepage N] FILE\n"
-    "  --json        the same facts as one JSON document\n"
-    "  --codepage N  decode the stored texts from code page N (default 866) to UTF-8\n"
-    "  --raw         keep the stored bytes: every byte outside printable ASCII as #nn\n";
+    "usage: resdump [--json] [--raw | --codepage N] [--config DIR [--platform P] [--define SYMBOL]...] FILE\n"
+    "       resdump --render[=text|ansi|html] [--key K] [--codepage N] [--config DIR ...] FILE...\n"
+    "  --json          the same facts as one JSON document\n"
+    "  --codepage N    decode the stored texts from code page N (default 866) to UTF-8\n"
+    "  --raw           keep the stored bytes: every byte outside printable ASCII as #nn\n"
+    "  --config DIR    name keys, commands, help contexts and key codes as the sources do,\n"
+    "                  reading the configuration in DIR and the Pascal units it names\n"
+    "  --platform P    the configuration of that platform (O, W or D, as for rescomp)\n"
+    "  --define SYMBOL a conditional symbol for the units, as for rescomp (repeatable)\n"
+    "  --render[=FORM] draw every dialog, menu and status line on an 80 x 25 screen:\n"
+    "                  text (the default), ansi (in colour) or html (one page for all FILEs)\n"
+    "  --key K         draw the view of that key only (a number, or with --config a name)\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;
+
+enum class Render { kNone, kText, kAnsi, kHtml };
 
 struct Options {
   bool json = false;
   bool help = false;
   bool raw = false;
   int codePage = kDefaultCodePage;
-  std::string file;
+  Render render = Render::kNone;
+  std::string key;
+  std::string config;
+  bool haveConfig = false;
+  std::string platform;
+  std::vector<std::string> symbols;
+  std::vector<std::string> files;
 };
 
 // A whole decimal number of at most six digits.
-std::optional<int> CodePageNumber(const std::string& text) {
+std::optional<int> Number(const std::string& text) {
   if (text.empty() || text.size() > 6) return std::nullopt;
   int n = 0;
   for (char c : text) {
@@ -45,36 +68,61 @@ std::optional<int> CodePageNumber(const std::string& text) {
 /// The options, or nothing when the command line is not understood.
 std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
   Options o;
-  bool haveFile = false;
-  for (size_t i = 0; i < args.size(); ++i) {
+  // "--name VALUE" or "--name=VALUE"; false when the value is missing.
+  size_t i = 0;
+  auto value = [&](const std::string& a, const std::string& name, std::string& out) {
+    if (a == name) {
+      if (i + 1 == args.size()) return false;
+      out = args[++i];
+      return true;
+    }
+    out = a.substr(name.size() + 1);
+    return true;
+  };
+  auto is = [](const std::string& a, const std::string& name) { return a == name || a.rfind(name + "=", 0) == 0; };
+  for (; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string v;
     if (a == "--json") {
       o.json = true;
     } else if (a == "--raw") {
       o.raw = true;
-    } else if (a == "--codepage" || a.rfind("--codepage=", 0) == 0) {
-      std::string value;
-      if (a == "--codepage") {
-        if (++i == args.size()) return std::nullopt;
-        value = args[i];
-      } else {
-        value = a.substr(11);
-      }
-      std::optional<int> n = CodePageNumber(value);
+    } else if (is(a, "--codepage")) {
+      if (!value(a, "--codepage", v)) return std::nullopt;
+      std::optional<int> n = Number(v);
       if (!n) return std::nullopt;
       o.codePage = *n;
+    } else if (a == "--render" || a.rfind("--render=", 0) == 0) {
+      const std::string form = a == "--render" ? "text" : a.substr(9);
+      if (form == "text") o.render = Render::kText;
+      else if (form == "ansi") o.render = Render::kAnsi;
+      else if (form == "html") o.render = Render::kHtml;
+      else return std::nullopt;
+    } else if (is(a, "--key")) {
+      if (!value(a, "--key", o.key) || o.key.empty()) return std::nullopt;
+    } else if (is(a, "--config")) {
+      if (!value(a, "--config", o.config) || o.config.empty()) return std::nullopt;
+      o.haveConfig = true;
+    } else if (is(a, "--platform")) {
+      if (!value(a, "--platform", o.platform)) return std::nullopt;
+    } else if (is(a, "--define")) {
+      if (!value(a, "--define", v) || v.empty()) return std::nullopt;
+      o.symbols.push_back(v);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return std::nullopt;
-    } else if (haveFile) {
-      return std::nullopt;
     } else {
-      o.file = a;
-      haveFile = true;
+      o.files.push_back(a);
     }
   }
-  if (!haveFile && !o.help) return std::nullopt;
+  if (o.help) return o;
+  if (o.files.empty()) return std::nullopt;
+  const bool drawing = o.render != Render::kNone;
+  // A listing is of one file; drawings are never raw bytes or JSON.
+  if (!drawing && (o.files.size() > 1 || !o.key.empty())) return std::nullopt;
+  if (drawing && (o.json || o.raw)) return std::nullopt;
+  if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
   return o;
 }
 
@@ -82,6 +130,110 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
 constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
 void Print(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
+
+/// Reads a file whole; prints why not and returns false when it cannot.
+bool ReadInput(const std::string& file, std::string& bytes) {
+  switch (platform::ReadRegularFile(file, kMaxFileBytes, &bytes)) {
+    case platform::ReadResult::kRead:
+      return true;
+    case platform::ReadResult::kUnreadable:
+      Print(stderr, "resdump: cannot read " + file + "\n");
+      return false;
+    case platform::ReadResult::kDirectory:
+      Print(stderr, "resdump: " + file + ": is a directory\n");
+      return false;
+    case platform::ReadResult::kNotRegular:
+      Print(stderr, "resdump: " + file + ": not a regular file\n");
+      return false;
+    case platform::ReadResult::kTooLarge:
+      Print(stderr, "resdump: " + file + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB\n");
+      return false;
+  }
+  return false;
+}
+
+// Warnings of the configuration's readers, for the user on standard error.
+class WarningSink : public MessageSink {
+ public:
+  void Write(std::string_view text) override { line_ += text; }
+  void WriteLine(std::string_view text) override {
+    line_ += text;
+    if (!line_.empty()) Print(stderr, "resdump: " + line_ + "\n");
+    line_.clear();
+  }
+
+ private:
+  std::string line_;
+};
+
+void PrintProblems(const std::string& file, const inspect::Report& report) {
+  for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + file + ": " + p.Text() + "\n");
+}
+
+int List(const Options& o, const inspect::NameBook* names) {
+  std::string bytes;
+  if (!ReadInput(o.files[0], bytes)) return 1;
+  std::unique_ptr<inspect::CodePageText> decoder;
+  if (!o.raw) {
+    decoder = inspect::CodePageText::Open(o.codePage);
+    if (!decoder) {
+      Print(stderr, "resdump: code page " + std::to_string(o.codePage) + " is not known here\n");
+      return 2;
+    }
+  }
+  inspect::Report report = inspect::Inspect(bytes);
+  if (decoder) inspect::ShowTexts(report, *decoder);
+  if (names) inspect::NameReport(report, *names);
+  Print(stdout, o.json ? inspect::ReportJson(report) : inspect::ReportText(report));
+  PrintProblems(o.files[0], report);
+  return report.ok() ? 0 : 1;
+}
+
+int Draw(const Options& o, const inspect::NameBook* names, const std::string& command) {
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(o.codePage);
+  if (!decoder) {
+    Print(stderr, "resdump: code page " + std::to_string(o.codePage) + " is not known here\n");
+    return 2;
+  }
+  int key = -1;
+  if (!o.key.empty()) {
+    std::optional<int> n = Number(o.key);
+    std::optional<int64_t> named = names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
+    if (n) key = *n;
+    else if (named) key = static_cast<int>(*named);
+    else {
+      Print(stderr, "resdump: no key " + o.key + (names ? " in TDlgIdx" : " (a name needs --config)") + "\n");
+      return 2;
+    }
+  }
+  int code = 0;
+  std::vector<inspect::FileDrawings> files;
+  for (const std::string& file : o.files) {
+    std::string bytes;
+    if (!ReadInput(file, bytes)) {
+      code = 1;
+      continue;
+    }
+    inspect::Report report = inspect::Inspect(bytes);
+    PrintProblems(file, report);
+    if (!report.ok()) code = 1;
+    if (report.kind != inspect::FileKind::Resource) {
+      Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
+      code = 1;
+      continue;
+    }
+    files.push_back({file, inspect::DrawReport(report, *decoder, names, key)});
+  }
+  if (o.render == Render::kHtml) {
+    Print(stdout, inspect::DrawingsHtml(files, command));
+  } else {
+    for (const inspect::FileDrawings& f : files) {
+      if (o.files.size() > 1) Print(stdout, "== " + f.file + "\n\n");
+      for (const inspect::Drawing& d : f.drawings) Print(stdout, inspect::DrawingText(d, o.render == Render::kAnsi));
+    }
+  }
+  return code;
+}
 
 }  // namespace
 
@@ -95,34 +247,19 @@ int main(int argc, char** argv) {
     Print(stdout, kUsage);
     return 0;
   }
-  std::string bytes;
-  switch (platform::ReadRegularFile(options->file, kMaxFileBytes, &bytes)) {
-    case platform::ReadResult::kRead:
-      break;
-    case platform::ReadResult::kUnreadable:
-      Print(stderr, "resdump: cannot read " + options->file + "\n");
-      return 1;
-    case platform::ReadResult::kDirectory:
-      Print(stderr, "resdump: " + options->file + ": is a directory\n");
-      return 1;
-    case platform::ReadResult::kNotRegular:
-      Print(stderr, "resdump: " + options->file + ": not a regular file\n");
-      return 1;
-    case platform::ReadResult::kTooLarge:
-      Print(stderr, "resdump: " + options->file + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB\n");
-      return 1;
-  }
-  std::unique_ptr<inspect::CodePageText> decoder;
-  if (!options->raw) {
-    decoder = inspect::CodePageText::Open(options->codePage);
-    if (!decoder) {
-      Print(stderr, "resdump: code page " + std::to_string(options->codePage) + " is not known here\n");
+  std::optional<inspect::NameBook> names;
+  if (options->haveConfig) {
+    WarningSink warnings;
+    try {
+      names = inspect::NameBook::Load(options->config, options->platform, options->symbols, warnings);
+    } catch (const Error& e) {
+      Print(stderr, "resdump: " + e.Message + "\n");
       return 2;
     }
   }
-  inspect::Report report = inspect::Inspect(bytes);
-  if (decoder) inspect::ShowTexts(report, *decoder);
-  Print(stdout, options->json ? inspect::ReportJson(report) : inspect::ReportText(report));
-  for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + options->file + ": " + p.Text() + "\n");
-  return report.ok() ? 0 : 1;
+  const inspect::NameBook* book = names ? &*names : nullptr;
+  if (options->render == Render::kNone) return List(*options, book);
+  std::string command = "resdump";
+  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+  return Draw(*options, book, command);
 }

@@ -22,7 +22,10 @@ std::string Scalar(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Null: return "none";
     case Value::Kind::Bool: return v.number ? "true" : "false";
-    case Value::Kind::Int: return v.hexDigits && v.number >= 0 ? Hex(v.number, v.hexDigits) : to_string(v.number);
+    case Value::Kind::Int: {
+      std::string number = v.hexDigits && v.number >= 0 ? Hex(v.number, v.hexDigits) : to_string(v.number);
+      return v.symbol.empty() ? number : v.symbol + " (" + number + ")";
+    }
     case Value::Kind::Text: return Joined("\"", EscapeBytes(v.text)) + "\"";
     case Value::Kind::ShownText: return Joined("\"", v.text) + "\"";
     case Value::Kind::Name: return v.text;
@@ -101,8 +104,13 @@ std::string KindLine(const Report& r) {
   return "resource file: " + to_string(r.count) + (r.count == 1 ? " key, " : " keys, ") + size + "\n";
 }
 
+// A key as "3", or by its name as "dlgFileCopy (3)".
+std::string KeyLabel(int64_t key, const std::string& name) {
+  return name.empty() ? to_string(key) : name + " (" + to_string(key) + ")";
+}
+
 void WriteKey(std::string& out, const KeyEntry& e) {
-  const std::string where = "key " + to_string(e.key) + " at offset " + to_string(e.offset);
+  const std::string where = "key " + KeyLabel(e.key, e.name) + " at offset " + to_string(e.offset);
   if (!e.error.empty()) out += where + ": error: " + e.error + "\n";
   if (!e.error.empty() && e.object.kind == Value::Kind::Null) return;
   const std::string size = ", " + to_string(e.length) + " bytes";
@@ -126,7 +134,7 @@ std::string ReportText(const Report& r) {
   if (r.kind == FileKind::Unknown) return "error: " + (r.problems.empty() ? "" : r.problems.front().Text()) + "\n";
   std::string out = KindLine(r);
   for (const KeyEntry& e : r.keys) WriteKey(out, e);
-  for (const StringEntry& s : r.strings) out += "key " + to_string(s.key) + ": \"" + (s.shown ? s.text : EscapeBytes(s.text)) + "\"\n";
+  for (const StringEntry& s : r.strings) out += "key " + KeyLabel(s.key, s.name) + ": \"" + (s.shown ? s.text : EscapeBytes(s.text)) + "\"\n";
   // Problems of single keys stand at their key; the others come last.
   for (const Problem& p : r.problems) {
     bool atKey = p.key >= 0 && p.key < static_cast<int>(r.keys.size()) &&

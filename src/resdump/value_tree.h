@@ -30,6 +30,7 @@ struct Value {
   std::string typeName;            // Record of a stored object
   int64_t typeId = -1;             // -1 for a record that is not an object
   bool current = false;            // the owner's current subview
+  std::string symbol;              // Int: the name the sources give the number; empty when none
 
   static Value Null();
   static Value Bool(bool b);

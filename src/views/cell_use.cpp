@@ -8,6 +8,11 @@ namespace {
 
 int AtLeast0(int n) { return n < 0 ? 0 : n; }
 
+// Where the items of a long row or cluster stop moving right: far past any
+// screen, and far from overflowing the sums of their columns.
+constexpr int kFarColumn = 1 << 24;
+int Advance(int x, int columns) { return std::min(x + columns, kFarColumn); }
+
 bool IsSpace(const Glyph& g) { return g.c == U' ' && g.code == 0; }
 
 void TrimRight(GlyphText& row) {
@@ -101,7 +106,7 @@ std::vector<TextPlace> ClusterItems(int width, int height, const std::vector<int
       const int x = columnX + kClusterMarkColumns;
       places.push_back(TextPlace{x, static_cast<int>(i - start), AtLeast0(width - x), columns[i]});
     }
-    columnX += widest + kClusterMarkColumns + 1;
+    columnX = Advance(columnX, widest + kClusterMarkColumns + 1);
   }
   return places;
 }
@@ -128,8 +133,9 @@ StaticTextFit FitStaticText(const GlyphText& text, int width, int height) {
   const int oneRow = TextColumns(text);
   if (fit.rows <= height) {
     // The narrowest width that still keeps to the rows; fewer rows never come from a narrower width.
-    fit.needed = 0;
-    for (int w = 1; w <= width; ++w)
+    // Every paragraph fits on one row once the width reaches the text's columns.
+    fit.needed = width;
+    for (int w = 1; w <= std::min(width, std::max(oneRow, 1)); ++w)
       if (static_cast<int>(WrapStaticText(text, w).size()) <= height) {
         fit.needed = w;
         break;
@@ -150,7 +156,7 @@ std::vector<TextPlace> MenuBarItems(int width, const std::vector<int>& columns) 
   int x = 1;
   for (int n : columns) {
     places.push_back(TextPlace{x + 1, 0, AtLeast0(width - 1 - (x + 1)), n});
-    x += n + 2;
+    x = Advance(x, n + 2);
   }
   return places;
 }
@@ -176,7 +182,7 @@ std::vector<TextPlace> StatusItems(int width, const std::vector<int>& columns) {
   for (int n : columns) {
     TextPlace p{x + 1, 0, AtLeast0(width - x - 2), n};
     if (n > 0 && !full && x + n + 2 <= width) {
-      x += n + 2;
+      x = Advance(x, n + 2);
     } else {
       // An empty item shows nothing; the first that does not fit is left
       // out with every item after it.

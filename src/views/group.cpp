@@ -195,8 +195,9 @@ void TGroup::Adopt(std::unique_ptr<TView>& view, TView* target) {
 
 TPoint CentredOrigin(const TPoint& ownerSize, const TView& view) {
   TPoint at = view.Origin;
-  if (view.Options & ofCenterX) at.X = (ownerSize.X - view.Size.X) / 2;
-  if (view.Options & ofCenterY) at.Y = (ownerSize.Y - view.Size.Y) / 2;
+  // In 64 bits: the sizes of a damaged file must not overflow the difference.
+  if (view.Options & ofCenterX) at.X = static_cast<int32_t>((int64_t{ownerSize.X} - view.Size.X) / 2);
+  if (view.Options & ofCenterY) at.Y = static_cast<int32_t>((int64_t{ownerSize.Y} - view.Size.Y) / 2);
   return at;
 }
 

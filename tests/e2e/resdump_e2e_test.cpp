@@ -113,10 +113,11 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   RunResult help = Resdump(dir, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
   const std::string usage = help.out;
-  EXPECT_EQ(usage.rfind("usage: resdump [--json] [--raw | --codepage N] FILE\n", 0), 0u) << usage;
+  EXPECT_EQ(usage.rfind("usage: resdump [--json] [--raw | --codepage N] [--config DIR", 0), 0u) << usage;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"--json"}, {"--yaml", "ENG.DLG"}, {"ENG.DLG", "RUS.DLG"}, {"--codepage"}, {"--codepage", "x", "ENG.DLG"},
-           {"--codepage=-1", "ENG.DLG"}}) {
+           {"--codepage=-1", "ENG.DLG"}, {"--key", "1", "ENG.DLG"}, {"--platform", "W", "ENG.DLG"},
+           {"--config"}, {"--config=", "ENG.DLG"}}) {
     RunResult r = ResdumpAll(dir, args);
     EXPECT_EQ(r.exit_code, 2) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(r.out, usage);

@@ -1,0 +1,190 @@
+#include "resdump/names.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/text_utils.h"
+#include "config/ini_file.h"
+#include "dialogs/compile_session.h"
+#include "pascal/ident_table.h"
+#include "platform/file.h"
+#include "platform/text_file.h"
+#include "streams/stream.h"
+
+namespace inspect {
+
+namespace {
+
+// A configuration is a few kilobytes; anything near this is not one.
+constexpr uint64_t kConfigLimit = 16u << 20;
+
+// The group each kind is named from, as the compilers find it: the CONST
+// groups by their prefixes (each followed by character 0), the TYPE groups by
+// the type's name.
+struct GroupName {
+  NameKind kind;
+  std::string_view text;
+};
+constexpr GroupName kGroupNames[] = {
+    {NameKind::kResourceKey, "TDlgIdx"},
+    {NameKind::kStringKey, "TStrIdx"},
+    {NameKind::kCommand, std::string_view("cm\0cd\0", 6)},
+    {NameKind::kHelpCtx, std::string_view("hc\0", 3)},
+    {NameKind::kKeyCode, std::string_view("kb\0", 3)},
+    {NameKind::kHistory, std::string_view("hs\0", 3)},
+};
+
+std::string InFolder(const std::string& dir, const std::string& name) {
+  if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// Opens what the configuration names relative to its own folder, so that
+// resdump can run anywhere; a file that cannot be read is worth a warning,
+// as its names will be missing.
+class FolderFiles : public platform::TextFileOpener {
+ public:
+  FolderFiles(std::string dir, MessageSink& warnings) : dir_(std::move(dir)), warnings_(warnings) {}
+
+  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
+    const std::string path = InFolder(dir_, name);
+    std::unique_ptr<platform::TextSource> source = platform::DiskFiles().Open(path);
+    if (!source) warnings_.WriteLine(path + ": cannot read the file");
+    return source;
+  }
+
+ private:
+  std::string dir_;
+  MessageSink& warnings_;
+};
+
+std::string UpperAscii(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(UpCase(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The configuration file's name: its letter comes from the platform, as for
+// the compiler.
+std::string ConfigName(const std::string& platformName) {
+  std::string upper = UpperAscii(platformName);
+  if (upper.empty()) upper = "O";
+  for (const char* ok : {"O", "OS2", "W", "W32", "D", "D32"})
+    if (upper == ok) return std::string("TARNO") + upper[0] + ".INI";
+  throw Error(ErrorKind::kFatal, "Invalid platform \"" + platformName + "\": use O, OS2, W, W32, D or D32");
+}
+
+// A CONST group's name as its configuration line writes it.
+std::string Shown(std::string_view group) {
+  std::string out;
+  for (char c : group) out += c ? c : ' ';
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Which kind of name a numeric member of a record takes. Min and Max are
+// named only in a status line's definitions, where they bound help contexts.
+std::optional<NameKind> FieldKind(std::string_view member, bool statusDef) {
+  if (member == "Command") return NameKind::kCommand;
+  if (member == "HelpCtx") return NameKind::kHelpCtx;
+  if (member == "KeyCode") return NameKind::kKeyCode;
+  if (member == "HistoryId") return NameKind::kHistory;
+  if (statusDef && (member == "Min" || member == "Max")) return NameKind::kHelpCtx;
+  return std::nullopt;
+}
+
+void NameTree(Value& v, const NameBook& names, bool statusDefs);
+
+void NameMembers(Value& record, const NameBook& names, bool statusDef) {
+  // A submenu's item and a separator hold 0 for "no command", not a command of value 0.
+  const Value* name = record.Find("Name");
+  const bool noCommand = record.Find("SubMenu") || (name && name->text.empty() && record.Find("KeyCode"));
+  for (Member& m : record.members) {
+    if (m.value.kind == Value::Kind::Int && noCommand && m.name == "Command") continue;
+    if (m.value.kind == Value::Kind::Int) {
+      if (std::optional<NameKind> kind = FieldKind(m.name, statusDef))
+        m.value.symbol = names.NameOf(*kind, m.value.number);
+    } else {
+      NameTree(m.value, names, m.name == "Defs");
+    }
+  }
+}
+
+// statusDefs: v is the list of a status line's definitions.
+void NameTree(Value& v, const NameBook& names, bool statusDefs) {
+  if (v.kind == Value::Kind::List) {
+    for (Value& item : v.items) {
+      if (item.kind == Value::Kind::Record)
+        NameMembers(item, names, statusDefs && !item.IsObject());
+      else
+        NameTree(item, names, false);
+    }
+  } else if (v.kind == Value::Kind::Record) {
+    NameMembers(v, names, false);
+  }
+}
+
+}  // namespace
+
+NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
+                        const std::vector<std::string>& symbols, MessageSink& warnings) {
+  const std::string configPath = InFolder(dir, ConfigName(platformName));
+  std::string bytes;
+  if (platform::ReadRegularFile(configPath, kConfigLimit, &bytes) != platform::ReadResult::kRead)
+    throw Error(ErrorKind::kFatal, configPath + ": cannot read the configuration");
+  TMemoryStream stream(0, 0);
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0);
+  const TIniFile config(stream);
+
+  FolderFiles files(dir, warnings);
+  std::vector<ShortString> defined(symbols.begin(), symbols.end());
+  CompileSession session(defined, warnings, files);
+  session.Idents().KeepSpellings();
+  try {
+    session.ReadIndexes(config);
+  } catch (const Error& error) {
+    // The readers' messages do not say which configuration they come from.
+    throw Error(error.Kind, configPath + ": " + error.Message);
+  }
+
+  NameBook book;
+  for (const GroupName& g : kGroupNames) {
+    TIdentGroup* group = session.Idents().FindGroup(ShortString(g.text));
+    if (!group) {
+      warnings.WriteLine(configPath + ": identifier group \"" + Shown(g.text) +
+                         "\" is not declared in [Parser] section");
+      continue;
+    }
+    Group& kept = book.groups_[static_cast<size_t>(g.kind)];
+    group->ForEach([&](TIdent* record) {
+      auto [at, added] = kept.byValue.try_emplace(record->Value, group->SpellingOf(*record));
+      if (!added) at->second.clear();
+      kept.byName.emplace(record->Name.str(), record->Value);
+    });
+  }
+  return book;
+}
+
+std::string NameBook::NameOf(NameKind kind, int64_t value) const {
+  const Group& group = GroupOf(kind);
+  auto at = group.byValue.find(value);
+  return at == group.byValue.end() ? std::string() : at->second;
+}
+
+std::optional<int64_t> NameBook::ValueOf(NameKind kind, std::string_view name) const {
+  const Group& group = GroupOf(kind);
+  auto at = group.byName.find(UpperAscii(name));
+  if (at == group.byName.end()) return std::nullopt;
+  return at->second;
+}
+
+void NameReport(Report& report, const NameBook& names) {
+  for (KeyEntry& e : report.keys) {
+    e.name = names.NameOf(NameKind::kResourceKey, e.key);
+    NameTree(e.object, names, false);
+  }
+  for (StringEntry& s : report.strings) s.name = names.NameOf(NameKind::kStringKey, s.key);
+}
+
+}  // namespace inspect

@@ -1,0 +1,62 @@
+// The names the sources use for the numbers a compiled file holds: keys,
+// commands, help contexts, key codes and history ids, read from the same
+// configuration and Pascal units as the compiler reads them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/error.h"
+#include "resdump/inspect.h"
+
+namespace inspect {
+
+/// The identifier group a stored number is named from.
+enum class NameKind {
+  kResourceKey,  // a key of a resource file: a TDlgIdx member
+  kStringKey,    // a key of a string list: a TStrIdx member
+  kCommand,      // the "cm cd" constants
+  kHelpCtx,      // the "hc" constants
+  kKeyCode,      // the "kb" constants
+  kHistory,      // the "hs" constants
+};
+
+class NameBook {
+ public:
+  /// Reads the configuration in folder dir that the platform picks (as for
+  /// the compiler: "" or O, OS2, W, W32, D, D32) with its defines file and
+  /// units, the symbols defined as the compiler defines them. Raises Error
+  /// with a message for the user when the configuration cannot be used;
+  /// what the readers report on the way goes to warnings.
+  static NameBook Load(const std::string& dir, const std::string& platform, const std::vector<std::string>& symbols,
+                       MessageSink& warnings);
+
+  /// The one name of that value in the kind's group, spelled as the unit
+  /// declares it; empty when no name or more than one has the value.
+  std::string NameOf(NameKind kind, int64_t value) const;
+  /// The value of a name of the kind's group, in any letter case.
+  std::optional<int64_t> ValueOf(NameKind kind, std::string_view name) const;
+
+ private:
+  // The copy of one identifier group that the book keeps.
+  struct Group {
+    std::unordered_map<int64_t, std::string> byValue;  // "" where two or more names share the value
+    std::unordered_map<std::string, int64_t> byName;   // by the upper-cased name
+  };
+  static constexpr size_t kKinds = 6;
+
+  const Group& GroupOf(NameKind kind) const { return groups_[static_cast<size_t>(kind)]; }
+
+  std::array<Group, kKinds> groups_;
+};
+
+/// Puts the names beside the numbers of the report: its keys, and the
+/// commands, help contexts, key codes and history ids of its objects.
+void NameReport(Report& report, const NameBook& names);
+
+}  // namespace inspect

@@ -1,0 +1,95 @@
+// The drawings of the bundled example's views, in both languages, against
+// tests/golden/*.render.txt (a guard for reshaping: the rules themselves are
+// tested beside the drawing code), and the command line of --render.
+//
+// When a change of the drawing rules is meant to move cells, look at the new
+// drawings, then rewrite them with tests/golden/refresh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+const std::string kSource = RESCOMP_SOURCE_DIR;
+
+RunResult Resdump(const std::vector<std::string>& args) {
+  ScratchDir dir;
+  return RunProgram(RESDUMP_BIN, args, dir.path());
+}
+
+/// Standard error joins standard output, for the messages.
+RunResult ResdumpAll(const std::vector<std::string>& args) {
+  ScratchDir dir;
+  std::vector<std::string> sh = {"-c", "exec \"$0\" \"$@\" 2>&1", RESDUMP_BIN};
+  sh.insert(sh.end(), args.begin(), args.end());
+  return RunProgram("/bin/sh", sh, dir.path());
+}
+
+TEST(RenderE2E, ExampleDrawingsMatchTheGoldenFiles) {
+  for (const char* language : {"ENG", "RUS"}) {
+    const std::string dlg = kSource + "/tests/golden/" + language + ".DLG";
+    RunResult r = Resdump({"--render", "--config", kSource + "/example", dlg});
+    EXPECT_EQ(r.exit_code, 0) << language;
+    const std::string golden = testing_support::ReadFile(kSource + "/tests/golden/" + language + ".render.txt");
+    EXPECT_TRUE(r.out == golden) << language << ": the drawings moved; first difference at byte "
+                                 << std::mismatch(r.out.begin(), r.out.end(), golden.begin(), golden.end()).first -
+                                        r.out.begin();
+  }
+}
+
+TEST(RenderE2E, OneKeyByNumberOrByName) {
+  const std::string dlg = kSource + "/tests/golden/ENG.DLG";
+  RunResult byNumber = Resdump({"--render", "--key", "1", dlg});
+  RunResult byName = Resdump({"--render", "--key=DLGFILECOPY", "--config", kSource + "/example", dlg});
+  EXPECT_EQ(byNumber.exit_code, 0);
+  EXPECT_EQ(byNumber.out.rfind("key 1: TDialog \"Copy\"\n", 0), 0u) << byNumber.out.substr(0, 200);
+  EXPECT_EQ(byName.out.rfind("key 1 dlgFileCopy: TDialog \"Copy\"\n", 0), 0u) << byName.out.substr(0, 200);
+  EXPECT_EQ(byName.out.find("\nkey "), std::string::npos);
+  // A menu is one picture a submenu, all under its key.
+  RunResult menu = Resdump({"--render", "--key", "44", dlg});
+  EXPECT_NE(menu.out.find("key 44: TMenuBar, submenu "), std::string::npos);
+}
+
+TEST(RenderE2E, ColouredAndPageForms) {
+  const std::string eng = kSource + "/tests/golden/ENG.DLG", rus = kSource + "/tests/golden/RUS.DLG";
+  RunResult ansi = Resdump({"--render=ansi", "--key", "0", eng});
+  EXPECT_EQ(ansi.exit_code, 0);
+  EXPECT_NE(ansi.out.find("\x1b[0;37;44m"), std::string::npos);  // the desktop
+  RunResult html = Resdump({"--render=html", "--config", kSource + "/example", eng, rus});
+  EXPECT_EQ(html.exit_code, 0);
+  EXPECT_EQ(html.out.find("<script"), std::string::npos);
+  EXPECT_NE(html.out.find("dlgFileCopy"), std::string::npos);
+  EXPECT_NE(html.out.find("RUS.DLG"), std::string::npos);
+}
+
+TEST(RenderE2E, RefusesWhatItCannotDraw) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const std::string dlg = kSource + "/tests/golden/ENG.DLG", lng = kSource + "/tests/golden/ENG.LNG";
+  const Case cases[] = {
+      {{"--render=pdf", dlg}, 2, "usage: resdump"},
+      {{"--render", "--json", dlg}, 2, "usage: resdump"},
+      {{"--render", "--key", "dlgFileCopy", dlg}, 2, "resdump: no key dlgFileCopy (a name needs --config)"},
+      {{"--render", "--key", "dlgNone", "--config", kSource + "/example", dlg}, 2, "resdump: no key dlgNone in TDlgIdx"},
+      {{"--render", lng}, 1, "not a resource file: it holds no views to draw"},
+      {{"--render", "--codepage", "99999", dlg}, 2, "resdump: code page 99999 is not known here"},
+      {{"--render", "--config", "/nonexistent", dlg}, 2, "resdump: "},
+  };
+  for (const Case& c : cases) {
+    RunResult r = ResdumpAll(c.args);
+    EXPECT_EQ(r.exit_code, c.code) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 300);
+  }
+}
+
+}  // namespace
