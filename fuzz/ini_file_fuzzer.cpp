@@ -11,15 +11,6 @@
 
 namespace {
 
-// Every word of a Controls list, as the driver walks it.
-template <class Action>
-void ForEachWord(ShortString list, Action action) {
-  for (ShortString word = ExtractWord(list, 1); !word.empty(); word = ExtractWord(list, 1)) {
-    action(word);
-    list = DeleteWord(list, 1);
-  }
-}
-
 void ReadConfiguration(const TIniFile& config) {
   for (int32_t i = 0; i < config.Count; ++i) {
     const TIniSection* section = config.SectionAt(i);

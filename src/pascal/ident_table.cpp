@@ -81,20 +81,6 @@ TIdent* TIdentGroup::FindName(const ShortString& name) {
   return SearchKey(key, index) ? IdentAt(index) : nullptr;
 }
 
-void TIdentGroup::KeepSpelling(std::string_view declared) {
-  IdentName key;
-  key.AssignUpperCase(declared);
-  spellings_.try_emplace(key.str(), declared.substr(0, key.size()));
-}
-
-std::string_view TIdentGroup::SpellingOf(const TIdent& record) const {
-  if (!spellings_.empty()) {
-    auto at = spellings_.find(record.Name.str());
-    if (at != spellings_.end()) return at->second;
-  }
-  return record.Name.view();
-}
-
 std::unique_ptr<TIdentGroup> NewIdentGroup(const ShortString& text, bool isTypeGroup) {
   return std::make_unique<TIdentGroup>(text, isTypeGroup);
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -159,17 +158,9 @@ class TIdentGroup : public TObject {
     for (TIdent& record : records_) action(&record);
   }
 
-  /// Notes a name as written (its first 30 characters), for tools that show
-  /// names to people; the first spelling of a name stays, as its first record does.
-  void KeepSpelling(std::string_view declared);
-  /// The name of the record as it was written when its spelling was kept,
-  /// otherwise the stored upper-cased name. Valid until the group changes.
-  std::string_view SpellingOf(const TIdent& record) const;
-
  private:
   std::vector<TIdent> records_;  // in name order
   std::vector<TIdent> new_;      // made by NewRecord, in making order
-  std::unordered_map<std::string, std::string> spellings_;  // stored name -> as written
 };
 
 /// An empty group named by the first 10 characters of the text.
@@ -198,14 +189,6 @@ class TIdentTable : public TCollection {
   TIdentGroup* TypeGroupFor(const ShortString& typeName);
   /// Clears the Used mark of every record of every group.
   void ClearUsedMarks();
-
-  /// From now on the unit scanner keeps the spelling of every name it stores
-  /// (see TIdentGroup::SpellingOf). Off by default: a compile needs none.
-  void KeepSpellings() { keepSpellings_ = true; }
-  bool KeepsSpellings() const { return keepSpellings_; }
-
- private:
-  bool keepSpellings_ = false;
 };
 
 /// The group a compiler cannot work without; stops the run when it is not declared.

@@ -78,8 +78,7 @@ enum class Next { kReadLine, kExamine };
 // spaces stops at its end without a length check.
 class UnitScanner {
  public:
-  UnitScanner(TIdentTable& table, MessageSink& out)
-      : table_(table), out_(out), keepSpellings_(table.KeepsSpellings()) {}
+  UnitScanner(TIdentTable& table, MessageSink& out) : table_(table), out_(out) {}
 
   void Scan(platform::TextSource& source) {
     std::string_view line;
@@ -144,7 +143,6 @@ class UnitScanner {
 
   TIdentTable& table_;
   MessageSink& out_;
-  const bool keepSpellings_;  // only a tool that shows names asks for them
   TParseMode mode_ = pmSkip;
   TParseMode savedMode_ = pmSkip;
   std::string_view closer_;
@@ -309,7 +307,6 @@ void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value
   // A name is made of identifier characters, all ASCII, in the buffer.
   record->Name.AssignAsciiUpperCase(name.data(), name.size());
   record->Value = value;
-  if (keepSpellings_) group->KeepSpelling(name);
   uncommitted_ = true;
 }
 

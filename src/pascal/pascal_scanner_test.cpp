@@ -132,33 +132,6 @@ TEST_F(ScannerTest, ModeDoesNotCarryOverBetweenUnits) {
   EXPECT_EQ(Cm(), "CMA=1 CMB=2 ");
 }
 
-// Spellings as "STORED:written" for every record of the group.
-std::string Spellings(const TIdentGroup& group) {
-  std::string out;
-  for (int32_t i = 0; i < group.Count; ++i) {
-    const TIdent& record = *const_cast<TIdentGroup&>(group).IdentAt(i);
-    out += record.Name.str() + ":" + std::string(group.SpellingOf(record)) + " ";
-  }
-  return out;
-}
-
-TEST_F(ScannerTest, SpellingsAreKeptOnlyWhenAskedForAndTheFirstOneStays) {
-  const std::vector<std::string> units = {
-      "const\n  cmOK = 10;\n  cmOk = 11;\n  cmThisNameIsLongerThanThirtyChars = 1;\n"
-      "type\n  TStrIdx = (\n    dlFirst,\n    dlSecond);\n",
-      "const cmoK = 12;\n"};
-  Scan(units);
-  EXPECT_EQ(Spellings(*table_->GroupAt(0)), "CMOK:CMOK CMTHISNAMEISLONGERTHANTHIRTYCH:CMTHISNAMEISLONGERTHANTHIRTYCH ");
-
-  Reset();
-  table_->KeepSpellings();
-  Scan(units);
-  EXPECT_EQ(Spellings(*table_->GroupAt(0)), "CMOK:cmOK CMTHISNAMEISLONGERTHANTHIRTYCH:cmThisNameIsLongerThanThirtyCh ");
-  EXPECT_EQ(Spellings(*table_->GroupAt(2)), "DLFIRST:dlFirst DLSECOND:dlSecond ");
-  // The records are those found without spellings.
-  EXPECT_EQ(Cm(), "CMOK=10 CMTHISNAMEISLONGERTHANTHIRTYCH=1 ");
-}
-
 TEST(ScannerParserTest, GroupsFromTheParserSectionReceiveTheirNames) {
   testing_support::ScratchDir dir;
   dir.Write("T.INI",

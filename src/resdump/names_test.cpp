@@ -39,7 +39,8 @@ class NameBookTest : public ::testing::Test {
                                  elsewhere_.File("far.pas") + "\n\n" + kParser));
     dir_.Write("defs.inc", "{$DEFINE EXTRA}\n");
     dir_.Write("cmds.pas",
-               "unit Cmds;\ninterface\nconst\n"
+               "unit Cmds;\n{ CMCANCEL and\n  CMOK: the dialog's own }\n(* cmok *) // CMOK\n"
+               "interface\nconst\n"
                "  cmOK = 10;  cmCancel = 11;\n"
                "  cmYes = 12; cmAlsoYes = 12;  { two names, one value }\n"
                "  cdParent = 20;\n"
@@ -69,7 +70,8 @@ TEST_F(NameBookTest, NamesAValueOnlyWhenExactlyOneNameHasIt) {
     int64_t value;
     const char* name;
   } cases[] = {
-      {NameKind::kCommand, 10, "cmOK"},           // spelled as declared
+      {NameKind::kCommand, 10, "cmOK"},           // spelled as declared, not as a comment or string has it
+      {NameKind::kCommand, 11, "cmCancel"},
       {NameKind::kCommand, 20, "cdParent"},       // the group's second prefix
       {NameKind::kCommand, 30, "cmFar"},          // from a unit named by its absolute path
       {NameKind::kCommand, 12, ""},               // two names
