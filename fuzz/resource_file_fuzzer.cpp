@@ -7,7 +7,7 @@
 
 #include "views/editor_commands.h"
 #include "support/fuzz_support.h"
-#include "resdump/draw.h"
+#include "resdump/draw_report.h"
 #include "resdump/html_writer.h"
 #include "resdump/inspect.h"
 #include "resdump/json_writer.h"

@@ -1,6 +1,6 @@
 #include "resdump/code_page.h"
 
-#include "resdump/screen.h"
+#include "views/screen.h"
 
 namespace inspect {
 
@@ -37,7 +37,7 @@ std::string CodePageText::Show(std::string_view bytes) {
       code(c);
       continue;
     }
-    out += Utf8(glyph[0].c);
+    out += drawing::Utf8(glyph[0].c);
     afterCode = false;
   }
   return out;

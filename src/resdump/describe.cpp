@@ -12,6 +12,7 @@
 #include "views/fm_dialogs.h"
 #include "views/menu_view.h"
 #include "views/status_line.h"
+#include "views/type_names.h"
 #include "views/window.h"
 
 namespace inspect {
@@ -333,58 +334,57 @@ void FieldsOf(const TObject& o, Value& r) {
 
 struct TypeEntry {
   uint32_t id;
-  const char* name;
   FieldsFn fields;
 };
 
 template <class T>
-constexpr TypeEntry Type(uint32_t id, const char* name) {
-  return TypeEntry{id, name, &FieldsOf<T>};
+constexpr TypeEntry Type(uint32_t id) {
+  return TypeEntry{id, &FieldsOf<T>};
 }
 
 const TypeEntry kTypes[] = {
-    Type<TView>(1, "TView"),
-    Type<TFrame>(2, "TFrame"),
-    Type<TScrollBar>(3, "TScrollBar"),
-    Type<TScrollingView>(4, "TScrollingView"),
-    Type<TListViewer>(5, "TListViewer"),
-    Type<TGroup>(6, "TGroup"),
-    Type<TWindow>(7, "TWindow"),
-    Type<TColorPoint>(9, "TColorPoint"),
-    Type<TDialog>(10, "TDialog"),
-    Type<TInputLine>(11, "TInputLine"),
-    Type<TButton>(12, "TButton"),
-    Type<TCluster>(13, "TCluster"),
-    Type<TRadioButtons>(14, "TRadioButtons"),
-    Type<TCheckBoxes>(15, "TCheckBoxes"),
-    Type<TListBox>(16, "TListBox"),
-    Type<TStaticText>(17, "TStaticText"),
-    Type<TLabel>(18, "TLabel"),
-    Type<THistory>(19, "THistory"),
-    Type<TParamText>(20, "TParamText"),
-    Type<TColorSelector>(21, "TColorSelector"),
-    Type<TColorMonoSelector>(22, "TColorMonoSelector"),
-    Type<TColorSample>(23, "TColorSample"),
-    Type<TColorGroupList>(24, "TColorGroupList"),
-    Type<TColorItemList>(25, "TColorItemList"),
-    Type<TColorDialog>(26, "TColorDialog"),
-    Type<TMultiStateCheckBoxes>(27, "TMultiStateCheckBoxes"),
-    Type<TColorAttrSelector>(28, "TColorAttrSelector"),
-    Type<THexLine>(29, "THexLine"),
-    Type<TMenuBar>(40, "TMenuBar"),
-    Type<TMenuBox>(41, "TMenuBox"),
-    Type<TStatusLine>(42, "TStatusLine"),
-    Type<TPopupMenu>(43, "TPopupMenu"),
-    Type<TStringList>(kStringListTypeId, "TStringList"),
-    Type<TFilterValidator>(81, "TFilterValidator"),
-    Type<TRangeValidator>(82, "TRangeValidator"),
-    Type<TEditorCommands>(kEditorCommandsTypeId, "TEditorCommands"),
-    Type<TDriveDialog>(15001, "TDriveDialog"),
-    Type<TDriveCheckBoxes>(15002, "TDriveCheckBoxes"),
-    Type<TMouseScrollBar>(15004, "TMouseScrollBar"),
-    Type<TSaverDialog>(15005, "TSaverDialog"),
-    Type<TSaverListBox>(15006, "TSaverListBox"),
-    Type<TUpperTable>(15007, "TUpperTable"),
+    Type<TView>(1),
+    Type<TFrame>(2),
+    Type<TScrollBar>(3),
+    Type<TScrollingView>(4),
+    Type<TListViewer>(5),
+    Type<TGroup>(6),
+    Type<TWindow>(7),
+    Type<TColorPoint>(9),
+    Type<TDialog>(10),
+    Type<TInputLine>(11),
+    Type<TButton>(12),
+    Type<TCluster>(13),
+    Type<TRadioButtons>(14),
+    Type<TCheckBoxes>(15),
+    Type<TListBox>(16),
+    Type<TStaticText>(17),
+    Type<TLabel>(18),
+    Type<THistory>(19),
+    Type<TParamText>(20),
+    Type<TColorSelector>(21),
+    Type<TColorMonoSelector>(22),
+    Type<TColorSample>(23),
+    Type<TColorGroupList>(24),
+    Type<TColorItemList>(25),
+    Type<TColorDialog>(26),
+    Type<TMultiStateCheckBoxes>(27),
+    Type<TColorAttrSelector>(28),
+    Type<THexLine>(29),
+    Type<TMenuBar>(40),
+    Type<TMenuBox>(41),
+    Type<TStatusLine>(42),
+    Type<TPopupMenu>(43),
+    Type<TStringList>(kStringListTypeId),
+    Type<TFilterValidator>(81),
+    Type<TRangeValidator>(82),
+    Type<TEditorCommands>(kEditorCommandsTypeId),
+    Type<TDriveDialog>(15001),
+    Type<TDriveCheckBoxes>(15002),
+    Type<TMouseScrollBar>(15004),
+    Type<TSaverDialog>(15005),
+    Type<TSaverListBox>(15006),
+    Type<TUpperTable>(15007),
 };
 
 const TypeEntry* FindType(uint32_t id) {
@@ -394,16 +394,6 @@ const TypeEntry* FindType(uint32_t id) {
 }
 
 }  // namespace
-
-uint32_t TypeIdOf(const TObject& object) {
-  const TStreamRec* rec = InspectorRegistry().LookUpType(typeid(object));
-  return rec ? rec->ObjType : 0;
-}
-
-std::string TypeName(uint32_t id) {
-  const TypeEntry* t = FindType(id);
-  return t ? t->name : "type " + std::to_string(id);
-}
 
 std::vector<uint32_t> KnownTypeIds() {
   std::vector<uint32_t> ids;

@@ -9,14 +9,9 @@
 
 #include "resdump/value_tree.h"
 #include "streams/object.h"
+#include "views/type_names.h"
 
 namespace inspect {
-
-/// The id the object's type is registered under, or 0.
-uint32_t TypeIdOf(const TObject& object);
-
-/// The type name of an id; "type N" for an id the inspector does not know.
-std::string TypeName(uint32_t id);
 
 /// Every type id the inspector can name and describe.
 std::vector<uint32_t> KnownTypeIds();

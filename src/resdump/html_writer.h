@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "resdump/screen.h"
+#include "views/screen.h"
 
 namespace inspect {
+
+using drawing::Area;
+using drawing::Cell;
+using drawing::Drawing;
+using drawing::FileDrawings;
+using drawing::Overflow;
+using drawing::Screen;
+using drawing::Utf8;
 
 /// One self-contained page (inline CSS, no script) showing every (key, part)
 /// of the files side by side; note (say, the command that made it) is shown

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "resdump/screen.h"
+#include "views/screen.h"
 
 namespace {
 

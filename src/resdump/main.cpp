@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "platform/file.h"
 #include "resdump/code_page.h"
-#include "resdump/draw.h"
+#include "resdump/draw_report.h"
 #include "resdump/html_writer.h"
 #include "resdump/inspect.h"
 #include "resdump/json_writer.h"

@@ -1,6 +1,6 @@
-#include "resdump/screen.h"
+#include "views/screen.h"
 
-namespace inspect {
+namespace drawing {
 
 std::string Utf8(char32_t c) {
   // A surrogate or a value past the last code point has no encoding: show
@@ -25,4 +25,4 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
-}  // namespace inspect
+}  // namespace drawing

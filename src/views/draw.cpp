@@ -1,10 +1,8 @@
-#include "resdump/draw.h"
+#include "views/draw.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "resdump/describe.h"
-#include "resdump/names.h"
 #include "views/cell_use.h"
 #include "views/color_dialog.h"
 #include "views/controls.h"
@@ -13,13 +11,17 @@
 #include "views/glyphs.h"
 #include "views/menu_view.h"
 #include "views/status_line.h"
+#include "views/type_names.h"
 #include "views/window.h"
 
-namespace inspect {
+namespace drawing {
 
 namespace {
 
 using std::to_string;
+
+// Subview numbers from the drawn view down; empty for the view itself.
+using Path = std::vector<int>;
 
 // Rows of the screen: the menu bar, the desktop, the status line.
 constexpr int kDesktopTop = 1;
@@ -128,9 +130,10 @@ void DrawBox(const Canvas& c, int w, int h, const Box& box, const Style& s) {
 }
 
 /// Marks the cells of a text too long for its control and records why.
-int16_t NoteOverflow(Screen& screen, const cell_use::TextPlace& place, const std::string& control) {
+int16_t NoteOverflow(Screen& screen, const cell_use::TextPlace& place, const std::string& control,
+                     Overflow::Part part, const std::vector<int>& path, int item = -1) {
   if (place.fits()) return -1;
-  screen.overflows.push_back(Overflow{control, place.needed, place.room});
+  screen.overflows.push_back(Overflow{control, place.needed, place.room, part, path, item});
   return static_cast<int16_t>(screen.overflows.size() - 1);
 }
 
@@ -149,34 +152,42 @@ class Painter {
   /// The view and its subviews, when it is visible.
   /// The view and its subviews, when it is visible, with its origin at
   /// (x, y) of its owner.
-  void View(const Canvas& owner, const TView& v, TPoint at, const std::string& path);
-  void View(const Canvas& owner, const TView& v, const std::string& path) { View(owner, v, v.Origin, path); }
+  void View(const Canvas& owner, const TView& v, TPoint at, const Path& path);
+  void View(const Canvas& owner, const TView& v, const Path& path) { View(owner, v, v.Origin, path); }
   /// The shadow a view of that place and size casts on its owner.
   void Shadow(const Canvas& owner, TPoint at, TPoint size);
 
   void MenuBar(const Canvas& screen, const TMenuView& bar, const std::vector<const TMenuItem*>& open);
   /// A box of the menu at (x, y) of the screen; width 0 sizes it to its items.
+  /// menuPath: the item numbers that lead from the bar to the menu.
   void MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int width, const TMenuItem* open,
-               const std::string& what, int* itemRow = nullptr, int* boxWidth = nullptr);
-  void StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def);
+               const std::string& what, const Path& menuPath, int* itemRow = nullptr, int* boxWidth = nullptr);
+  void StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def, int defIndex);
 
  private:
-  void Window(const Canvas& c, const TWindow& w, const std::string& path);
-  void Frame(const Canvas& c, const TFrame& f, bool active);
-  void Button(const Canvas& c, const TButton& b, const Style& s, bool current, const std::string& path);
-  void Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool current, const std::string& path);
+  void Window(const Canvas& c, const TWindow& w, const Path& path);
+  void Frame(const Canvas& c, const TFrame& f, bool active, const Path& path);
+  void Button(const Canvas& c, const TButton& b, const Style& s, bool current, const Path& path);
+  void Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool current, const Path& path);
   void InputLine(const Canvas& c, const TInputLine& l, const Style& s);
-  void StaticText(const Canvas& c, const TStaticText& t, const Style& s, const std::string& path);
-  void Label(const Canvas& c, const TLabel& l, const Style& s, const std::string& path);
+  void StaticText(const Canvas& c, const TStaticText& t, const Style& s, const Path& path);
+  void Label(const Canvas& c, const TLabel& l, const Style& s, const Path& path);
   void List(const Canvas& c, const TListViewer& l, const Style& s, bool current);
   void ScrollBar(const Canvas& c, const TScrollBar& b, const Style& s);
-  void Subviews(const Canvas& c, const TGroup& g, const std::string& path);
+  void Subviews(const Canvas& c, const TGroup& g, const Path& path);
 
   Screen& screen_;
   GlyphDecoder& decoder_;
 };
 
-std::string Describe(const std::string& path, const TObject& o) { return path + ", " + TypeName(TypeIdOf(o)); }
+/// "subview 3.2": the subview numbers from the drawn view down.
+std::string PathText(const Path& path) {
+  std::string s = "subview ";
+  for (size_t i = 0; i < path.size(); ++i) s += (i ? "." : "") + to_string(path[i]);
+  return s;
+}
+
+std::string Describe(const Path& path, const TObject& o) { return PathText(path) + ", " + TypeName(TypeIdOf(o)); }
 
 void Painter::Shadow(const Canvas& owner, TPoint at, TPoint size) {
   // Two columns to the right and one row below, offset by one row and two columns.
@@ -191,7 +202,7 @@ void Painter::Shadow(const Canvas& owner, TPoint at, TPoint size) {
   owner.ForEachCell(x0 + 2, y0 + h, w - 2, 1, darken);
 }
 
-void Painter::View(const Canvas& owner, const TView& v, TPoint at, const std::string& path) {
+void Painter::View(const Canvas& owner, const TView& v, TPoint at, const Path& path) {
   if (!(v.State & sfVisible)) return;
   if (v.State & sfShadow) Shadow(owner, at, v.Size);
   const Canvas c = owner.Sub(Far(at.X), Far(at.Y), Far(v.Size.X), Far(v.Size.Y));
@@ -202,7 +213,7 @@ void Painter::View(const Canvas& owner, const TView& v, TPoint at, const std::st
   s.disabled = (v.State & sfDisabled) != 0;
   if (auto* w = dynamic_cast<const TWindow*>(&v)) return Window(c, *w, path);
   if (auto* g = dynamic_cast<const TGroup*>(&v)) return Subviews(c, *g, path);
-  if (auto* f = dynamic_cast<const TFrame*>(&v)) return Frame(c, *f, true);
+  if (auto* f = dynamic_cast<const TFrame*>(&v)) return Frame(c, *f, true, path);
   if (auto* b = dynamic_cast<const TButton*>(&v)) return Button(c, *b, s, current, path);
   if (auto* cl = dynamic_cast<const TCluster*>(&v)) return Cluster(c, *cl, s, current, path);
   if (auto* l = dynamic_cast<const TInputLine*>(&v)) return InputLine(c, *l, s);
@@ -231,22 +242,23 @@ void Painter::View(const Canvas& owner, const TView& v, TPoint at, const std::st
   // Other views draw only at run time; their cells show the owner.
 }
 
-void Painter::Subviews(const Canvas& c, const TGroup& g, const std::string& path) {
+void Painter::Subviews(const Canvas& c, const TGroup& g, const Path& path) {
   // First is topmost: draw from the last up.
   std::vector<const TView*> views;
   g.ForEach([&](TView& v) { views.push_back(&v); });
   for (auto it = views.rbegin(); it != views.rend(); ++it) {
-    const std::string sub = (path.empty() ? "subview " : path + ".") + to_string(g.IndexOf(*it));
+    Path sub = path;
+    sub.push_back(g.IndexOf(*it));
     View(c, **it, sub);
   }
 }
 
-void Painter::Window(const Canvas& c, const TWindow& w, const std::string& path) {
+void Painter::Window(const Canvas& c, const TWindow& w, const Path& path) {
   Fill(c, 0, 0, Far(w.Size.X), Far(w.Size.Y), U' ', Style{Area::kWindow});
   Subviews(c, w, path);
 }
 
-void Painter::Frame(const Canvas& c, const TFrame& f, bool active) {
+void Painter::Frame(const Canvas& c, const TFrame& f, bool active, const Path& path) {
   const Box& box = active ? kDoubleBox : kSingleBox;
   const int w = Far(f.Size.X), h = Far(f.Size.Y);
   const Style s{Area::kFrame};
@@ -267,7 +279,10 @@ void Painter::Frame(const Canvas& c, const TFrame& f, bool active) {
   const GlyphText title = Decode(window->Title, false);
   const cell_use::TextPlace place = cell_use::WindowTitle(w, Columns(title));
   Style t = s;
-  t.overflow = NoteOverflow(screen_, place, "title of " + TypeName(TypeIdOf(*window)) + " " + Quoted(window->Title));
+  // The title is the window's: its path ends one step up.
+  const Path windowPath(path.begin(), path.empty() ? path.end() : path.end() - 1);
+  t.overflow = NoteOverflow(screen_, place, "title of " + TypeName(TypeIdOf(*window)) + " " + Quoted(window->Title),
+                            Overflow::Part::kTitle, windowPath);
   const int used = std::min(place.needed, place.room);
   if (used == 0) return;
   Put(c, place.x - 1, 0, U' ', t);
@@ -275,7 +290,7 @@ void Painter::Frame(const Canvas& c, const TFrame& f, bool active) {
   Put(c, place.x + used, 0, U' ', t);
 }
 
-void Painter::Button(const Canvas& c, const TButton& b, const Style& s, bool current, const std::string& path) {
+void Painter::Button(const Canvas& c, const TButton& b, const Style& s, bool current, const Path& path) {
   const int w = Far(b.Size.X), h = Far(b.Size.Y);
   Style face = s;
   face.isDefault = b.AmDefault;
@@ -296,11 +311,11 @@ void Painter::Button(const Canvas& c, const TButton& b, const Style& s, bool cur
   const GlyphText title = Decode(b.Title);
   const cell_use::TextPlace place = cell_use::ButtonTitle(w, h, Columns(title), (b.Flags & bfLeftJust) != 0);
   Style t = face;
-  t.overflow = NoteOverflow(screen_, place, Describe(path, b) + " " + Quoted(b.Title));
+  t.overflow = NoteOverflow(screen_, place, Describe(path, b) + " " + Quoted(b.Title), Overflow::Part::kView, path);
   PutText(c, place.x, place.y, title, t, place.room);
 }
 
-void Painter::Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool current, const std::string& path) {
+void Painter::Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool current, const Path& path) {
   Style body = s;
   body.selected = false;
   Fill(c, 0, 0, Far(cl.Size.X), Far(cl.Size.Y), U' ', body);
@@ -340,7 +355,8 @@ void Painter::Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool 
     Put(c, x + 4, p.y, U' ', item);
     const auto* raw = static_cast<const ShortString*>(cl.Strings.Items[i]);
     item.overflow = NoteOverflow(screen_, p, Describe(path, cl) + " item " + to_string(i + 1) + " " +
-                                                 Quoted(raw ? *raw : ShortString()));
+                                                 Quoted(raw ? *raw : ShortString()),
+                                 Overflow::Part::kItem, path, static_cast<int>(i));
     PutText(c, p.x, p.y, texts[i], item, p.room);
   }
 }
@@ -356,13 +372,13 @@ void Painter::InputLine(const Canvas& c, const TInputLine& l, const Style& s) {
   if (!place.fits()) Put(c, Far(l.Size.X) - 1, 0, ScreenFontGlyph(0x10), s);
 }
 
-void Painter::StaticText(const Canvas& c, const TStaticText& t, const Style& s, const std::string& path) {
+void Painter::StaticText(const Canvas& c, const TStaticText& t, const Style& s, const Path& path) {
   Fill(c, 0, 0, Far(t.Size.X), Far(t.Size.Y), U' ', s);
   const GlyphText text = Decode(t.Text, false);
   const cell_use::StaticTextFit fit = cell_use::FitStaticText(text, Far(t.Size.X), Far(t.Size.Y));
   Style row = s;
   cell_use::TextPlace place{0, 0, Far(t.Size.X), fit.rows <= Far(t.Size.Y) ? std::min(fit.needed, Far(t.Size.X)) : fit.needed};
-  row.overflow = NoteOverflow(screen_, place, Describe(path, t) + " " + Quoted(t.Text));
+  row.overflow = NoteOverflow(screen_, place, Describe(path, t) + " " + Quoted(t.Text), Overflow::Part::kView, path);
   int y = 0;
   for (const cell_use::TextRow& r : cell_use::WrapStaticText(text, Far(t.Size.X))) {
     if (y >= Far(t.Size.Y)) break;
@@ -370,7 +386,7 @@ void Painter::StaticText(const Canvas& c, const TStaticText& t, const Style& s, 
   }
 }
 
-void Painter::Label(const Canvas& c, const TLabel& l, const Style& s, const std::string& path) {
+void Painter::Label(const Canvas& c, const TLabel& l, const Style& s, const Path& path) {
   Style body = s;
   body.area = Area::kText;
   // A label lights up while the control it names is the current one.
@@ -378,7 +394,7 @@ void Painter::Label(const Canvas& c, const TLabel& l, const Style& s, const std:
   Fill(c, 0, 0, Far(l.Size.X), Far(l.Size.Y), U' ', body);
   const GlyphText text = Decode(l.Text);
   const cell_use::TextPlace place = cell_use::LabelText(Far(l.Size.X), Columns(text));
-  body.overflow = NoteOverflow(screen_, place, Describe(path, l) + " " + Quoted(l.Text));
+  body.overflow = NoteOverflow(screen_, place, Describe(path, l) + " " + Quoted(l.Text), Overflow::Part::kView, path);
   PutText(c, place.x, place.y, text, body, place.room);
 }
 
@@ -440,17 +456,28 @@ void Painter::ScrollBar(const Canvas& c, const TScrollBar& b, const Style& s) {
   }
 }
 
+/// The item's place in the menu, separators counted; -1 when it is not there.
+int ItemNumber(const TMenu* menu, const TMenuItem* item) {
+  int n = 0;
+  for (const TMenuItem* i = menu ? menu->Items.get() : nullptr; i; i = i->Next.get(), ++n)
+    if (i == item) return n;
+  return -1;
+}
+
 void Painter::MenuBar(const Canvas& screen, const TMenuView& bar, const std::vector<const TMenuItem*>& open) {
   const int width = Far(bar.Size.X) > 0 ? Far(bar.Size.X) : Screen::kColumns;
   const Canvas c = screen.Sub(Far(bar.Origin.X), Far(bar.Origin.Y), width, 1);
   const Style s{Area::kMenu};
   Fill(c, 0, 0, width, 1, U' ', s);
   std::vector<const TMenuItem*> items;
+  std::vector<int> numbers;  // each item's place in the menu, separators counted
   std::vector<GlyphText> texts;
   std::vector<int> columns;
-  for (const TMenuItem* item = bar.Menu ? bar.Menu->Items.get() : nullptr; item; item = item->Next.get()) {
+  int number = 0;
+  for (const TMenuItem* item = bar.Menu ? bar.Menu->Items.get() : nullptr; item; item = item->Next.get(), ++number) {
     if (item->Name.empty()) continue;
     items.push_back(item);
+    numbers.push_back(number);
     texts.push_back(Decode(item->Name));
     columns.push_back(Columns(texts.back()));
   }
@@ -461,7 +488,8 @@ void Painter::MenuBar(const Canvas& screen, const TMenuView& bar, const std::vec
     Style item = s;
     item.selected = boxes > 0 && open[0] == items[i];
     item.disabled = items[i]->Disabled;
-    item.overflow = NoteOverflow(screen_, p, "TMenuBar item " + Quoted(items[i]->Name));
+    item.overflow =
+        NoteOverflow(screen_, p, "TMenuBar item " + Quoted(items[i]->Name), Overflow::Part::kMenuItem, {}, numbers[i]);
     const int used = std::min(p.needed, p.room);
     if (p.room <= 0) continue;
     Put(c, p.x - 1, 0, U' ', item);
@@ -472,18 +500,23 @@ void Painter::MenuBar(const Canvas& screen, const TMenuView& bar, const std::vec
   int x = 0, y = Far(bar.Origin.Y) + 1;
   for (size_t i = 0; i < places.size(); ++i)
     if (boxes > 0 && items[i] == open[0]) x = Far(bar.Origin.X) + places[i].x - 1;
+  Path menuPath;
+  const TMenu* parent = bar.Menu;
   for (int level = 0; level < boxes; ++level) {
-    const TMenu* menu = open[static_cast<size_t>(level)]->SubMenu.get();
+    const TMenuItem* opened = open[static_cast<size_t>(level)];
+    menuPath.push_back(ItemNumber(parent, opened));
+    const TMenu* menu = opened->SubMenu.get();
     const TMenuItem* next = level + 1 < boxes ? open[static_cast<size_t>(level) + 1] : nullptr;
     int row = 0, boxWidth = 0;
-    MenuBox(screen, menu, x, y, 0, next, "submenu " + Quoted(open[static_cast<size_t>(level)]->Name), &row, &boxWidth);
+    MenuBox(screen, menu, x, y, 0, next, "submenu " + Quoted(opened->Name), menuPath, &row, &boxWidth);
+    parent = menu;
     x += boxWidth;
     y = row - 1;
   }
 }
 
 void Painter::MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int width, const TMenuItem* open,
-                      const std::string& what, int* itemRow, int* boxWidth) {
+                      const std::string& what, const Path& menuPath, int* itemRow, int* boxWidth) {
   std::vector<const TMenuItem*> items;
   std::vector<GlyphText> names, params;
   std::vector<int> nameColumns, paramColumns;
@@ -519,7 +552,8 @@ void Painter::MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int
     if (item.selected && itemRow) *itemRow = y + row;
     const int paramRoom = paramColumns[i] > 0 ? paramColumns[i] + 2 : 0;
     const cell_use::TextPlace p{2, row, std::max(0, w - 4 - paramRoom), nameColumns[i]};
-    item.overflow = NoteOverflow(screen_, p, what + " item " + Quoted(items[i]->Name));
+    item.overflow = NoteOverflow(screen_, p, what + " item " + Quoted(items[i]->Name), Overflow::Part::kMenuItem,
+                                 menuPath, static_cast<int>(i));
     Fill(c, 1, row, w - 2, 1, U' ', item);
     PutText(c, 2, row, names[i], item, p.room);
     item.overflow = -1;
@@ -529,7 +563,7 @@ void Painter::MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int
   Shadow(screen, TPoint{x, y}, TPoint{w, h});
 }
 
-void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def) {
+void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def, int defIndex) {
   const int width = Far(line.Size.X) > 0 ? Far(line.Size.X) : Screen::kColumns;
   const Canvas c = screen.Sub(Far(line.Origin.X), Far(line.Origin.Y), width, 1);
   const Style s{Area::kStatus};
@@ -546,7 +580,8 @@ void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TS
   for (size_t i = 0; i < places.size(); ++i) {
     const cell_use::TextPlace& p = places[i];
     Style item = s;
-    item.overflow = NoteOverflow(screen_, p, "TStatusLine item " + Quoted(items[i]->Text));
+    item.overflow = NoteOverflow(screen_, p, "TStatusLine item " + Quoted(items[i]->Text), Overflow::Part::kStatusItem,
+                                 {defIndex}, static_cast<int>(i));
     if (p.shown) PutText(c, p.x, 0, texts[i], item, p.room);
   }
 }
@@ -555,9 +590,10 @@ void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TS
 // The drawings of one key
 
 struct KeyDrawer {
-  const KeyEntry& entry;
+  const TObject& object;
+  int key;
   GlyphDecoder& decoder;
-  const NameBook* names;
+  const DrawNames* names;
   std::vector<Drawing>& out;
 
   /// Whether the key may have one more picture: a menu of a damaged file
@@ -566,16 +602,16 @@ struct KeyDrawer {
 
   Drawing& Start(const std::string& title) {
     Drawing& d = out.emplace_back();
-    d.key = entry.key;
-    if (names) d.keyName = names->NameOf(NameKind::kResourceKey, entry.key);
+    d.key = key;
+    if (names) d.keyName = names->KeyName(key);
     d.part = static_cast<int>(out.size()) - 1 - first;
     d.title = title;
     return d;
   }
   size_t first = out.size();
 
-  std::string Name(NameKind kind, int64_t value) const {
-    const std::string name = names ? names->NameOf(kind, value) : "";
+  std::string HelpCtx(int64_t value) const {
+    const std::string name = names ? names->HelpCtxName(value) : "";
     return name.empty() ? to_string(value) : name;
   }
 
@@ -616,7 +652,8 @@ struct KeyDrawer {
     Painter p(d.screen, decoder);
     Desktop(d.screen);
     const TPoint at = CentredOrigin(TPoint{Screen::kColumns, kDesktopRows}, menu);
-    p.MenuBox(Whole(d.screen), menu.Menu, Far(at.X), Far(at.Y) + kDesktopTop, Far(menu.Size.X), nullptr, TypeName(TypeIdOf(menu)));
+    p.MenuBox(Whole(d.screen), menu.Menu, Far(at.X), Far(at.Y) + kDesktopTop, Far(menu.Size.X), nullptr,
+              TypeName(TypeIdOf(menu)), {});
   }
 
   std::string SubmenuPath(const std::vector<const TMenuItem*>& path) const {
@@ -628,12 +665,12 @@ struct KeyDrawer {
   }
 
   void Status(const TStatusLine& line) {
-    for (const TStatusDef* def = line.Defs.get(); def && Room(); def = def->Next.get()) {
-      Drawing& d = Start("TStatusLine, help contexts " + Name(NameKind::kHelpCtx, def->Min) + " to " +
-                         Name(NameKind::kHelpCtx, def->Max));
+    int index = 0;
+    for (const TStatusDef* def = line.Defs.get(); def && Room(); def = def->Next.get(), ++index) {
+      Drawing& d = Start("TStatusLine, help contexts " + HelpCtx(def->Min) + " to " + HelpCtx(def->Max));
       Painter p(d.screen, decoder);
       Desktop(d.screen);
-      p.StatusLine(Whole(d.screen), line, *def);
+      p.StatusLine(Whole(d.screen), line, *def, index);
     }
   }
 
@@ -645,13 +682,13 @@ struct KeyDrawer {
     Drawing& d = Start(title);
     Painter p(d.screen, decoder);
     const Canvas desk = Desktop(d.screen);
-    p.View(desk, view, CentredOrigin(TPoint{Screen::kColumns, kDesktopRows}, view), "");
+    p.View(desk, view, CentredOrigin(TPoint{Screen::kColumns, kDesktopRows}, view), {});
     if (auto* g = dynamic_cast<const TGroup*>(&view); g && g->Current)
       d.current = "subview " + to_string(g->IndexOf(g->Current)) + ", " + TypeName(TypeIdOf(*g->Current));
   }
 
   void Draw() {
-    auto* view = dynamic_cast<const TView*>(entry.loaded.get());
+    auto* view = dynamic_cast<const TView*>(&object);
     if (!view) return;
     if (auto* menu = dynamic_cast<const TMenuView*>(view)) return Menu(*menu);
     if (auto* line = dynamic_cast<const TStatusLine*>(view)) return Status(*line);
@@ -662,13 +699,10 @@ struct KeyDrawer {
 
 }  // namespace
 
-std::vector<Drawing> DrawReport(const Report& report, GlyphDecoder& decoder, const NameBook* names, int key) {
+std::vector<Drawing> DrawObject(const TObject& object, int key, GlyphDecoder& decoder, const DrawNames* names) {
   std::vector<Drawing> out;
-  for (const KeyEntry& e : report.keys) {
-    if (key >= 0 && e.key != key) continue;
-    KeyDrawer{e, decoder, names, out}.Draw();
-  }
+  KeyDrawer{object, key, decoder, names, out}.Draw();
   return out;
 }
 
-}  // namespace inspect
+}  // namespace drawing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace inspect {
+namespace drawing {
 
 /// What a cell is part of; the coloured forms pick their colours from it.
 enum class Area : uint8_t {
@@ -36,9 +36,21 @@ struct Cell {
 
 /// A text longer than the room its control gives it.
 struct Overflow {
+  /// Which text of the drawn view it is, for a tool that goes back to its source line.
+  enum class Part {
+    kTitle,       // the window's title
+    kView,        // the text of the subview that path leads to
+    kItem,        // item `item` of the cluster that path leads to
+    kMenuItem,    // item `item` of the menu that path leads to (item numbers from the bar down)
+    kStatusItem,  // item `item` of status definition path[0]
+  };
+
   std::string control;  // which control: "subview 5, TButton \"Copy\""
   int needed = 0;       // display columns the text needs
   int available = 0;    // display columns the control has for it
+  Part part = Part::kView;
+  std::vector<int> path;  // subview numbers (1 first) from the drawn view down, or item indexes (0 first)
+  int item = -1;
 
   /// "subview 5, TButton \"Copy\": needs 12 columns, has 10"
   std::string Text() const {
@@ -82,4 +94,4 @@ struct FileDrawings {
 /// The UTF-8 bytes of one character.
 std::string Utf8(char32_t c);
 
-}  // namespace inspect
+}  // namespace drawing

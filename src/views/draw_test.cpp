@@ -1,19 +1,20 @@
-#include "resdump/draw.h"
+#include "views/draw.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "resdump/render_text.h"
 #include "views/controls.h"
+#include "views/fm_controls.h"
+#include "views/validators.h"
 #include "views/glyphs.h"
 #include "views/menu_view.h"
 #include "views/menus.h"
 #include "views/status_line.h"
 #include "views/window.h"
 
-namespace inspect {
+namespace drawing {
 namespace {
 
 // A dialog 20 x 7 centred on the 80 x 23 desktop below the menu row: its
@@ -23,15 +24,9 @@ constexpr int kX = 30, kY = 9;
 class DrawTest : public ::testing::Test {
  protected:
   std::vector<Drawing> DrawKey(std::shared_ptr<const TObject> object, int key = 3) {
-    report_.kind = FileKind::Resource;
-    KeyEntry e;
-    e.key = key;
-    e.loaded = std::move(object);
-    report_.keys.push_back(std::move(e));
-    return DrawReport(report_, *decoder_, nullptr);
+    return DrawObject(*object, key, *decoder_, nullptr);
   }
 
-  Report report_;
   std::unique_ptr<GlyphDecoder> decoder_ = GlyphDecoder::Open(866);
 };
 
@@ -99,19 +94,24 @@ TEST_F(DrawTest, DialogGoesWhereTheFileManagerPutsIt) {
   EXPECT_EQ(Row(s, kX + 13, kY + 5, 6), U"      ");
 }
 
-TEST_F(DrawTest, TextFormShowsHotkeysOverflowsAndTheCurrentControl) {
-  auto dialog = std::make_shared<TDialog>(TRect(0, 0, 20, 7), "T");
-  auto* b = dialog->Insert(std::make_unique<TButton>(TRect(1, 1, 5, 3), "~Y~es", 12, 0));
-  dialog->SetCurrent(b, SelectMode::Normal);
-  const std::string text = DrawingText(DrawKey(dialog)[0], false);
-  EXPECT_EQ(text.rfind("key 3: TDialog \"T\"\n", 0), 0u) << text;
-  EXPECT_NE(text.find("Y\u0332"), std::string::npos);
-  EXPECT_NE(text.find("\ncurrent: subview 1, TButton\n"), std::string::npos);
-  EXPECT_NE(text.find("\noverflow: subview 1, TButton \"~Y~es\": needs 3 columns, has 1\n"), std::string::npos);
-  // The header, 25 rows of 80 columns, the two notes and an empty line.
-  size_t lines = 0;
-  for (char c : text) lines += c == '\n';
-  EXPECT_EQ(lines, 1u + 25 + 2 + 1);
+TEST_F(DrawTest, OverflowsSayWhichTextTheyAre) {
+  // A title, a button's text and a cluster's item, each too long, inside a nested group.
+  auto dialog = std::make_shared<TDialog>(TRect(0, 0, 14, 7), "A title too long");
+  auto* group = dialog->Insert(std::make_unique<TGroup>(TRect(1, 1, 13, 6)));
+  group->Insert(std::make_unique<TButton>(TRect(0, 0, 4, 2), "~Y~es", 12, 0));
+  group->Insert(std::make_unique<TCheckBoxes>(TRect(0, 3, 10, 5), NewSItem("Ok", NewSItem("Too long", nullptr))));
+  const std::vector<Drawing> drawings = DrawKey(dialog);
+  const std::vector<Overflow>& o = drawings[0].screen.overflows;
+  ASSERT_EQ(o.size(), 3u);
+  EXPECT_EQ(o[0].part, Overflow::Part::kTitle);
+  EXPECT_TRUE(o[0].path.empty());
+  // Drawn from the back: the button (the group's second subview) before the cluster (its first).
+  EXPECT_EQ(o[1].part, Overflow::Part::kView);
+  EXPECT_EQ(o[1].path, (std::vector<int>{1, 2}));
+  EXPECT_EQ(o[2].part, Overflow::Part::kItem);
+  EXPECT_EQ(o[2].path, (std::vector<int>{1, 1}));
+  EXPECT_EQ(o[2].item, 1);
+  EXPECT_EQ(o[2].Text(), "subview 1.1, TCheckBoxes item 2 \"Too long\": needs 8 columns, has 5");
 }
 
 TEST_F(DrawTest, MenuBarGivesOnePictureAPathToEachSubmenu) {
@@ -162,11 +162,10 @@ TEST_F(DrawTest, StatusLineLeavesOutWhatDoesNotFit) {
   EXPECT_EQ(s.overflows[0].available, 80 - 9 - 2);
 }
 
-TEST_F(DrawTest, KeysWithoutViewsGiveNoPicture) {
-  report_.kind = FileKind::Resource;
-  report_.keys.push_back(KeyEntry{});  // a null object
-  EXPECT_TRUE(DrawReport(report_, *decoder_, nullptr).empty());
+TEST_F(DrawTest, WhatIsNoPictureGivesNone) {
+  EXPECT_TRUE(DrawKey(std::make_shared<TFilterValidator>(CharSet{})).empty());
+  EXPECT_TRUE(DrawKey(std::make_shared<TUpperTable>(TRect(0, 0, 10, 10))).empty());
 }
 
 }  // namespace
-}  // namespace inspect
+}  // namespace drawing

@@ -1,0 +1,21 @@
+// The drawings of a resource file's views, named from the configuration
+// when one was read.
+#pragma once
+
+#include <vector>
+
+#include "resdump/inspect.h"
+#include "views/screen.h"
+
+class GlyphDecoder;
+
+namespace inspect {
+
+class NameBook;
+
+/// The drawings of every key of the report, or of one key when key >= 0
+/// (see DrawObject); keys that hold no view, or no object, give none.
+std::vector<drawing::Drawing> DrawReport(const Report& report, GlyphDecoder& decoder, const NameBook* names,
+                                         int key = -1);
+
+}  // namespace inspect

@@ -1,0 +1,41 @@
+#include "resdump/render_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "views/controls.h"
+#include "views/draw.h"
+#include "views/glyphs.h"
+#include "views/window.h"
+
+namespace inspect {
+namespace {
+
+class DrawTest : public ::testing::Test {
+ protected:
+  std::vector<Drawing> DrawKey(std::shared_ptr<const TObject> object, int key = 3) {
+    return drawing::DrawObject(*object, key, *decoder_, nullptr);
+  }
+
+  std::unique_ptr<GlyphDecoder> decoder_ = GlyphDecoder::Open(866);
+};
+
+TEST_F(DrawTest, TextFormShowsHotkeysOverflowsAndTheCurrentControl) {
+  auto dialog = std::make_shared<TDialog>(TRect(0, 0, 20, 7), "T");
+  auto* b = dialog->Insert(std::make_unique<TButton>(TRect(1, 1, 5, 3), "~Y~es", 12, 0));
+  dialog->SetCurrent(b, SelectMode::Normal);
+  const std::string text = DrawingText(DrawKey(dialog)[0], false);
+  EXPECT_EQ(text.rfind("key 3: TDialog \"T\"\n", 0), 0u) << text;
+  EXPECT_NE(text.find("Y\u0332"), std::string::npos);
+  EXPECT_NE(text.find("\ncurrent: subview 1, TButton\n"), std::string::npos);
+  EXPECT_NE(text.find("\noverflow: subview 1, TButton \"~Y~es\": needs 3 columns, has 1\n"), std::string::npos);
+  // The header, 25 rows of 80 columns, the two notes and an empty line.
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  EXPECT_EQ(lines, 1u + 25 + 2 + 1);
+}
+
+}  // namespace
+}  // namespace inspect
