@@ -11,6 +11,7 @@ constexpr uint16_t kColorDialogHelpCtx = 48045;
 }  // namespace
 
 void DialogCompiler::CompileColorDialogBlock() {
+  TellBlock(DialogBlockKind::kColorDialog, kColorDialogKey);
   ListBuilder<TColorGroup> groups;
   ListBuilder<TColorItem> items;  // of the latest group
   auto endGroup = [&] {

@@ -12,8 +12,8 @@
 #include "views/view_registry.h"
 
 CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
-                               platform::TextFileOpener& files)
-    : out_(out), files_(files), defines_(symbols) {
+                               platform::TextFileOpener& files, const CompileHooks& hooks)
+    : out_(out), files_(files), hooks_(hooks), defines_(symbols) {
   auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
   if (!types_.Register(StrListMakerRec())) refused(StrListMakerRec().ObjType);
   for (uint32_t id : RegisterViewTypes(types_)) refused(id);
@@ -36,12 +36,14 @@ void CompileSession::ReadIndexes(const TIniFile& config) {
 
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, lngInput, lngOutput, inputs});
+  ::CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, lngInput, lngOutput, inputs,
+                                               hooks_.Outputs, hooks_.Strings});
 }
 
 void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileDialogs(DialogCompileInput{idents_, defines_, files_, out_, strings_, dlgInput, dlgOutput, inputs});
+  ::CompileDialogs(DialogCompileInput{idents_, defines_, files_, out_, strings_, dlgInput, dlgOutput, inputs,
+                                      hooks_.Outputs, hooks_.Dialogs});
 }
 
 void CompileSession::EndLanguage() {

@@ -13,6 +13,9 @@
 #include "streams/stream_registry.h"
 #include "strings/string_access.h"
 
+class DialogObserver;
+class OutputStreams;
+class StringObserver;
 class TIniFile;
 
 namespace platform {
@@ -20,13 +23,28 @@ class InputFiles;
 class TextFileOpener;
 }  // namespace platform
 
+/// What a tool that looks at a compile rather than runs it may hand a
+/// session; each is optional, and none are owned. One object may be both
+/// observers.
+struct CompileHooks {
+  /// Where the string lists and resource files go, and are read back from,
+  /// by their output names; null for files.
+  OutputStreams* Outputs = nullptr;
+  /// Told where each string of a language file came from.
+  StringObserver* Strings = nullptr;
+  /// Told where each block, view and item of a dialog file came from.
+  DialogObserver* Dialogs = nullptr;
+};
+
 class CompileSession {
  public:
   /// Registers the storable types (a refused registration is reported on
   /// out, as "RegisterError, ObjType=" and the id) and creates the
   /// conditional symbols: VER20, VIRTUALPASCAL and the given ones, or OS2
-  /// when there are none. Sources are opened through files.
-  CompileSession(const std::vector<ShortString>& symbols, MessageSink& out, platform::TextFileOpener& files);
+  /// when there are none. Sources are opened through files; the hooks must
+  /// outlive the session.
+  CompileSession(const std::vector<ShortString>& symbols, MessageSink& out, platform::TextFileOpener& files,
+                 const CompileHooks& hooks = {});
 
   /// One identifier group per CONST or TYPE line of the [Parser] section.
   void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
@@ -50,6 +68,7 @@ class CompileSession {
  private:
   MessageSink& out_;
   platform::TextFileOpener& files_;
+  CompileHooks hooks_;
   StreamRegistry types_;
   LanguageStrings strings_{types_};
   TIdentTable idents_{10, 10};

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "dialogs/dialog_compiler_impl.h"
@@ -13,6 +14,7 @@
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/text_file.h"
+#include "streams/output_streams.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
 #include "strings/string_access.h"
@@ -31,7 +33,25 @@ constexpr std::string_view kConstantGroups[] = {
 
 }  // namespace
 
-DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input) {}
+// The source as the compiler reads it, keeping the line last read as it came,
+// so that the column of a line can be told after its blanks are gone. Only
+// an observer needs it: without one the source is read directly.
+class KeptLineSource : public platform::TextSource {
+ public:
+  explicit KeptLineSource(std::unique_ptr<platform::TextSource> source) : source_(std::move(source)) {}
+  bool NextLine(std::string_view* line) override {
+    if (!source_->NextLine(&last_)) return false;
+    *line = last_;
+    return true;
+  }
+  std::string_view Last() const { return last_; }
+
+ private:
+  std::unique_ptr<platform::TextSource> source_;
+  std::string_view last_;
+};
+
+DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input), observer_(input.Observer) {}
 
 DialogCompiler::~DialogCompiler() = default;
 
@@ -84,6 +104,23 @@ void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
   resources_->Put(&object, key);
   member->Used = true;
+  if (observer_) [[unlikely]]
+    observer_->OnStored(key, object);
+}
+
+SourcePlace DialogCompiler::Here() const {
+  const std::string_view raw = kept_ ? kept_->Last() : std::string_view();
+  // The line is a view of the line read, past its blanks, unless the
+  // directive filter made it anew.
+  const auto at = reinterpret_cast<uintptr_t>(Line.data());
+  const auto start = reinterpret_cast<uintptr_t>(raw.data());
+  const size_t blanks = at >= start && at <= start + raw.size() ? at - start : LeadingBlanks(raw.data(), raw.size());
+  return {LineNumber, static_cast<int32_t>(blanks) + 1};
+}
+
+void DialogCompiler::TellBlockSlow(DialogBlockKind kind, uint8_t key) {
+  const SourcePlace here = Here();
+  observer_->OnBlock(kind, key, here.line, here.column);
 }
 
 void DialogCompiler::Prepare() {
@@ -107,8 +144,23 @@ void DialogCompiler::Prepare() {
   in_.Out.WriteLine("Reading " + in_.DlgInput.str());
   source_ = in_.Files.Open(in_.DlgInput.str());
   if (!source_) Fatal("Could not open input file");
+  if (observer_) {
+    auto kept = std::make_unique<KeptLineSource>(std::move(source_));
+    kept_ = kept.get();
+    source_ = std::move(kept);
+  }
   LineNumber = 0;
   RefuseOutputOverInput(in_.Inputs, in_.DlgOutput);
+  if (in_.Outputs) {
+    std::unique_ptr<TStream> out = in_.Outputs->Create(in_.DlgOutput.str());
+    if (!out || out->Status != stOk) {
+      source_.reset();
+      Fatal("Could not create output file " + in_.DlgOutput);
+    }
+    out->Registry = &in_.Strings.Types();
+    resources_ = std::make_unique<TResourceFile>(std::move(out), in_.Outputs->CreateTemporary());
+    return;
+  }
   // The file is replaced only once it is complete: a run that stops on the
   // way leaves the previous one as it was.
   auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kOutputBufferSize, FileCreation::kReplacement);
@@ -148,6 +200,7 @@ void DialogCompiler::Run() {
 }
 
 void DialogCompiler::Finish() {
+  kept_ = nullptr;
   source_.reset();
   {
     std::unique_ptr<TSaverDialog> saver = std::make_unique<TSaverDialog>(in_.Strings);

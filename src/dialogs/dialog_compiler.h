@@ -4,8 +4,10 @@
 
 #include "base/short_string.h"
 
+class DialogObserver;
 class LanguageStrings;
 class MessageSink;
+class OutputStreams;
 class TIdentTable;
 class TDefineList;
 namespace platform {
@@ -24,7 +26,13 @@ struct DialogCompileInput {
   /// The run's inputs, none of which the output may overwrite; null when
   /// nothing is to be checked.
   const platform::InputFiles* Inputs = nullptr;
+  /// Where the resource file and its temporary data go; null for the file
+  /// DlgOutput and a private temporary file beside it.
+  OutputStreams* Outputs = nullptr;
+  /// Told where each block, view and item came from; null when nobody asks.
+  DialogObserver* Observer = nullptr;
 };
 
-/// Compiles DlgInput into DlgOutput; every error stops the run.
+/// Compiles DlgInput into DlgOutput; every error stops the run. With
+/// Outputs, DlgOutput is the name of an output there, and no file is made.
 void CompileDialogs(const DialogCompileInput& input);

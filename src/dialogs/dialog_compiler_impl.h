@@ -8,6 +8,7 @@
 
 #include "dialogs/constant_table.h"
 #include "dialogs/dialog_compiler.h"
+#include "dialogs/dialog_observer.h"
 #include "dialogs/token_reader.h"
 #include "base/short_string.h"
 #include "base/text_utils.h"
@@ -18,6 +19,7 @@ class TIdent;
 class TIdentGroup;
 class TObject;
 class TResourceFile;
+class KeptLineSource;
 
 // Keys fixed by the compiler rather than named in the source.
 constexpr uint8_t kColorDialogKey = 28;
@@ -31,13 +33,23 @@ template <class T>
 struct ListBuilder {
   std::unique_ptr<T> first;
   T* last = nullptr;
-  void Append(std::unique_ptr<T> item) {
-    if (!item) return;  // a builder that made no record adds nothing
+  int32_t count = 0;
+  /// The record appended, or null when the builder made none.
+  T* Append(std::unique_ptr<T> item) {
+    if (!item) return nullptr;  // a builder that made no record adds nothing
     T* raw = item.get();
     if (last) last->Next = std::move(item);
     else first = std::move(item);
     last = raw;
+    ++count;
+    return raw;
   }
+};
+
+/// A line of the source and the column of its first character that is no blank.
+struct SourcePlace {
+  int32_t line = 0;
+  int32_t column = 0;
 };
 
 class DialogCompiler {
@@ -108,6 +120,16 @@ class DialogCompiler {
   /// Puts a finished object under its key, once per TDlgIdx member.
   void StoreResource(uint8_t key, const TObject& object);
 
+  /// The observer, or null.
+  DialogObserver* Observer() const { return observer_; }
+  /// Where the current line is; only while there is an observer.
+  SourcePlace Here() const;
+  /// Tells the observer of a block whose header is the current line.
+  void TellBlock(DialogBlockKind kind, uint8_t key) {
+    if (observer_) [[unlikely]]
+      TellBlockSlow(kind, key);
+  }
+
   /// The current line: a view of the source's line, or of a copy a block
   /// reader keeps while it reads further lines.
   std::string_view Line;
@@ -151,6 +173,7 @@ class DialogCompiler {
   }
   /// Value for an argument that is no short number.
   int32_t OtherValue();
+  void TellBlockSlow(DialogBlockKind kind, uint8_t key);
   void Prepare();
   void Finish();
   void CompileDialogBlock();
@@ -160,6 +183,8 @@ class DialogCompiler {
   void CompileEditorCommandsBlock();
 
   const DialogCompileInput& in_;
+  DialogObserver* const observer_;
+  KeptLineSource* kept_ = nullptr;  // the source, while an observer needs its lines as read
   const std::array<unsigned char, 256>& upper_ = UpCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;
   TIdent* byKey_[128] = {};  // the first TDlgIdx member of each key

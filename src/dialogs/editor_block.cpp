@@ -17,6 +17,7 @@ void CopyCode(const ShortString& text, uint8_t (&code)[2]) {
 }  // namespace
 
 void DialogCompiler::CompileEditorCommandsBlock() {
+  TellBlock(DialogBlockKind::kEditorCommands, kEditorCommandsKey);
   // Large for the stack: the table holds every entry the format allows.
   auto commands = std::make_unique<TEditorCommands>();
   EditorCommandTable& table = commands->Table;

@@ -17,13 +17,21 @@ struct MenuLevel {
   ListBuilder<TMenuItem> items;
   ShortString name;      // of the submenu item this level becomes
   uint32_t helpCtx = 0;
+  SourcePlace header;    // of its SUBMENU line, while there is an observer
 };
+
+// Out of line: menus are few, and most runs have no observer.
+[[gnu::cold, gnu::noinline]] void TellMenuItem(DialogObserver& observer, const ListBuilder<TMenuItem>& items,
+                                               const SourcePlace& at) {
+  observer.OnMenuItem(*items.last, items.count - 1, at.line, at.column);
+}
 
 }  // namespace
 
 void DialogCompiler::CompileMenuBlock() {
   Pos = 4;
   uint8_t key = ResourceKey(Token(), "Unknown Resource ID - ");
+  TellBlock(DialogBlockKind::kMenu, key);
 
   // Levels are kept on an explicit stack, so deep nesting costs no call depth.
   std::vector<MenuLevel> levels(1);
@@ -33,7 +41,8 @@ void DialogCompiler::CompileMenuBlock() {
     levels.pop_back();
     std::unique_ptr<TMenu> menu = NewMenu(std::move(level.items.first));
     if (levels.empty()) root = std::move(menu);
-    else levels.back().items.Append(NewSubMenu(level.name, level.helpCtx, std::move(menu), nullptr));
+    else if (levels.back().items.Append(NewSubMenu(level.name, level.helpCtx, std::move(menu), nullptr)) && observer_)
+      TellMenuItem(*observer_, levels.back().items, level.header);
   };
   while (!levels.empty() && NextLine()) {
     if (Skippable()) continue;
@@ -42,6 +51,7 @@ void DialogCompiler::CompileMenuBlock() {
       MenuLevel level;
       level.name = Token();
       level.helpCtx = static_cast<uint32_t>(TokenValue(Token()));
+      if (observer_) level.header = Here();
       levels.push_back(std::move(level));
     } else if (StartsWith("MENUITEM ")) {
       Pos = 8;
@@ -50,9 +60,11 @@ void DialogCompiler::CompileMenuBlock() {
       uint32_t keyCode = static_cast<uint32_t>(Value());
       uint32_t command = static_cast<uint32_t>(Value());
       uint32_t helpCtx = static_cast<uint32_t>(Value());
-      levels.back().items.Append(NewItem(name, param, keyCode, command, helpCtx, nullptr));
+      if (levels.back().items.Append(NewItem(name, param, keyCode, command, helpCtx, nullptr)) && observer_)
+        TellMenuItem(*observer_, levels.back().items, Here());
     } else if (StartsWith("MENULINE")) {
-      levels.back().items.Append(NewLine(nullptr));
+      if (levels.back().items.Append(NewLine(nullptr)) && observer_)
+        TellMenuItem(*observer_, levels.back().items, Here());
     } else if (LineIs("END")) {
       close();
     } else {
@@ -66,6 +78,7 @@ void DialogCompiler::CompileMenuBlock() {
 }
 
 void DialogCompiler::CompileStatusLineBlock() {
+  TellBlock(DialogBlockKind::kStatusLine, kStatusLineKey);
   ListBuilder<TStatusDef> defs;
   ListBuilder<TStatusItem>* items = nullptr;  // of the latest definition
   std::vector<std::unique_ptr<ListBuilder<TStatusItem>>> itemLists;
@@ -84,7 +97,10 @@ void DialogCompiler::CompileStatusLineBlock() {
       ShortString text = Token();
       uint32_t keyCode = static_cast<uint32_t>(Value());
       uint32_t command = static_cast<uint32_t>(Value());
-      items->Append(NewStatusKey(text, keyCode, command, nullptr));
+      if (items->Append(NewStatusKey(text, keyCode, command, nullptr)) && observer_) {
+        const SourcePlace at = Here();
+        observer_->OnStatusItem(*items->last, items->count - 1, at.line, at.column);
+      }
     } else if (StartsWith("END")) {
       break;
     } else {

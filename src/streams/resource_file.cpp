@@ -23,10 +23,15 @@ TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, const std::string&
   if (Stream) Temp->Registry = Stream->Registry;
 }
 
+TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, std::unique_ptr<TStream> temp)
+    : Stream(std::move(stream)), Temp(std::move(temp)) {
+  if (Stream && Temp) Temp->Registry = Stream->Registry;
+}
+
 TResourceFile::~TResourceFile() {
   // The temporary data is thrown away: what is still in its buffer need
   // not reach the disk first.
-  if (Temp) Temp->BufPtr = 0;
+  if (Temp) Temp->DropPending();
 }
 
 bool TResourceFile::KeyFree(int key) const {
@@ -59,7 +64,7 @@ bool TResourceFile::Close() {
   const int32_t size = Temp->GetPos();
   // The objects in the buffer have not reached the disk yet; should they
   // not get there, the first of them is the one lost.
-  const int32_t firstPending = size - Temp->BufPtr;
+  const int32_t firstPending = size - Temp->PendingBytes();
   Temp->Flush();
   if (Temp->Status != stOk) FailWrite("Cannot write object #" + IntToStr(KeyAt(firstPending)));
   Temp->Seek(0);

@@ -1,4 +1,4 @@
-// The keyed resource file: objects are streamed to a temporary file as they
+// The keyed resource file: objects are streamed to temporary data as they
 // are put, and copied behind a count and an offset table when it is closed.
 #pragma once
 
@@ -16,6 +16,9 @@ class TResourceFile : public TObject {
   /// in tempFolder (best the output's own), so that runs side by side keep
   /// their data apart and none is left behind.
   explicit TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder = ".");
+  /// Takes the output stream and keeps the temporary data in temp, an
+  /// empty stream that reads back what was written to it.
+  TResourceFile(std::unique_ptr<TStream> stream, std::unique_ptr<TStream> temp);
   /// Without Close the output is never made final (a replacement stays
   /// unwritten) and the temporary data goes.
   ~TResourceFile() override;
@@ -34,7 +37,7 @@ class TResourceFile : public TObject {
   bool Close();
 
   std::unique_ptr<TStream> Stream;  // the output, owned
-  std::unique_ptr<TBufStream> Temp;
+  std::unique_ptr<TStream> Temp;
   std::vector<int32_t> Index;  // position in Temp per key up to the highest put, -1 when free
   int16_t Count = 0;           // highest key put + 1
 

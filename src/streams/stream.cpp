@@ -413,6 +413,12 @@ void TBufStream::Close() {
   EndWriteBuffer();
 }
 
+void TBufStream::DropPending() {
+  if (LastMode != 2) return;
+  BufPtr = 0;
+  EndWriteBuffer();
+}
+
 bool TBufStream::Commit() {
   bool ok = TFileStream::Commit();
   BufPtr = 0;

@@ -74,6 +74,11 @@ class TStream : public TObject {
     Flush();
     return Status == stOk;
   }
+  /// The bytes written that Flush has yet to pass on; 0 for a stream that
+  /// passes every write on at once.
+  virtual int32_t PendingBytes() const { return 0; }
+  /// Forgets those bytes, for a stream whose data is thrown away.
+  virtual void DropPending() {}
 
   /// Clears the status.
   void Reset();
@@ -262,6 +267,8 @@ class TBufStream : public TFileStream {
   void Open(uint16_t mode) override;
   void Close() override;
   bool Commit() override;
+  int32_t PendingBytes() const override { return LastMode == 2 ? BufPtr : 0; }
+  void DropPending() override;
 
   int32_t BufSize = 0;
   using TStream::BufPtr;

@@ -11,10 +11,12 @@
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/text_file.h"
+#include "streams/output_streams.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "strings/string_access.h"
+#include "strings/string_observer.h"
 
 namespace {
 
@@ -101,9 +103,12 @@ void ScanValue(std::string_view s, bool& quoted, ShortString& value) {
 }
 
 // The value of a definition line given as a view; continuation lines are read
-// from source, so the line must not be used after this returns. The first
-// skip bytes of the trimmed line hold no mark: the scan starts after them.
-ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource& source, TDefineList& defines) {
+// from source (and counted in lineNumber), so the line must not be used
+// after this returns. The first skip bytes of the trimmed line hold no mark:
+// the scan starts after them. In line, as SingleQuotedRun: the observed copy
+// of the definitions loop must not cost the hot one its inlining.
+[[gnu::always_inline]] inline ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource& source,
+                                                     TDefineList& defines, int32_t* lineNumber = nullptr) {
   ShortString value;
   bool quoted = false;
   std::string_view s = TrimLeftView(line);
@@ -114,6 +119,7 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
     s = {};
     std::string_view next;
     while (source.NextLine(&next)) {
+      if (lineNumber) ++*lineNumber;
       std::string_view raw = LineView(next);
       if (raw.empty()) break;  // an empty line ends the value
       if (!TakeLine(raw, defines, s)) continue;  // a directive or a line left out by one
@@ -128,7 +134,7 @@ ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource&
 // and no mark after it, taken straight from the line: the value rules give
 // exactly the run's text. False for any other line (a continuation, a run
 // starting with character 26), which the rules must read in full.
-bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text) {
+[[gnu::always_inline]] inline bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text) {
   const size_t len = line.size();
   if (len == 0 || line[len - 1] == '+') return false;
   size_t i = start;
@@ -258,6 +264,59 @@ class DefinitionReader {
   int64_t last_ = -1;             // the value of the last member found
 };
 
+// The 1-based column of a definition's value in the source line raw, of
+// which line is the trimmed part: past the first word and the blanks after it.
+int32_t ValueColumn(std::string_view raw, std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && ClassOf(line[i]) == kBlank) ++i;
+  while (i < line.size() && ClassOf(line[i]) != kBlank) ++i;
+  while (i < line.size() && ClassOf(line[i]) == kBlank) ++i;
+  return static_cast<int32_t>(line.data() - raw.data()) + static_cast<int32_t>(i) + 1;
+}
+
+// The definitions loop of CompileSource, counting the lines and telling
+// where each string came from. A copy of its own, out of line: the loop
+// without an observer is the hot one.
+[[gnu::cold, gnu::noinline]] void ReadObservedDefinitions(const StringCompileInput& in, platform::TextSource& source,
+                                                          DefinitionReader& definitions, TStrListMaker& maker) {
+  int32_t lineNumber = 0;
+  std::string_view raw;
+  while (source.NextLine(&raw)) {
+    ++lineNumber;
+    std::string_view line;
+    if (!TakeLine(LineView(raw), in.Defines, line)) continue;
+    Definition d;
+    if (!definitions.Read(line, d)) continue;
+    TIdent* member = d.member;
+    if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
+    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
+    const uint16_t key = static_cast<uint16_t>(member->Value);
+    // Continuation lines move the count and the view: both are taken first.
+    const int32_t first = lineNumber;
+    const int32_t column = ValueColumn(raw, line);
+    std::string_view run;
+    ShortString value;
+    bool stored;
+    if (SingleQuotedRun(line, d.valueStart, run)) {
+      stored = maker.PutText(key, run);
+    } else {
+      value = ParseValue(line, d.valueStart, source, in.Defines, &lineNumber);
+      run = value.view();
+      stored = maker.Put(key, value);
+    }
+    if (!stored) Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
+    in.Observer->OnString(key, first, column, run.substr(0, ShortString::kMaxLength));
+    member->Used = true;
+  }
+}
+
+std::unique_ptr<TStream> CreateList(const StringCompileInput& in) {
+  // A file replaces the old one only once it is complete: a failed run
+  // leaves the previous one as it was.
+  if (in.Outputs) return in.Outputs->Create(in.LngOutput.str());
+  return std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
+}
+
 void CompileSource(const StringCompileInput& in) {
   TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
   TStrListMaker maker(kStringAreaSize, kIndexSize);
@@ -267,23 +326,30 @@ void CompileSource(const StringCompileInput& in) {
   in.Out.WriteLine("Reading " + in.LngInput.str());
 
   DefinitionReader definitions(group);
-  std::string_view raw;
-  while (source->NextLine(&raw)) {
-    // The line stays in the source's buffer: a view, until the value is read.
-    std::string_view line;
-    if (!TakeLine(LineView(raw), in.Defines, line)) continue;
-    Definition d;
-    if (!definitions.Read(line, d)) continue;
-    TIdent* member = d.member;
-    if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
-    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
-    std::string_view run;
-    bool stored = SingleQuotedRun(line, d.valueStart, run)
-                      ? maker.PutText(static_cast<uint16_t>(member->Value), run)
-                      : maker.Put(static_cast<uint16_t>(member->Value), ParseValue(line, d.valueStart, *source, in.Defines));
-    if (!stored)
-      Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
-    member->Used = true;
+  if (in.Observer) [[unlikely]] {
+    ReadObservedDefinitions(in, *source, definitions, maker);
+  } else {
+    // ReadObservedDefinitions is this loop with the counting and the calls:
+    // a change here goes there too.
+    std::string_view raw;
+    while (source->NextLine(&raw)) {
+      // The line stays in the source's buffer: a view, until the value is read.
+      std::string_view line;
+      if (!TakeLine(LineView(raw), in.Defines, line)) continue;
+      Definition d;
+      if (!definitions.Read(line, d)) continue;
+      TIdent* member = d.member;
+      if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
+      if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
+      std::string_view run;
+      bool stored =
+          SingleQuotedRun(line, d.valueStart, run)
+              ? maker.PutText(static_cast<uint16_t>(member->Value), run)
+              : maker.Put(static_cast<uint16_t>(member->Value), ParseValue(line, d.valueStart, *source, in.Defines));
+      if (!stored)
+        Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
+      member->Used = true;
+    }
   }
   source.reset();
 
@@ -296,9 +362,7 @@ void CompileSource(const StringCompileInput& in) {
   if (unresolved) StopUnresolved();
 
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
-  // The list replaces the file only once it is complete: a failed run
-  // leaves the previous one as it was.
-  auto out = std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
+  std::unique_ptr<TStream> out = CreateList(in);
   if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
   out->Registry = &in.Strings.Types();
   in.Out.WriteLine("Writing " + in.LngOutput.str());
@@ -315,9 +379,14 @@ void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);
   LanguageStrings& strings = input.Strings;
   strings.Types().ReRegister(StringListRec());
-  auto stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
-  stream->Registry = &strings.Types();
-  std::unique_ptr<TObject> loaded = stream->Get();
+  std::unique_ptr<TStream> stream;
+  if (input.Outputs) stream = input.Outputs->OpenRead(input.LngOutput.str());
+  else stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
+  std::unique_ptr<TObject> loaded;
+  if (stream) {
+    stream->Registry = &strings.Types();
+    loaded = stream->Get();
+  }
   auto* list = dynamic_cast<TStringList*>(loaded.get());
   // The file is the complete list just written: it stays, whatever kept
   // it from being read back.

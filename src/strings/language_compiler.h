@@ -7,6 +7,8 @@
 
 class LanguageStrings;
 class MessageSink;
+class OutputStreams;
+class StringObserver;
 class TIdentTable;
 class TDefineList;
 namespace platform {
@@ -25,9 +27,15 @@ struct StringCompileInput {
   /// The run's inputs, none of which the output may overwrite; null when
   /// nothing is to be checked.
   const platform::InputFiles* Inputs = nullptr;
+  /// Where the list is written and read back from; null for the file
+  /// LngOutput.
+  OutputStreams* Outputs = nullptr;
+  /// Told where each string came from; null when nobody asks.
+  StringObserver* Observer = nullptr;
 };
 
 /// With compile set, compiles LngInput into LngOutput; in both cases loads the
 /// list from LngOutput as the current string list (a failure to load is fatal
-/// only after compiling).
+/// only after compiling). With Outputs, LngOutput is the name of an output
+/// there, and no file is made.
 void CompileStrings(bool compile, const StringCompileInput& input);

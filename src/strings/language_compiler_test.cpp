@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 
 #include <string>
@@ -17,9 +18,11 @@
 #include "support/test_files.h"
 #include "support/run_phase.h"
 #include "platform/file.h"
+#include "streams/output_streams.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "strings/string_access.h"
+#include "strings/string_observer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -62,10 +65,12 @@ class LanguageCompilerTest : public ::testing::Test {
   }
 
   // Compiles source; returns the exit code (0 when the compile returned).
-  int Compile(const std::string& source, bool compile = true, const platform::InputFiles* inputs = nullptr) {
+  int Compile(const std::string& source, bool compile = true, const platform::InputFiles* inputs = nullptr,
+              OutputStreams* outputs = nullptr, StringObserver* observer = nullptr) {
     files_.Add("in.lng", source);
     return testing_support::RunAsProgram(out_, [&] {
-      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, "in.lng", "out.lng", inputs});
+      CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, "in.lng", "out.lng", inputs,
+                                                 outputs, observer});
     });
   }
   std::string Out() { return out_.Take(); }
@@ -340,6 +345,80 @@ TEST_F(LanguageCompilerTest, OverlongAndEndlessInputEndsQuickly) {
   idents_.ClearUsedMarks();
   ASSERT_EQ(Compile("dlYes '" + tenMegabytes + "'\n" + others), 0) << Out();
   EXPECT_EQ(strings_.Get(0), ShortString(std::string(255 - 7, 'x')));
+}
+
+// Every member once, with leading blanks, a line left out, a continuation
+// and an empty value, so that the line counting and the columns show.
+const char kPlacedSource[] =
+    "; comment\n"             // 1
+    "  dlYes, 'Yes'\n"        // 2
+    ";$IFDEF NOPE\n"          // 3
+    "dlNo 'left out'\n"       // 4
+    ";$ENDIF\n"               // 5
+    "dlNo\t'No'#33\n"         // 6
+    "dlEmpty\n"               // 7
+    "DLQUOTE 'it''s'\n"       // 8
+    "dlCont 'one' +\n"        // 9
+    "\t  ' two'\n"            // 10
+    "\n"                      // 11
+    "   dlMixed   ^A'b'\n";   // 12
+
+struct PlacedString {
+  uint16_t key;
+  int32_t line, column;
+  std::string text;
+  bool operator==(const PlacedString&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const PlacedString& p) {
+    return os << p.key << " at " << p.line << ":" << p.column << " '" << p.text << "'";
+  }
+};
+
+class StringPlaces : public StringObserver {
+ public:
+  void OnString(uint16_t key, int32_t line, int32_t column, std::string_view text) override {
+    seen.push_back({key, line, column, std::string(text)});
+  }
+  std::vector<PlacedString> seen;
+};
+
+TEST_F(LanguageCompilerTest, TheObserverIsToldEachStringsLineColumnAndStoredText) {
+  StringPlaces places;
+  ASSERT_EQ(Compile(kPlacedSource, true, nullptr, nullptr, &places), 0) << Out();
+  const std::vector<PlacedString> expected = {
+      {0, 2, 10, "Yes"}, {1, 6, 6, "No!"}, {2, 7, 8, ""}, {3, 8, 9, "it's"}, {5, 9, 8, "one two"},
+      {4, 12, 14, "\x01" "b"},
+  };
+  EXPECT_EQ(places.seen, expected);
+  // What it was told is what the list holds.
+  for (const PlacedString& p : expected) EXPECT_EQ(strings_.Get(p.key).str(), p.text) << p.key;
+}
+
+TEST_F(LanguageCompilerTest, InMemoryTheListHasTheBytesOfTheFileAndNoFileIsMade) {
+  MemoryOutputs outputs;
+  ASSERT_EQ(Compile(kPlacedSource, true, nullptr, &outputs), 0) << Out();
+  const std::string messages = Out();
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+  ASSERT_NE(outputs.Bytes("out.lng"), nullptr);
+  // The list reads its strings lazily, from the bytes in memory.
+  EXPECT_EQ(strings_.Get(5), ShortString("one two"));
+  const std::string inMemory = *outputs.Bytes("out.lng");
+  strings_.Release();
+  idents_.ClearUsedMarks();
+
+  ASSERT_EQ(Compile(kPlacedSource), 0) << Out();
+  EXPECT_EQ(Out(), messages);
+  EXPECT_TRUE(inMemory == dir_.Read("out.lng"));
+
+  // Without compiling, the list is the one kept last; there is none yet in
+  // fresh outputs, and then the strings come from the fallback as for a
+  // missing file.
+  strings_.Release();
+  ASSERT_EQ(Compile("", false, nullptr, &outputs), 0) << Out();
+  EXPECT_EQ(strings_.Get(5), ShortString("one two"));
+  strings_.Release();
+  MemoryOutputs fresh;
+  ASSERT_EQ(Compile("", false, nullptr, &fresh), 0) << Out();
+  EXPECT_FALSE(strings_.HasList());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void LanguageStrings::LoadFallbackList() {
   fallbackData_ = std::move(data);
 }
 
-void LanguageStrings::SetStream(std::unique_ptr<TBufStream> stream) {
+void LanguageStrings::SetStream(std::unique_ptr<TStream> stream) {
   if (list_ && stream_ && list_->Stream == stream_.get()) ReleaseList();
   stream_ = std::move(stream);
 }

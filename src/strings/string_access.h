@@ -36,9 +36,9 @@ class LanguageStrings {
   void SetFallbackFolders(FallbackFolders folders) { fallback_ = std::move(folders); }
 
   /// Takes the string-list stream; a list reading from the old stream is released.
-  void SetStream(std::unique_ptr<TBufStream> stream);
+  void SetStream(std::unique_ptr<TStream> stream);
   /// The string-list stream, or null while none is open.
-  TBufStream* Stream() { return stream_.get(); }
+  TStream* Stream() { return stream_.get(); }
 
   /// Makes a list the current one, releasing the previous list and its cache.
   void SetCurrent(std::unique_ptr<TStringList> list);
@@ -82,6 +82,6 @@ class LanguageStrings {
   // Holds the fallback list's bytes; the list reads from it, so it goes with it.
   std::unique_ptr<TMemoryStream> fallbackData_;
   std::optional<std::deque<CacheEntry>> cache_;  // most recent first
-  std::unique_ptr<TBufStream> stream_;
+  std::unique_ptr<TStream> stream_;
   FallbackFolders fallback_;
 };
