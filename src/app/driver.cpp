@@ -51,18 +51,10 @@ std::vector<ShortString> SymbolArguments() {
   return symbols;
 }
 
-ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
-
 // A language compiles its strings when its ProcessDLs is YES in any case.
 bool CompilesStrings(TIniFile& config, const ShortString& language) {
   return UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
 }
-
-// The file names of the current language; LngInput and LngOutput keep the
-// most recent language that compiled its strings.
-struct LanguageFiles {
-  ShortString LngInput, LngOutput, DlgInput, DlgOutput;
-};
 
 // Every file the configuration names as an input: no output of the run may
 // overwrite one, whichever language reads it.
@@ -83,24 +75,6 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
   return inputs;
 }
 
-void RunLanguage(const ShortString& language, TIniFile& config, CompileSession& session, LanguageFiles& files,
-                 const platform::InputFiles& inputs) {
-  bool compile = CompilesStrings(config, language);
-  if (compile) {
-    files.LngInput = config.GetValue(language, "LngInput");
-    if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));
-    files.LngOutput = config.GetValue(language, "LngOutput");
-    if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
-  }
-  session.CompileStrings(compile, files.LngInput, files.LngOutput, &inputs);
-  files.DlgInput = config.GetValue(language, "DlgInput");
-  if (files.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
-  files.DlgOutput = config.GetValue(language, "DlgOutput");
-  if (files.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  session.CompileDialogs(files.DlgInput, files.DlgOutput, &inputs);
-  session.EndLanguage();
-}
-
 void RunPhases(MessageSink& out) {
   HomeDirectory home;
   std::string warning = home.Init();
@@ -117,9 +91,8 @@ void RunPhases(MessageSink& out) {
   session.Strings().SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
   session.ReadIndexes(config);
   const platform::InputFiles inputs = RunInputs(configName, config);
-  LanguageFiles files;
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    RunLanguage(language, config, session, files, inputs);
+    session.CompileLanguage(config, language, &inputs);
   });
 }
 

@@ -50,3 +50,41 @@ void CompileSession::EndLanguage() {
   strings_.Release();
   idents_.ClearUsedMarks();
 }
+
+namespace {
+
+ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
+
+}  // namespace
+
+LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString& language) const {
+  LanguageFiles files = language_;
+  files.CompilesStrings = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
+  if (files.CompilesStrings) {
+    files.LngInput = config.GetValue(language, "LngInput");
+    files.LngOutput = config.GetValue(language, "LngOutput");
+  }
+  files.DlgInput = config.GetValue(language, "DlgInput");
+  files.DlgOutput = config.GetValue(language, "DlgOutput");
+  return files;
+}
+
+void CompileSession::CompileLanguage(const TIniFile& config, const ShortString& language,
+                                     const platform::InputFiles* inputs) {
+  inDialogs_ = false;
+  const LanguageFiles files = FilesOf(config, language);
+  if (files.CompilesStrings) {
+    if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));
+    if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
+    language_.LngInput = files.LngInput;
+    language_.LngOutput = files.LngOutput;
+  }
+  CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs);
+  inDialogs_ = true;
+  language_.DlgInput = files.DlgInput;
+  if (language_.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
+  language_.DlgOutput = files.DlgOutput;
+  if (language_.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
+  CompileDialogs(language_.DlgInput, language_.DlgOutput, inputs);
+  EndLanguage();
+}

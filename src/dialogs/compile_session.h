@@ -36,6 +36,14 @@ struct CompileHooks {
   DialogObserver* Dialogs = nullptr;
 };
 
+/// The files one language compiles from and to. LngInput and LngOutput are
+/// those of the most recent language that compiled its strings: a language
+/// that does not compile them uses that list.
+struct LanguageFiles {
+  bool CompilesStrings = false;  // its ProcessDLs is YES, in any letter case
+  ShortString LngInput, LngOutput, DlgInput, DlgOutput;
+};
+
 class CompileSession {
  public:
   /// Registers the storable types (a refused registration is reported on
@@ -62,6 +70,16 @@ class CompileSession {
   /// The clean-up after each language: its strings go, the Used marks are cleared.
   void EndLanguage();
 
+  /// The files the language of the configuration uses, after the languages
+  /// compiled so far.
+  LanguageFiles FilesOf(const TIniFile& config, const ShortString& language) const;
+  /// One language as the configuration gives it: its strings (or the list of
+  /// the last language that compiled them), its dialogs, then EndLanguage.
+  /// A file name it lacks stops the run. No output may overwrite one of inputs.
+  void CompileLanguage(const TIniFile& config, const ShortString& language, const platform::InputFiles* inputs);
+  /// True once CompileLanguage has gone on from the strings to the dialogs.
+  bool InDialogs() const { return inDialogs_; }
+
   LanguageStrings& Strings() { return strings_; }
   TIdentTable& Idents() { return idents_; }
 
@@ -73,4 +91,6 @@ class CompileSession {
   LanguageStrings strings_{types_};
   TIdentTable idents_{10, 10};
   TDefineList defines_;
+  LanguageFiles language_;  // of the language being compiled, or the last one
+  bool inDialogs_ = false;
 };
