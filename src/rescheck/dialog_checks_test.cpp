@@ -1,0 +1,96 @@
+#include "rescheck/dialog_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "views/controls.h"
+#include "views/glyphs.h"
+#include "views/menu_view.h"
+#include "views/menus.h"
+#include "views/window.h"
+
+namespace rescheck {
+namespace {
+
+class DialogChecksTest : public ::testing::Test {
+ protected:
+  /// A dialog of buttons with these titles, on lines 2, 3, ...; hidden ones as asked.
+  void Dialog(uint8_t key, const std::vector<const char*>& titles, int hidden = -1) {
+    TDialog dialog(TRect(0, 0, 60, 10), "D");
+    checks.OnBlock(DialogBlockKind::kDialog, key, 1, 1);
+    int line = 2;
+    for (size_t i = 0; i < titles.size(); ++i) {
+      auto* b = dialog.Insert(std::make_unique<TButton>(TRect(1 + 12 * static_cast<int>(i), 1, 12 + 12 * static_cast<int>(i), 3),
+                                                        titles[i], 10, 0));
+      if (static_cast<int>(i) == hidden) b->SetState(sfVisible, false);
+      checks.OnView(*b, line++, 3);
+    }
+    checks.OnStored(key, dialog);
+  }
+
+  std::vector<Finding> Of(const char* check) const {
+    std::vector<Finding> out;
+    for (const Finding& f : checks.findings)
+      if (f.check == check) out.push_back(f);
+    return out;
+  }
+
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(866);
+  std::vector<SourceString> strings;
+  DialogChecks checks{"x.dlg", *decoder, strings};
+};
+
+TEST_F(DialogChecksTest, TwoHotkeysOfOneDialogAreOneWarningOnTheLaterText) {
+  Dialog(1, {"~a~dd", "~A~ll", "~B~ack"});
+  const std::vector<Finding> f = Of(kHotkeyConflictCheck);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].place.line, 3);
+  EXPECT_EQ(f[0].level, Level::kWarning);
+  EXPECT_EQ(f[0].message, "hotkey \"A\" of \"~A~ll\" is already the hotkey of \"~a~dd\" in the same dialog");
+  ASSERT_EQ(f[0].notes.size(), 1u);
+  EXPECT_EQ(f[0].notes[0].place.line, 2);
+}
+
+TEST_F(DialogChecksTest, NearMissesStayQuiet) {
+  Dialog(1, {"~A~dd", "~B~ack"});
+  Dialog(2, {"~A~ll", "~B~ye"});        // the same letters in another dialog
+  Dialog(3, {"~~A", "~A~ll"});          // "~~" marks nothing
+  Dialog(4, {"~C~lose", "~C~opy"}, 0);  // a hidden view cannot be pressed
+  EXPECT_TRUE(Of(kHotkeyConflictCheck).empty());
+  // Code page 866 letters upper-case too: "а" and "А" are one hotkey.
+  Dialog(5, {"~\xA0~", "~\x80~"});
+  EXPECT_EQ(Of(kHotkeyConflictCheck).size(), 1u);
+}
+
+TEST_F(DialogChecksTest, MenuBoxesAreCheckedEachOnItsOwn) {
+  // The bar holds File and Edit; File's box holds Open and Options (both O), Edit's box holds Open again.
+  auto menu = NewMenu(NewSubMenu(
+      "~F~ile", 0, NewMenu(NewItem("~O~pen", "", 0, 100, 0, NewItem("~O~ptions", "", 0, 101, 0, nullptr))),
+      NewSubMenu("~E~dit", 0, NewMenu(NewItem("~O~pen", "", 0, 102, 0, nullptr)), nullptr)));
+  TMenuBar bar(TRect(0, 0, 80, 1), std::move(menu));
+  checks.OnBlock(DialogBlockKind::kMenu, 41, 1, 1);
+  int line = 2;
+  for (const TMenuItem* top = bar.Menu->Items.get(); top; top = top->Next.get()) {
+    for (const TMenuItem* item = top->SubMenu->Items.get(); item; item = item->Next.get())
+      checks.OnMenuItem(*item, 0, line++, 5);
+    checks.OnMenuItem(*top, 0, line++, 3);
+  }
+  checks.OnStored(41, bar);
+  const std::vector<Finding> f = Of(kHotkeyConflictCheck);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].place.line, 3);
+  EXPECT_NE(f[0].message.find("in the same menu box"), std::string::npos);
+}
+
+TEST_F(DialogChecksTest, TextsTooLongForTheirControlsPointAtTheirLines) {
+  Dialog(1, {"~O~K", "A very long title"});
+  const std::vector<Finding> f = Of(kTextOverflowCheck);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].place.line, 3);
+  EXPECT_EQ(f[0].level, Level::kError);
+  EXPECT_EQ(f[0].message, "subview 1, TButton \"A very long title\" needs 17 columns, has 8");
+}
+
+}  // namespace
+}  // namespace rescheck

@@ -1,0 +1,34 @@
+// What a check found: where a person must edit, how bad it is, which check
+// said it, and the notes that point to the other party.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rescheck {
+
+enum class Level { kNote, kWarning, kError };
+
+/// A place in a source file; line and column count from 1.
+struct Place {
+  std::string file;
+  int line = 0;
+  int column = 0;
+};
+
+/// A second place a finding points to: the other control of a conflict, or
+/// the base language's line.
+struct Note {
+  Place place;
+  std::string message;
+};
+
+struct Finding {
+  Place place;
+  Level level = Level::kWarning;  // the check's default level; the options may change it
+  std::string check;              // the check id: "hotkey-conflict", "placeholder", ...
+  std::string message;
+  std::vector<Note> notes;
+};
+
+}  // namespace rescheck

@@ -1,0 +1,71 @@
+// rescheck: checks the sources of a configuration as a translator or a CI
+// gate needs, compiling every language in memory and writing no file.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rescheck/checker.h"
+#include "rescheck/options.h"
+#include "rescheck/report.h"
+
+namespace {
+
+constexpr const char* kVersion = "rescheck 1.0\n";
+
+constexpr const char* kUsage =
+    "usage: rescheck [options] [platform] [symbol ...]\n"
+    "Checks the configuration in the current folder (TARNOO.INI, or the one the\n"
+    "platform picks, as for rescomp) and reports findings on standard error as\n"
+    "FILE:LINE:COL: error|warning|note: message [check].\n"
+    "  --json           the findings and the statistics as one JSON document on standard output\n"
+    "  --stats          per language: strings, identical strings, dialogs, controls, findings by check\n"
+    "  --base LANGUAGE  the language the others are compared with (default: the first one listed)\n"
+    "  -WCHECK          turn a check on (untranslated is off by default); -Wall turns on every one\n"
+    "  -Wno-CHECK       turn a check off\n"
+    "  -Werror          make warnings errors; -Werror=CHECK, -Wno-error=CHECK for one check\n"
+    "  --help, --version\n"
+    "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
+    "encoding, config, untranslated. A line \"; rescheck: ignore CHECK\" silences CHECK on\n"
+    "the line after it.\n"
+    "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments or an unreadable configuration.\n";
+
+// Each piece goes out in one write, so lines of runs side by side cannot mix.
+void Print(std::FILE* to, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+  std::fflush(to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<rescheck::Options> options =
+      rescheck::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    Print(stderr, "rescheck: " + error + "\n" + kUsage);
+    return 2;
+  }
+  if (options->help) {
+    Print(stdout, kUsage);
+    return 0;
+  }
+  if (options->version) {
+    Print(stdout, kVersion);
+    return 0;
+  }
+  const rescheck::Outcome outcome = rescheck::Check(*options);
+  if (!outcome.usageError.empty()) {
+    Print(stderr, "rescheck: " + outcome.usageError + "\n");
+    return 2;
+  }
+  bool failed = false;
+  for (const rescheck::Finding& f : outcome.findings) failed |= f.level == rescheck::Level::kError;
+  if (options->json) {
+    Print(stdout, rescheck::ReportJson(outcome.findings, outcome.stats));
+  } else {
+    for (const rescheck::Finding& f : outcome.findings) Print(stderr, rescheck::FindingText(f));
+    for (const rescheck::LanguageStats& s : outcome.stats) Print(stderr, rescheck::SummaryText(s, options->stats));
+  }
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,98 @@
+#include "rescheck/options.h"
+
+namespace rescheck {
+
+const std::vector<CheckInfo>& Checks() {
+  static const std::vector<CheckInfo> checks = {
+      {"hotkey-conflict", Level::kWarning, true}, {"hotkey-marker", Level::kError, true},
+      {"hotkey-count", Level::kWarning, true},    {"text-overflow", Level::kError, true},
+      {"placeholder", Level::kError, true},       {"encoding", Level::kError, true},
+      {"config", Level::kError, true},            {"untranslated", Level::kNote, false},
+  };
+  return checks;
+}
+
+namespace {
+
+const CheckInfo* Find(const std::string& id) {
+  for (const CheckInfo& c : Checks())
+    if (id == c.id) return &c;
+  return nullptr;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  bool havePlatform = false;
+  auto known = [&](const std::string& id, const std::string& option) {
+    if (Find(id)) return true;
+    error = "unknown check '" + id + "' in " + option;
+    return false;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--json") {
+      o.json = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--base" || StartsWith(a, "--base=")) {
+      if (a == "--base") {
+        if (++i == args.size()) return error = "--base needs a language", std::nullopt;
+        o.base = args[i];
+      } else {
+        o.base = a.substr(7);
+      }
+      if (o.base.empty()) return error = "--base needs a language", std::nullopt;
+    } else if (a == "-Werror") {
+      o.warningsAreErrors = true;
+    } else if (a == "-Wno-error") {
+      o.warningsAreErrors = false;
+    } else if (StartsWith(a, "-Werror=")) {
+      if (!known(a.substr(8), a)) return std::nullopt;
+      o.errorOf[a.substr(8)] = true;
+    } else if (StartsWith(a, "-Wno-error=")) {
+      if (!known(a.substr(11), a)) return std::nullopt;
+      o.errorOf[a.substr(11)] = false;
+    } else if (a == "-Wall") {
+      for (const CheckInfo& c : Checks()) o.enabled[c.id] = true;
+    } else if (StartsWith(a, "-Wno-")) {
+      if (!known(a.substr(5), a)) return std::nullopt;
+      o.enabled[a.substr(5)] = false;
+    } else if (StartsWith(a, "-W")) {
+      if (!known(a.substr(2), a)) return std::nullopt;
+      o.enabled[a.substr(2)] = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    } else if (!havePlatform) {
+      o.platform = a;
+      havePlatform = true;
+    } else {
+      o.symbols.push_back(a);
+    }
+  }
+  return o;
+}
+
+bool Enabled(const Options& o, const std::string& check) {
+  auto at = o.enabled.find(check);
+  if (at != o.enabled.end()) return at->second;
+  const CheckInfo* c = Find(check);
+  return c && c->onByDefault;
+}
+
+Level LevelOf(const Options& o, const std::string& check, Level level) {
+  if (level != Level::kWarning) return level;
+  auto at = o.errorOf.find(check);
+  if (at != o.errorOf.end()) return at->second ? Level::kError : Level::kWarning;
+  return o.warningsAreErrors ? Level::kError : Level::kWarning;
+}
+
+}  // namespace rescheck

@@ -1,0 +1,45 @@
+// rescheck's command line: the compiler's platform and symbols, and the
+// options that pick the checks and their levels as C compilers do.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rescheck/finding.h"
+
+namespace rescheck {
+
+/// Every check, with its level when nothing on the command line changes it.
+struct CheckInfo {
+  const char* id;
+  Level level;
+  bool onByDefault;
+};
+const std::vector<CheckInfo>& Checks();
+
+struct Options {
+  std::string platform;              // as for rescomp; empty is O
+  std::vector<std::string> symbols;  // as for rescomp
+  bool json = false;
+  bool stats = false;
+  bool help = false;
+  bool version = false;
+  std::string base;  // the base language; empty is the first one listed
+  // What -W options said, in order: later ones win, as in C compilers.
+  std::map<std::string, bool> enabled;      // -Wid / -Wno-id
+  std::map<std::string, bool> errorOf;      // -Werror=id / -Wno-error=id
+  bool warningsAreErrors = false;           // -Werror
+};
+
+/// The options, or the reason the command line is not understood.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// Whether the check reports at all, after the options.
+bool Enabled(const Options& o, const std::string& check);
+
+/// The level a finding of the check gets, after the options.
+Level LevelOf(const Options& o, const std::string& check, Level level);
+
+}  // namespace rescheck

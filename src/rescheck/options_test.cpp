@@ -1,0 +1,94 @@
+#include "rescheck/options.h"
+
+#include <gtest/gtest.h>
+
+#include "rescheck/checker.h"
+#include "rescheck/report.h"
+
+namespace rescheck {
+namespace {
+
+Options Parse(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<Options> o = ParseOptions(args, error);
+  EXPECT_TRUE(o) << error;
+  return o.value_or(Options{});
+}
+
+TEST(OptionsTest, LaterOptionsWinAsInCCompilers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* check;
+    bool enabled;
+    Level warningBecomes;
+  };
+  const Case cases[] = {
+      {{}, "hotkey-conflict", true, Level::kWarning},
+      {{}, "untranslated", false, Level::kWarning},
+      {{"-Wuntranslated"}, "untranslated", true, Level::kWarning},
+      {{"-Wall", "-Wno-hotkey-count"}, "hotkey-count", false, Level::kWarning},
+      {{"-Wno-hotkey-count", "-Whotkey-count"}, "hotkey-count", true, Level::kWarning},
+      {{"-Werror"}, "hotkey-conflict", true, Level::kError},
+      {{"-Werror", "-Wno-error=hotkey-conflict"}, "hotkey-conflict", true, Level::kWarning},
+      {{"-Werror=hotkey-count"}, "hotkey-count", true, Level::kError},
+      {{"-Werror=hotkey-count"}, "hotkey-conflict", true, Level::kWarning},
+  };
+  for (const Case& c : cases) {
+    const Options o = Parse(c.args);
+    EXPECT_EQ(Enabled(o, c.check), c.enabled) << c.check;
+    EXPECT_EQ(LevelOf(o, c.check, Level::kWarning), c.warningBecomes) << c.check;
+    // Errors stay errors and notes stay notes.
+    EXPECT_EQ(LevelOf(o, c.check, Level::kError), Level::kError);
+    EXPECT_EQ(LevelOf(o, c.check, Level::kNote), Level::kNote);
+  }
+}
+
+TEST(OptionsTest, PlatformSymbolsAndTheRest) {
+  const Options o = Parse({"--stats", "W", "EXTATTR", "--base", "Russian", "DEBUG", "--json"});
+  EXPECT_EQ(o.platform, "W");
+  EXPECT_EQ(o.symbols, (std::vector<std::string>{"EXTATTR", "DEBUG"}));
+  EXPECT_EQ(o.base, "Russian");
+  EXPECT_TRUE(o.stats);
+  EXPECT_TRUE(o.json);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"-Wnope"}, {"-Werror=nope"}, {"--base"}, {"--base="}, {"-x"}}) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(SilencesTest, ACommentNamesTheChecksItSilences) {
+  struct Case {
+    const char* line;
+    bool silences;
+  };
+  const Case cases[] = {
+      {"; rescheck: ignore hotkey-conflict", true},
+      {"  ;rescheck:ignore text-overflow, hotkey-conflict", true},
+      {"; rescheck: ignore all", true},
+      {"; rescheck: ignore hotkey-count", false},  // another check
+      {"; rescheck: ignore hotkey-conflicts", false},
+      {"; rescheck: ignore", false},
+      {"; rescheck ignore hotkey-conflict", false},
+      {"  BUTTON 1,1,9,3,'~O~K' ; rescheck: ignore hotkey-conflict", false},  // only a comment line
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Silences(c.line, "hotkey-conflict"), c.silences) << c.line;
+}
+
+TEST(ReportTest, FindingLinesAndJson) {
+  Finding f{Place{"a.dlg", 3, 5}, Level::kWarning, "hotkey-conflict", "hotkey \"O\" twice", {}};
+  f.notes.push_back(Note{Place{"a.dlg", 1, 2}, "first here"});
+  EXPECT_EQ(FindingText(f), "a.dlg:3:5: warning: hotkey \"O\" twice [hotkey-conflict]\na.dlg:1:2: note: first here\n");
+  // UTF-8 passes; a byte that is not UTF-8 and control characters are escaped.
+  EXPECT_EQ(JsonString("К \"q\" \\ \x01\xFF"), "\"К \\\"q\\\" \\\\ \\u0001\\u00FF\"");
+  LanguageStats s;
+  s.language = "English";
+  s.errors = 1;
+  s.warnings = 2;
+  EXPECT_EQ(SummaryText(s, false), "English: 1 error, 2 warnings, 0 notes\n");
+}
+
+}  // namespace
+}  // namespace rescheck

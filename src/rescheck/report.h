@@ -1,0 +1,41 @@
+// How findings and statistics go out: one line a finding (and one a note) in
+// the form compilers use, a summary line a language, or one JSON document.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rescheck/finding.h"
+
+namespace rescheck {
+
+/// What one language holds and what was found in it.
+struct LanguageStats {
+  std::string language;
+  size_t strings = 0;
+  size_t identical = 0;  // strings byte-identical to the base language's
+  size_t dialogs = 0;
+  size_t controls = 0;
+  std::map<std::string, size_t> findings;  // by check id, as reported
+  size_t errors = 0, warnings = 0, notes = 0;
+};
+
+const char* LevelName(Level level);
+
+/// "FILE:LINE:COL: level: message [check]", then a "note:" line a note; each
+/// line ends with a line end.
+std::string FindingText(const Finding& f);
+
+/// "LANGUAGE: N errors, N warnings, N notes"; with detail the counts of the
+/// language and the findings by check.
+std::string SummaryText(const LanguageStats& s, bool detail);
+
+/// The findings and the statistics as one JSON document.
+std::string ReportJson(const std::vector<Finding>& findings, const std::vector<LanguageStats>& stats);
+
+/// A JSON string literal; text that is not UTF-8 is taken byte by byte as Latin-1.
+std::string JsonString(const std::string& s);
+
+}  // namespace rescheck

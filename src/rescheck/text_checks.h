@@ -1,0 +1,104 @@
+// The checks that need only texts and file bytes: hotkey markers, format
+// specifiers and untranslated strings against the base language, the
+// encoding of a source file and the shape of a configuration file. Each one
+// returns its findings and leaves printing and levels to the caller.
+//
+// Messages are ASCII except where they quote a source's text (a hotkey),
+// which keeps the source's code-page bytes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rescheck/finding.h"
+
+namespace rescheck {
+
+inline constexpr const char* kHotkeyMarkerCheck = "hotkey-marker";
+inline constexpr const char* kHotkeyCountCheck = "hotkey-count";
+inline constexpr const char* kPlaceholderCheck = "placeholder";
+inline constexpr const char* kEncodingCheck = "encoding";
+inline constexpr const char* kConfigCheck = "config";
+inline constexpr const char* kUntranslatedCheck = "untranslated";
+
+/// One compiled string of a language: its key, its bytes and where it is defined.
+struct SourceString {
+  std::string key;
+  std::string bytes;
+  Place place;
+};
+
+/// hotkey-marker (error): the text holds an odd number of "~".
+std::vector<Finding> CheckHotkeyMarkers(std::string_view text, const Place& place);
+
+/// hotkey-count (warning): one text has a hotkey (a "~X~" pair) and the other
+/// none. Quiet when either text has an odd number of "~": the marker check
+/// reports that text.
+std::vector<Finding> CheckHotkeyCount(const SourceString& text, const SourceString& base);
+
+/// One format specifier: "%" [index ":"] ["-"] [width] ["." precision] type.
+struct FormatSpecifier {
+  std::string text;  // as written, "%" included
+  int index = -1;    // the explicit argument index, -1 when none
+  int stars = 0;     // "*" widths and precisions: each takes an integer argument
+  char type = 0;     // lower case: one of d s x f n m u e g p
+  size_t offset = 0; // of the "%", 0-based
+};
+
+/// The specifiers of a text, and the offsets of the "%" that start none
+/// ("%%" is a literal percent and is neither).
+struct FormatSpecifiers {
+  std::vector<FormatSpecifier> specifiers;
+  std::vector<size_t> stray;
+  bool literalPercent = false;  // the text holds "%%"
+};
+
+/// Splits a text into its format specifiers as the Format call reads it.
+FormatSpecifiers ParseFormatSpecifiers(std::string_view text);
+
+/// placeholder (error): the text's specifiers differ from the base's in count
+/// or type. Without explicit indices the types must come in the same order;
+/// with them, each argument must be taken as the same types. Width and
+/// precision digits do not matter. A "%" that starts no specifier is literal
+/// text, an error only when the base is itself a format string (it holds a
+/// specifier or "%%"), since Format then stops at it.
+std::vector<Finding> CheckPlaceholders(const SourceString& text, const SourceString& base);
+
+/// untranslated (note): the text is byte-identical to the base's and holds
+/// a letter (a text of digits and signs needs no translation). Empty when not.
+std::vector<Finding> CheckUntranslated(const SourceString& text, const SourceString& base);
+
+/// What the string checks found in one language.
+struct StringCheckResult {
+  std::vector<Finding> findings;  // in the order of the language's strings
+  size_t compared = 0;            // strings whose key the base language has
+  size_t untranslated = 0;        // of them, those with an untranslated note
+};
+
+/// hotkey-count, placeholder and untranslated for every string whose key the
+/// base language also has. Keys match ignoring ASCII letter case, as Pascal
+/// identifiers do; a key the base holds twice is matched to its first text.
+StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base);
+
+/// encoding (error): a language or dialog file that starts with a byte-order
+/// mark, or that is valid UTF-8 from end to end with at least one multi-byte
+/// sequence. A file with any byte run that is not UTF-8 is code-page text.
+std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes);
+
+/// Whether a file named as the configuration writes it can be opened.
+using CanOpen = std::function<bool(const std::string&)>;
+
+/// config (error): what makes the configuration read other than it looks:
+/// a byte-order mark, lines that end in a line feed alone, lines longer than
+/// the reader keeps; and what stops or empties a run: no Controls section,
+/// no languages, a language without its section, its DlgInput or DlgOutput
+/// (LngInput and LngOutput too with ProcessDLs=YES), a defines file, unit or
+/// input file that cannot be opened. Sections and keys are found as the
+/// configuration reader finds them; after a byte-order mark or a line feed
+/// without CR is reported, the lines are read as the author meant them.
+std::vector<Finding> CheckConfig(const std::string& fileName, std::string_view bytes, const CanOpen& canOpen);
+
+}  // namespace rescheck

@@ -1,0 +1,506 @@
+#include "rescheck/text_checks.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/ini_file.h"
+#include "streams/stream.h"
+
+namespace rescheck {
+namespace {
+
+const std::filesystem::path kExample =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "example";
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Cp866ToUtf8(const std::string& bytes) {
+  iconv_t cd = iconv_open("UTF-8", "CP866");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out(bytes.size() * 3, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  char* to = out.data();
+  size_t inLeft = bytes.size(), outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &to, &outLeft), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A finding as one line: "LINE:COL level check: message".
+std::string Show(const Finding& f) {
+  const char* level = f.level == Level::kError ? "error" : f.level == Level::kWarning ? "warning" : "note";
+  return std::to_string(f.place.line) + ":" + std::to_string(f.place.column) + " " + level + " " + f.check + ": " +
+         f.message;
+}
+
+std::vector<std::string> ShowAll(const std::vector<Finding>& findings) {
+  std::vector<std::string> out;
+  for (const Finding& f : findings) out.push_back(Show(f));
+  return out;
+}
+
+const Place kText{"russian.lng", 20, 1};
+const Place kBase{"english.lng", 18, 1};
+
+SourceString Text(std::string bytes) { return SourceString{"dlKey", std::move(bytes), kText}; }
+SourceString Base(std::string bytes) { return SourceString{"dlKey", std::move(bytes), kBase}; }
+
+// The finding sits on the translated text and points to the base's line.
+void ExpectOnTextWithBaseNote(const Finding& f) {
+  EXPECT_EQ(f.place.file, kText.file);
+  EXPECT_EQ(f.place.line, kText.line);
+  ASSERT_EQ(f.notes.size(), 1u);
+  EXPECT_EQ(f.notes[0].place.file, kBase.file);
+  EXPECT_EQ(f.notes[0].place.line, kBase.line);
+}
+
+// ---------------------------------------------------------------------------
+// hotkey-marker
+
+TEST(HotkeyMarkerTest, AnOddNumberOfMarkersIsAnErrorAnEvenOneIsQuiet) {
+  struct Case {
+    const char* text;
+    int markers;  // 0 when quiet
+  } cases[] = {
+      {"~Y~es~", 3}, {"A~bort", 1}, {"~", 1}, {"Save ~a~s~~~", 5},
+      {"", 0},       {"Yes", 0},    {"~Y~es", 0}, {"~~", 0}, {"a~~b~c~", 0}, {"~~~~", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Finding> found = CheckHotkeyMarkers(c.text, kText);
+    if (c.markers == 0) {
+      EXPECT_TRUE(found.empty());
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].level, Level::kError);
+    EXPECT_EQ(found[0].check, "hotkey-marker");
+    EXPECT_EQ(found[0].place.line, kText.line);
+    EXPECT_NE(found[0].message.find(std::to_string(c.markers) + " '~' marker"), std::string::npos) << found[0].message;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// hotkey-count
+
+TEST(HotkeyCountTest, AHotkeyOnOneSideOnlyIsAWarningOnTheTranslation) {
+  struct Case {
+    const char* text;
+    const char* base;
+    const char* message;
+  } cases[] = {
+      {"\x84\xA0", "~Y~es", "text has no hotkey, the base language's text has ~Y~"},
+      {"~\x84~\xA0", "Yes", "text has the hotkey ~\x84~, the base language's text has none"},
+      {"~~Yes", "~Y~es", "text has no hotkey, the base language's text has ~Y~"},  // "~~" shows none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Finding> found = CheckHotkeyCount(Text(c.text), Base(c.base));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].level, Level::kWarning);
+    EXPECT_EQ(found[0].check, "hotkey-count");
+    EXPECT_EQ(found[0].message, c.message);
+    ExpectOnTextWithBaseNote(found[0]);
+  }
+}
+
+TEST(HotkeyCountTest, NearMissesStayQuiet) {
+  struct Case {
+    const char* text;
+    const char* base;
+  } cases[] = {
+      {"~\x84~\xA0", "~Y~es"},         // another letter is the translator's choice
+      {"\x84\xA0", "Yes"},             // neither has one
+      {"~~", "Yes"},                   // an empty pair is no hotkey
+      {"~A~ and ~B~", "~Y~es"},        // only having one or not is compared
+      {"~\x84\xA0", "~Y~es"},          // odd markers: the marker check tells
+      {"\x84\xA0", "~Y~es~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(CheckHotkeyCount(Text(c.text), Base(c.base)).empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// placeholder
+
+TEST(FormatSpecifierTest, ReadsEveryPartOfASpecifierAndLeavesStrayPercentSigns) {
+  struct Case {
+    const char* text;
+    const char* specifiers;  // "text/index/stars/type" each, space-separated
+    std::vector<size_t> stray;
+  } cases[] = {
+      {"%d files", "%d/-1/0/d", {}},
+      {"%0:s %1:-5.2F", "%0:s/0/0/s %1:-5.2F/1/0/f", {}},
+      {"%*.*f %-*d %.*e", "%*.*f/-1/2/f %-*d/-1/1/d %.*e/-1/1/e", {}},
+      {"%12:x%u%g%n%m%p", "%12:x/12/0/x %u/-1/0/u %g/-1/0/g %n/-1/0/n %m/-1/0/m %p/-1/0/p", {}},
+      {"100%% done", "", {}},
+      {"%%d", "", {}},                  // a literal percent, then the letter
+      {"%%%s", "%s/-1/0/s", {}},
+      {"50% off", "", {2}},             // a space is no type
+      {"at the end %", "", {11}},
+      {"%5", "", {0}},
+      {"%:d %1:", "", {0, 4}},          // an index needs digits, a type after it
+      {"%.s", "%.s/-1/0/s", {}},        // the precision's digits may be left out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FormatSpecifiers parsed = ParseFormatSpecifiers(c.text);
+    std::string shown;
+    for (const FormatSpecifier& s : parsed.specifiers)
+      shown += (shown.empty() ? "" : " ") + s.text + "/" + std::to_string(s.index) + "/" + std::to_string(s.stars) +
+               "/" + s.type;
+    EXPECT_EQ(shown, c.specifiers);
+    EXPECT_EQ(parsed.stray, c.stray);
+  }
+}
+
+TEST(PlaceholderTest, DifferentSpecifiersAreAnErrorThatSaysWhatDiffers) {
+  struct Case {
+    const char* text;
+    const char* base;
+    const char* message;
+  } cases[] = {
+      {"%d", "%d %s", "has 1 format specifier (%d), the base language has 2 (%d %s)"},
+      {"none", "%s", "has no format specifier, the base language has 1 (%s)"},
+      {"%s %s", "plain", "has 2 format specifiers (%s %s), the base language has none"},
+      {"%s of %d", "%d of %s", "specifier 1 is %s, the base language's is %d"},
+      {"%d of %s", "%d of %d", "specifier 2 is %s, the base language's is %d"},
+      {"%*d", "%d", "specifier 1 is %*d, the base language's is %d"},  // "*" takes an argument
+      {"%1:s %0:d", "%0:s %1:d", "argument 0 is taken as %d, the base language's text takes it as %s"},
+      {"%0:s %0:s", "%0:s %1:s", "argument 0 is taken as %s and %s, the base language's text takes it as %s"},
+      // An index moves the arguments after it too.
+      {"%1:s %d", "%s %d", "argument 0 is not taken, the base language's text takes it as %s"},
+      {"50% of %d", "50%% of %d",
+       "the '%' at character 3 starts no format specifier, and the base language's text is a format string: "
+       "write %% for a percent sign"},
+      {"100%", "100%%",
+       "the '%' at character 4 starts no format specifier, and the base language's text is a format string: "
+       "write %% for a percent sign"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Finding> found = CheckPlaceholders(Text(c.text), Base(c.base));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].level, Level::kError);
+    EXPECT_EQ(found[0].check, "placeholder");
+    EXPECT_EQ(found[0].message, c.message);
+    ExpectOnTextWithBaseNote(found[0]);
+  }
+}
+
+TEST(PlaceholderTest, NearMissesStayQuiet) {
+  struct Case {
+    const char* text;
+    const char* base;
+  } cases[] = {
+      {"%%", "%%"},
+      {"100%%", "100%% done"},
+      {"\x8F\xE0\xAE\xE6\xA5\xAD\xE2 100%%", "100%% complete"},
+      {"%1:d %0:s", "%0:s %1:d"},     // indexed: the order is the translator's
+      {"%5d", "%d"},                  // width, precision and alignment do not change the argument
+      {"%-8.3F", "%f"},
+      {"%D %S", "%d %s"},             // letter case of the type
+      {"%d%%", "%d%%"},
+      {"100%", "100%"},               // a "%" ending a text that is no format string
+      {"50% off", "half price"},
+      {"\x84\xA0 %s", "Yes %s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(CheckPlaceholders(Text(c.text), Base(c.base)).empty()) << c.base;
+  }
+}
+
+TEST(PlaceholderTest, ACountAndAStrayPercentAreTwoFindings) {
+  std::vector<Finding> found = CheckPlaceholders(Text("50% of"), Base("%d%% of %d"));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NE(found[0].message.find("has no format specifier"), std::string::npos);
+  EXPECT_NE(found[1].message.find("character 3"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// untranslated and the string lists
+
+TEST(UntranslatedTest, IdenticalTextsWithALetterAreANote) {
+  for (const char* same : {"Cancel", "%s files", "~\x84~\xA0"}) {
+    SCOPED_TRACE(same);
+    std::vector<Finding> found = CheckUntranslated(Text(same), Base(same));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].level, Level::kNote);
+    EXPECT_EQ(found[0].check, "untranslated");
+    ExpectOnTextWithBaseNote(found[0]);
+  }
+
+  struct Case {
+    const char* text;
+    const char* base;
+  } quiet[] = {
+      {"", ""},          {"%s", "%s"},         {"...", "..."},         {"%d/%-5.2f%%", "%d/%-5.2f%%"},
+      {"Cancel ", "Cancel"}, {"cancel", "Cancel"},
+  };
+  for (const Case& c : quiet) {
+    SCOPED_TRACE(c.text);
+    EXPECT_TRUE(CheckUntranslated(Text(c.text), Base(c.base)).empty());
+  }
+}
+
+TEST(StringChecksTest, MatchesKeysIgnoringCaseAndRunsEveryStringCheck) {
+  const Place b1{"english.lng", 1, 1}, b2{"english.lng", 2, 1}, b3{"english.lng", 3, 1}, b4{"english.lng", 4, 1};
+  const std::vector<SourceString> base = {
+      {"dlYes", "~Y~es", b1},
+      {"dlCantOpen", "Can't open %s", b2},
+      {"dlCancel", "Cancel", b3},
+      {"dlOnlyBase", "Only here", b4},
+      {"dlCancel", "Second", b4},  // a key held twice: the first text counts
+  };
+  const Place t1{"russian.lng", 11, 1}, t2{"russian.lng", 12, 1}, t3{"russian.lng", 13, 1}, t4{"russian.lng", 14, 1};
+  const std::vector<SourceString> strings = {
+      {"DLYES", "\x84\xA0", t1},                       // the hotkey is lost
+      {"dlcantopen", "%d: \xAD\xA5\xE2", t2},          // the type changed
+      {"DLCANCEL", "Cancel", t3},                      // not translated
+      {"dlOnlyHere", "~", t4},                         // no base text: nothing to compare
+  };
+  StringCheckResult result = CheckStrings(strings, base);
+  EXPECT_EQ(result.compared, 3u);
+  EXPECT_EQ(result.untranslated, 1u);
+  EXPECT_EQ(ShowAll(result.findings),
+            (std::vector<std::string>{
+                "11:1 warning hotkey-count: text has no hotkey, the base language's text has ~Y~",
+                "12:1 error placeholder: specifier 1 is %d, the base language's is %s",
+                "13:1 note untranslated: text is the same as the base language's",
+            }));
+  ASSERT_EQ(result.findings.size(), 3u);
+  EXPECT_EQ(result.findings[1].notes[0].place.line, 2);
+  EXPECT_EQ(result.findings[2].notes[0].place.line, 3);
+}
+
+// ---------------------------------------------------------------------------
+// encoding
+
+TEST(EncodingTest, TheExampleInItsCodePageIsQuietAndConvertedToUtf8Fires) {
+  const std::string russian = ReadFile(kExample / "russian.lng");
+  ASSERT_FALSE(russian.empty());
+  // The near miss is real: code page 866 text holds valid UTF-8 runs
+  // ("\xE0\xA0\xA2" is one), yet the file as a whole is not UTF-8.
+  EXPECT_NE(russian.find("\xE0\xA0\xA2"), std::string::npos);
+  EXPECT_TRUE(CheckEncoding("russian.lng", russian).empty());
+  EXPECT_TRUE(CheckEncoding("english.lng", ReadFile(kExample / "english.lng")).empty());
+  EXPECT_TRUE(CheckEncoding("russian.dlg", ReadFile(kExample / "russian.dlg")).empty());
+
+  std::vector<Finding> found = CheckEncoding("russian.lng", Cp866ToUtf8(russian));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].level, Level::kError);
+  EXPECT_EQ(found[0].check, "encoding");
+  EXPECT_EQ(found[0].place.file, "russian.lng");
+  // The first Cyrillic letter: line 13, "dlYes, '~" before it.
+  EXPECT_EQ(found[0].place.line, 13);
+  EXPECT_EQ(found[0].place.column, 10);
+}
+
+TEST(EncodingTest, ByteOrderMarksAndUtf8TextFire) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> found;  // "LINE:COL" each
+  } cases[] = {
+      {"\xEF\xBB\xBF" "dlYes, 'Yes'\n", {"1:1"}},
+      {"\xEF\xBB\xBF" "a\n'\xD0\x94\xD0\xB0'\n", {"1:1", "2:2"}},  // the mark and the UTF-8 text
+      {std::string("\xFF\xFE" "d\0l\0", 6), {"1:1"}},
+      {std::string("\xFE\xFF" "\0d\0l", 6), {"1:1"}},
+      {"one\ntwo \xE2\x80\x94 three\n", {"2:5"}},
+      {"\xF0\x9F\x98\x80", {"1:1"}},
+      {"'\xD0\x94'\x1A\x84\xA0", {"1:2"}},  // after character 26 nothing is read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<std::string> places;
+    for (const Finding& f : CheckEncoding("f.lng", c.bytes)) {
+      EXPECT_EQ(f.check, "encoding");
+      places.push_back(std::to_string(f.place.line) + ":" + std::to_string(f.place.column));
+    }
+    EXPECT_EQ(places, c.found);
+  }
+}
+
+TEST(EncodingTest, NearMissesStayQuiet) {
+  const char* cases[] = {
+      "",
+      "dlYes, '~Y~es'\r\n",
+      "'\xE0\xA0\xA2\xA5\xAD'",        // valid UTF-8 run, then code page bytes
+      "'\xD0\x94' ok, then '\x84'",    // one valid run, one byte that is not UTF-8
+      "'\xC0\x80'",                    // an overlong form
+      "'\xED\xA0\x80'",                // a surrogate
+      "'\xF4\x90\x80\x80'",            // past U+10FFFF
+      "'\xE2\x80'",                    // cut short at the end
+      "plain\x1A\xD0\x94",             // UTF-8 only after character 26
+  };
+  for (const char* bytes : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_TRUE(CheckEncoding("f.lng", bytes).empty());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// config
+
+CanOpen Opens(std::set<std::string> names) {
+  return [names = std::move(names)](const std::string& name) { return names.count(name) > 0; };
+}
+const CanOpen kAllOpen = [](const std::string&) { return true; };
+
+std::string Crlf(std::string lf) {
+  std::string out;
+  for (char c : lf) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+const std::string kGoodIni = Crlf(
+    "[Controls]\n"
+    "Defines=defines.inc\n"
+    "Indexes=commands.pas strindex.pas\n"
+    "Languages=English\n"
+    "\n"
+    "[English]\n"
+    "ProcessDLs=YES\n"
+    "LngInput=english.lng\n"
+    "LngOutput=ENG.LNG\n"
+    "DlgInput=english.dlg\n"
+    "DlgOutput=ENG.DLG\n");
+
+TEST(ConfigTest, TheExampleConfigurationIsQuiet) {
+  for (const char* name : {"TARNOO.INI", "TARNOW.INI"}) {
+    CanOpen onDisk = [](const std::string& file) { return std::filesystem::is_regular_file(kExample / file); };
+    EXPECT_EQ(ShowAll(CheckConfig(name, ReadFile(kExample / name), onDisk)), std::vector<std::string>{}) << name;
+  }
+  EXPECT_TRUE(CheckConfig("T.INI", kGoodIni, kAllOpen).empty());
+}
+
+TEST(ConfigTest, EachFaultIsAnErrorAtItsKeyOrSection) {
+  struct Case {
+    const char* what;
+    std::string ini;
+    std::vector<std::string> found;  // the start of Show() of each
+  } cases[] = {
+      {"LF only", "[Controls]\nLanguages=English\n\n[English]\nDlgInput=e.dlg\nDlgOutput=E.DLG\n",
+       {"1:1 error config: lines end in LF only"}},
+      {"byte-order mark", "\xEF\xBB\xBF" + kGoodIni, {"1:1 error config: file starts with a UTF-8 byte-order mark"}},
+      {"UTF-16", std::string("\xFF\xFE[\0C\0", 6), {"1:1 error config: file starts with a UTF-16 (little-endian) byte-order mark"}},
+      {"one bare LF", Crlf("[Controls]\nLanguages=English\n\n[English]\n") + "DlgInput=e.dlg\nDlgOutput=E.DLG\r\n",
+       // the reader would join it to DlgOutput: the value becomes one long name
+       {"5:15 error config: line ends in LF without CR"}},
+      {"no Controls", Crlf("[English]\nDlgInput=e.dlg\n"), {"1:1 error config: no [Controls] section"}},
+      {"no Languages", Crlf("[Controls]\nIndexes=a.pas\n"),
+       {"1:1 error config: the Controls section has no Languages"}},
+      {"empty Languages", Crlf("[Controls]\nIndexes=a.pas\nLanguages=  \n"),
+       {"3:1 error config: Languages is empty"}},
+      {"language without section", Crlf("[Controls]\nLanguages=English  Russian\n\n[english]\nDlgInput=e.dlg\n"
+                                        "DlgOutput=E.DLG\n"),
+       {"2:20 error config: language Russian has no [Russian] section"}},
+      {"files that do not open", Crlf("[Controls]\nDefines=defines.inc gone.inc\nIndexes = a.pas\tlost.pas\n"
+                                      "Languages=English\n\n[English]\nProcessDLs=yes\nLngInput= nope.lng\n"
+                                      "LngOutput=E.LNG\nDlgInput=nope.dlg\nDlgOutput=E.DLG\n"),
+       {"2:21 error config: defines file gone.inc cannot be opened", "3:17 error config: unit lost.pas cannot be opened",
+        "8:11 error config: language file nope.lng cannot be opened",
+        "10:10 error config: dialog file nope.dlg cannot be opened"}},
+      {"missing outputs and inputs", Crlf("[Controls]\nLanguages=English\n\n[English]\nProcessDLs=YES\nLngInput=\n"),
+       {"6:1 error config: language English has no LngInput", "4:1 error config: language English has no LngOutput",
+        "4:1 error config: language English has no DlgInput", "4:1 error config: language English has no DlgOutput"}},
+      // The reader keeps "cut.pa" of the last name.
+      {"a line too long", Crlf("[Controls]\nIndexes=" + std::string(240, 'a') + " cut.pas\nLanguages=\n"),
+       {"2:256 error config: line is 256 bytes long", "2:250 error config: unit cut.pa cannot be opened",
+        "3:1 error config: Languages is empty"}},
+  };
+  const CanOpen opens = Opens({"defines.inc", "a.pas", "e.dlg", "commands.pas", "strindex.pas", "english.lng",
+                               "english.dlg", "cut.pas", std::string(240, 'a')});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> shown = ShowAll(CheckConfig("T.INI", c.ini, opens));
+    ASSERT_EQ(shown.size(), c.found.size()) << ::testing::PrintToString(shown);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].substr(0, c.found[i].size()), c.found[i]);
+  }
+}
+
+TEST(ConfigTest, ALineThatLooksLikeTheMissingHeaderGetsANoteSayingWhy) {
+  struct Case {
+    std::string ini;
+    int noteLine;
+    const char* why;
+  } cases[] = {
+      {Crlf("[Controls]\nLanguages=English\n[English]\nDlgInput=e.dlg\nDlgOutput=E.DLG\n"), 3, "follow a blank line"},
+      {Crlf("[Controls]\nLanguages=English\n\n[English] \nDlgInput=e.dlg\nDlgOutput=E.DLG\n"), 4,
+       "nothing before or after"},
+      {Crlf("[Controls]\nLanguages=English\n\n[ English ]\nDlgInput=e.dlg\nDlgOutput=E.DLG\n"), 4,
+       "spaces between the brackets"},
+      {Crlf("; settings\n[Controls]\nLanguages=English\n"), 2, "follow a blank line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    std::vector<Finding> found = CheckConfig("T.INI", c.ini, kAllOpen);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(ShowAll(found));
+    ASSERT_EQ(found[0].notes.size(), 1u);
+    EXPECT_EQ(found[0].notes[0].place.line, c.noteLine);
+    EXPECT_NE(found[0].notes[0].message.find(c.why), std::string::npos) << found[0].notes[0].message;
+  }
+}
+
+TEST(ConfigTest, FindsTheSectionsTheConfigurationReaderFinds) {
+  // Layouts where a section is easy to miss; whether the check says it is
+  // missing must agree with the reader itself.
+  const std::string tail = "DlgInput=e.dlg\nDlgOutput=E.DLG\n";
+  const std::string layouts[] = {
+      "[Controls]\nLanguages=English\n\n[English]\n" + tail,
+      "[Controls]\nLanguages=English\n[English]\n" + tail,
+      "[Controls]\nLanguages=English\n   \n[English]\n" + tail,
+      "[Controls]\nLanguages=English\n\t\n[English]\n" + tail,
+      "[Controls]\nLanguages=English\n\n\n\n[ENGLISH]\n" + tail,
+      "[Controls]\nLanguages=English\n\n [English]\n" + tail,
+      "[Controls]\nLanguages=English\n\n[English]\n\n[English]\n" + tail,
+      "\n[Controls]\nLanguages=English\n\n[English]\n" + tail,
+      "[Controls]\n\nLanguages=English\n\n[English]\n" + tail,
+      "[controls]\nlanguages = English\n\n[English]\n" + tail,
+  };
+  for (const std::string& lf : layouts) {
+    for (const std::string& ini : {Crlf(lf), [&] {
+           std::string cr = lf;  // CR alone ends a line too
+           for (char& ch : cr)
+             if (ch == '\n') ch = '\r';
+           return cr;
+         }()}) {
+      SCOPED_TRACE(ini);
+      TMemoryStream stream(0, 0);
+      stream.Write(ini.data(), static_cast<int32_t>(ini.size()));
+      stream.Seek(0);
+      const TIniFile reader(stream);
+      const bool hasControls = reader.FindSection("Controls") != nullptr;
+      const bool hasLanguages = !reader.GetValue("Controls", "Languages").empty();
+      const TIniSection* english = reader.FindSection("English");
+      const bool complete = english && !english->GetValue("DlgInput").empty() && !english->GetValue("DlgOutput").empty();
+
+      std::string said;
+      for (const Finding& f : CheckConfig("T.INI", ini, kAllOpen)) said += f.message + "\n";
+      EXPECT_EQ(said.find("no [Controls] section") == std::string::npos, hasControls) << said;
+      if (!hasControls) continue;
+      EXPECT_EQ(said.find("has no Languages") == std::string::npos, hasLanguages) << said;
+      if (!hasLanguages) continue;
+      EXPECT_EQ(said.find("has no [English] section") == std::string::npos, english != nullptr) << said;
+      if (english) {
+        EXPECT_EQ(said.find("has no Dlg") == std::string::npos, complete) << said;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rescheck
