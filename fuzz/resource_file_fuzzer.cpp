@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     inspect::ReportText(report);
     inspect::ReportJson(report);
     static std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(866);
-    std::vector<inspect::Drawing> drawings = inspect::DrawReport(report, *decoder, nullptr);
-    for (const inspect::Drawing& d : drawings) inspect::DrawingText(d, true);
+    std::vector<drawing::Drawing> drawings = inspect::DrawReport(report, *decoder, nullptr);
+    for (const drawing::Drawing& d : drawings) inspect::DrawingText(d, true);
     inspect::DrawingsHtml({{"fuzz", std::move(drawings)}}, "");
   });
   return 0;

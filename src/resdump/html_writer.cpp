@@ -6,6 +6,9 @@
 
 namespace inspect {
 
+// The drawings' cells and their parts, as the drawing code names them.
+using namespace drawing;
+
 namespace {
 
 // The font stack puts the one that covers box drawing, block shades and

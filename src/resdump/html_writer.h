@@ -10,17 +10,9 @@
 
 namespace inspect {
 
-using drawing::Area;
-using drawing::Cell;
-using drawing::Drawing;
-using drawing::FileDrawings;
-using drawing::Overflow;
-using drawing::Screen;
-using drawing::Utf8;
-
 /// One self-contained page (inline CSS, no script) showing every (key, part)
 /// of the files side by side; note (say, the command that made it) is shown
 /// under the heading.
-std::string DrawingsHtml(const std::vector<FileDrawings>& files, const std::string& note);
+std::string DrawingsHtml(const std::vector<drawing::FileDrawings>& files, const std::string& note);
 
 }  // namespace inspect

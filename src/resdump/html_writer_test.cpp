@@ -11,6 +11,7 @@
 namespace {
 
 using namespace inspect;
+using namespace drawing;
 
 TEST(Utf8Test, EncodesEveryLengthAndReplacesWhatHasNoEncoding) {
   struct Case {

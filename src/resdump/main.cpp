@@ -207,7 +207,7 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
     }
   }
   int code = 0;
-  std::vector<inspect::FileDrawings> files;
+  std::vector<drawing::FileDrawings> files;
   for (const std::string& file : o.files) {
     std::string bytes;
     if (!ReadInput(file, bytes)) {
@@ -227,9 +227,9 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   if (o.render == Render::kHtml) {
     Print(stdout, inspect::DrawingsHtml(files, command));
   } else {
-    for (const inspect::FileDrawings& f : files) {
+    for (const drawing::FileDrawings& f : files) {
       if (o.files.size() > 1) Print(stdout, "== " + f.file + "\n\n");
-      for (const inspect::Drawing& d : f.drawings) Print(stdout, inspect::DrawingText(d, o.render == Render::kAnsi));
+      for (const drawing::Drawing& d : f.drawings) Print(stdout, inspect::DrawingText(d, o.render == Render::kAnsi));
     }
   }
   return code;

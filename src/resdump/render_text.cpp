@@ -2,6 +2,9 @@
 
 namespace inspect {
 
+// The drawings' cells and their parts, as the drawing code names them.
+using namespace drawing;
+
 namespace {
 
 constexpr char32_t kUnderline = U'\u0332';

@@ -9,16 +9,8 @@
 
 namespace inspect {
 
-using drawing::Area;
-using drawing::Cell;
-using drawing::Drawing;
-using drawing::FileDrawings;
-using drawing::Overflow;
-using drawing::Screen;
-using drawing::Utf8;
-
 /// The header "key K NAME: TITLE", the 25 rows, then the current control
 /// and every overflow, each on a line of its own, and an empty line.
-std::string DrawingText(const Drawing& drawing, bool ansi);
+std::string DrawingText(const drawing::Drawing& drawing, bool ansi);
 
 }  // namespace inspect

@@ -11,6 +11,9 @@
 #include "views/window.h"
 
 namespace inspect {
+
+// The drawings' cells and their parts, as the drawing code names them.
+using namespace drawing;
 namespace {
 
 class DrawTest : public ::testing::Test {
