@@ -1,6 +1,7 @@
 #include "rescheck/checker.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -265,9 +266,18 @@ Outcome Check(const Options& options) {
     try {
       session.CompileLanguage(config, ShortString(language), nullptr);
     } catch (const Error& e) {
-      const Place where = session.InDialogs() ? Place{run.dlgFile, std::max(messages.line, 1), 1}
-                                    : Place{run.lngFile, std::max(listener.lastStringLine, 1), 1};
-      run.findings.push_back(CompileError(where, e.Message));
+      const std::string& file = session.InDialogs() ? run.dlgFile : run.lngFile;
+      // A file the configuration check already names as missing needs no second finding.
+      const bool named = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+        return f.check == kConfigCheck && f.message.find(" " + file + " ") != std::string::npos;
+      });
+      if (!named) {
+        int32_t line = session.InDialogs() ? messages.line : listener.lastStringLine;
+        // The dialog compiler's messages name their line; it is further on than the last progress shown.
+        const size_t at = e.Message.rfind(" in line ");
+        if (at != std::string::npos) line = std::atoi(e.Message.c_str() + at + 9);
+        run.findings.push_back(CompileError(Place{file, std::max(line, 1), 1}, e.Message));
+      }
       session.EndLanguage();
     }
     listener.run = nullptr;
