@@ -262,8 +262,8 @@ NAMED = [
     (851, 'dlColorMono', '~C~olor', '~Ц~вет'),
     (852, 'dlColorBlink', 'Bli~n~king', 'Ме~р~цание'),
     (853, 'dlColorMonochrome', '~M~onochrome', '~М~онохром'),
-    (854, 'dlColorSave', '~S~ave', 'Со~х~ранить'),
-    (855, 'dlColorLoad', '~L~oad', '~З~агрузить'),
+    (854, 'dlColorSave', '~S~ave', '~З~апись'),
+    (855, 'dlColorLoad', '~L~oad', '~Ч~тение'),
     (856, 'dlColorDefault', '~D~efault', 'По ~у~молчанию'),
     # Miscellaneous
     (900, 'dlLicense',

@@ -5,7 +5,11 @@ wide as 80 cells of one monospace font (box drawing, shades and Cyrillic
 included), and that the texts the page outlines as too long are the ones the
 text drawing of the same file lists, and no others.
 
-    page_check.py --resdump BIN --source DIR [--screenshot PNG [--screenshot-key K]]
+    page_check.py --resdump BIN --source DIR [--rescomp BIN] [--screenshot PNG [--screenshot-key K]]
+
+With --rescomp, a copy of the example with texts planted too long for their
+controls (an outlined one and a status item left out) is compiled and drawn
+as well, since the example itself has every text fit.
 
 Exit codes: 0 all checks passed, 1 a check failed, 77 no Chromium to run
 (ctest counts it as skipped). Chromium is $RESCOMP_CHROMIUM, else the first
@@ -357,10 +361,41 @@ def screenshot(chromium, page, work, path, key):
     print("page_check: screenshot of key %d in %s" % (key, out))
 
 
+# Changes to the example's dialog files that make texts too long: a button's
+# title (outlined on the page) and a status item that no longer fits (left out).
+PLANTS = [
+    (b"'~O~K',cmOK,bfDefault,ofCenterX", b"'~O~K, all understood',cmOK,bfDefault,ofCenterX"),
+    (b"STATUSITEM '',kbAltX,cmQuit", b"STATUSITEM '~Alt-X~ Leave the file manager',kbAltX,cmQuit"),
+]
+
+
+def planted(rescomp, source, work):
+    """Compiles a copy of the example with PLANTS; returns its two resource files."""
+    folder = os.path.join(work, "planted")
+    shutil.copytree(os.path.join(source, "example"), folder)
+    for name in ("english.dlg", "russian.dlg"):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        for old, new in PLANTS:
+            if old not in data:
+                sys.exit("page_check: %s no longer holds %r to plant an overflow in" % (name, old))
+            data = data.replace(old, new, 1)
+        with open(path, "wb") as f:
+            f.write(data)
+    env = {k: v for k, v in os.environ.items() if k not in ("KV2", "KVDLG", "KVLNG")}
+    run = subprocess.run([os.path.abspath(rescomp)], cwd=folder, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+    if run.returncode != 0:
+        sys.exit("page_check: rescomp failed on the planted example:\n" + run.stdout.decode("cp866", "replace"))
+    return [os.path.join(folder, name) for name in ("ENG.DLG", "RUS.DLG")]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--resdump", required=True, help="the resdump program")
     ap.add_argument("--source", required=True, help="the source folder (with example/ and tests/golden/)")
+    ap.add_argument("--rescomp", help="the rescomp program, to compile the example with planted overflows")
     ap.add_argument("--screenshot", metavar="PNG", help="also save a picture of one key's views")
     ap.add_argument("--screenshot-key", type=int, metavar="K", help="the key to picture (default: the first)")
     args = ap.parse_args()
@@ -373,10 +408,12 @@ def main():
 
     config = ["--config", os.path.join(args.source, "example")]
     files = [os.path.join(args.source, "tests", "golden", name) for name in ("ENG.DLG", "RUS.DLG")]
-    page = resdump(args.resdump, ["--render=html"] + config + files)
-    text_drawings = {f: parse_text(resdump(args.resdump, ["--render=text"] + config + [f]), f) for f in files}
 
     with tempfile.TemporaryDirectory(prefix="page_check-") as work:
+        if args.rescomp:
+            files += planted(args.rescomp, args.source, work)
+        page = resdump(args.resdump, ["--render=html"] + config + files)
+        text_drawings = {f: parse_text(resdump(args.resdump, ["--render=text"] + config + [f]), f) for f in files}
         results = load_page(chromium, page, work)
         problems = []
         stats = check_widths(results, problems)
