@@ -51,12 +51,9 @@ class DialogBlock {
       view->Options |= static_cast<uint16_t>(c_.Value());
     }
   }
-  template <bool kObserved>
   std::unique_ptr<TSItem> ReadItems();
-  [[gnu::cold, gnu::noinline]] std::unique_ptr<TSItem> ReadObservedItems() { return ReadItems<true>(); }
   bool BodyLine();
-  void ReadBody();
-  void ReadObservedBody();
+  void TellLine(const SourcePlace& at, int32_t before);
   // One function a control keyword with arguments, after the keyword.
   void InputLine();
   void HexLine();
@@ -71,22 +68,20 @@ class DialogBlock {
 
   DialogCompiler& c_;
   DialogObserver* const observer_;
-  std::vector<SourcePlace>* itemPlaces_ = nullptr;  // of a cluster's ITEM lines, while observed
+  std::vector<SourcePlace> itemPlaces_;  // of a cluster's ITEM lines, while observed
   std::unique_ptr<TDialog> dialog_;
   TView* last_ = nullptr;
   TScrollBar* lastBar_ = nullptr;
   ShortString header_;  // a cluster's header line while its items are read
 };
 
-// Observed, it notes where each ITEM line is; a copy of its own without.
-template <bool kObserved>
 std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   std::unique_ptr<TSItem> head;
   std::unique_ptr<TSItem>* tail = &head;
   while (c_.NextLine()) {
     c_.Line = TrimRightView(c_.Line);
     if (c_.StartsWith("ITEM ")) {
-      if constexpr (kObserved) itemPlaces_->push_back(c_.Here());
+      if (observer_) itemPlaces_.push_back(c_.Here());
       c_.Pos = 4;
       *tail = NewSItem(c_.Token(), nullptr);
       tail = &(*tail)->Next;
@@ -152,7 +147,7 @@ void DialogBlock::Cluster() {
   // header are read once the list is complete, from a copy of what is left
   // of it (mostly nothing). The readers look only at and past the position.
   header_ = ShortString(c_.Line.substr(std::min(c_.Pos, c_.Line.size())));
-  std::unique_ptr<TSItem> items = observer_ ? ReadObservedItems() : ReadItems<false>();
+  std::unique_ptr<TSItem> items = ReadItems();
   c_.Line = header_.view();
   c_.Pos = 0;
   if (drives) {
@@ -280,32 +275,13 @@ bool DialogBlock::BodyLine() {
   return true;
 }
 
-void DialogBlock::ReadBody() {
-  while (c_.NextLine()) {
-    if (c_.Skippable()) continue;
-    if (!BodyLine()) break;
-  }
-}
-
-// ReadBody, telling the observer of the views each line made (every new
-// view goes in front) and of a cluster's items. Out of line: the loop
-// without an observer is the hot one.
-[[gnu::cold, gnu::noinline]] void DialogBlock::ReadObservedBody() {
-  std::vector<SourcePlace> items;
-  itemPlaces_ = &items;
-  while (c_.NextLine()) {
-    if (c_.Skippable()) continue;
-    const SourcePlace at = c_.Here();
-    const int32_t before = dialog_->Count();
-    items.clear();
-    const bool more = BodyLine();
-    for (int32_t i = dialog_->Count() - before; i >= 1; --i) observer_->OnView(*dialog_->At(i), at.line, at.column);
-    // Only a cluster reads items, and it is the view its line made.
-    for (size_t i = 0; i < items.size(); ++i)
-      observer_->OnClusterItem(*dialog_->First(), static_cast<int32_t>(i), items[i].line, items[i].column);
-    if (!more) break;
-  }
-  itemPlaces_ = nullptr;
+// Tells the observer of the views a line made (every new view goes in
+// front) and of a cluster's items. Out of line: most compiles have none.
+[[gnu::cold, gnu::noinline]] void DialogBlock::TellLine(const SourcePlace& at, int32_t before) {
+  for (int32_t i = dialog_->Count() - before; i >= 1; --i) observer_->OnView(*dialog_->At(i), at.line, at.column);
+  // Only a cluster reads items, and it is the view its line made.
+  for (size_t i = 0; i < itemPlaces_.size(); ++i)
+    observer_->OnClusterItem(*dialog_->First(), static_cast<int32_t>(i), itemPlaces_[i].line, itemPlaces_[i].column);
 }
 
 void DialogBlock::Compile() {
@@ -324,10 +300,19 @@ void DialogBlock::Compile() {
     dialog_ = std::make_unique<TDialog>(bounds, title);
   }
   dialog_->Options |= ofCenterX | ofCenterY;
-  if (observer_) [[unlikely]]
-    ReadObservedBody();
-  else
-    ReadBody();
+  while (c_.NextLine()) {
+    if (c_.Skippable()) continue;
+    SourcePlace at;
+    int32_t before = 0;
+    if (observer_) {
+      at = c_.Here();
+      before = dialog_->Count();
+      itemPlaces_.clear();
+    }
+    const bool more = BodyLine();
+    if (observer_) TellLine(at, before);
+    if (!more) break;
+  }
   dialog_->SelectNext(false);
   c_.StoreResource(key, *dialog_);
 }

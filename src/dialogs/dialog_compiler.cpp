@@ -33,24 +33,6 @@ constexpr std::string_view kConstantGroups[] = {
 
 }  // namespace
 
-// The source as the compiler reads it, keeping the line last read as it came,
-// so that the column of a line can be told after its blanks are gone. Only
-// an observer needs it: without one the source is read directly.
-class KeptLineSource : public platform::TextSource {
- public:
-  explicit KeptLineSource(std::unique_ptr<platform::TextSource> source) : source_(std::move(source)) {}
-  bool NextLine(std::string_view* line) override {
-    if (!source_->NextLine(&last_)) return false;
-    *line = last_;
-    return true;
-  }
-  std::string_view Last() const { return last_; }
-
- private:
-  std::unique_ptr<platform::TextSource> source_;
-  std::string_view last_;
-};
-
 DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input), observer_(input.Observer) {}
 
 DialogCompiler::~DialogCompiler() = default;
@@ -104,21 +86,19 @@ void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
   resources_->Put(&object, key);
   member->Used = true;
-  if (observer_) [[unlikely]]
-    observer_->OnStored(key, object);
+  if (observer_) observer_->OnStored(key, object);
 }
 
 SourcePlace DialogCompiler::Here() const {
-  const std::string_view raw = kept_ ? kept_->Last() : std::string_view();
   // The line is a view of the line read, past its blanks, unless the
   // directive filter made it anew.
   const auto at = reinterpret_cast<uintptr_t>(Line.data());
-  const auto start = reinterpret_cast<uintptr_t>(raw.data());
-  const size_t blanks = at >= start && at <= start + raw.size() ? at - start : LeadingBlanks(raw.data(), raw.size());
+  const auto start = reinterpret_cast<uintptr_t>(raw_.data());
+  const size_t blanks = at >= start && at <= start + raw_.size() ? at - start : LeadingBlanks(raw_.data(), raw_.size());
   return {LineNumber, static_cast<int32_t>(blanks) + 1};
 }
 
-void DialogCompiler::TellBlockSlow(DialogBlockKind kind, uint8_t key) {
+[[gnu::cold]] void DialogCompiler::TellBlockSlow(DialogBlockKind kind, uint8_t key) {
   const SourcePlace here = Here();
   observer_->OnBlock(kind, key, here.line, here.column);
 }
@@ -144,11 +124,6 @@ void DialogCompiler::Prepare() {
   in_.Out.WriteLine("Reading " + in_.DlgInput.str());
   source_ = in_.Files.Open(in_.DlgInput.str());
   if (!source_) Fatal("Could not open input file");
-  if (observer_) {
-    auto kept = std::make_unique<KeptLineSource>(std::move(source_));
-    kept_ = kept.get();
-    source_ = std::move(kept);
-  }
   LineNumber = 0;
   RefuseOutputOverInput(in_.Inputs, in_.DlgOutput);
   if (in_.Outputs) {
@@ -200,8 +175,8 @@ void DialogCompiler::Run() {
 }
 
 void DialogCompiler::Finish() {
-  kept_ = nullptr;
   source_.reset();
+  raw_ = {};
   {
     std::unique_ptr<TSaverDialog> saver = std::make_unique<TSaverDialog>(in_.Strings);
     StoreResource(kSaverDialogKey, *saver);

@@ -19,7 +19,6 @@ class TIdent;
 class TIdentGroup;
 class TObject;
 class TResourceFile;
-class KeptLineSource;
 
 // Keys fixed by the compiler rather than named in the source.
 constexpr uint8_t kColorDialogKey = 28;
@@ -64,9 +63,8 @@ class DialogCompiler {
   /// Reads the next physical line: filtered, counted, leading blanks removed.
   /// False at the end of the source.
   bool NextLine() {
-    std::string_view raw;
-    if (!source_ || !source_->NextLine(&raw)) return false;
-    TakeLine(raw);
+    if (!source_ || !source_->NextLine(&raw_)) return false;
+    TakeLine(raw_);
     return true;
   }
   /// The first character of the line upper-cased; 0 for an empty line.
@@ -122,12 +120,11 @@ class DialogCompiler {
 
   /// The observer, or null.
   DialogObserver* Observer() const { return observer_; }
-  /// Where the current line is; only while there is an observer.
+  /// Where the current line is.
   SourcePlace Here() const;
   /// Tells the observer of a block whose header is the current line.
   void TellBlock(DialogBlockKind kind, uint8_t key) {
-    if (observer_) [[unlikely]]
-      TellBlockSlow(kind, key);
+    if (observer_) TellBlockSlow(kind, key);
   }
 
   /// The current line: a view of the source's line, or of a copy a block
@@ -184,12 +181,12 @@ class DialogCompiler {
 
   const DialogCompileInput& in_;
   DialogObserver* const observer_;
-  KeptLineSource* kept_ = nullptr;  // the source, while an observer needs its lines as read
   const std::array<unsigned char, 256>& upper_ = UpCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;
   TIdent* byKey_[128] = {};  // the first TDlgIdx member of each key
   ConstantTable constants_;
   ShortString filtered_;  // the line when the directive filter had to make it
   std::unique_ptr<platform::TextSource> source_;
+  std::string_view raw_;  // the line last read, as it came: Here finds its column there
   std::unique_ptr<TResourceFile> resources_;
 };

@@ -102,14 +102,12 @@ void ScanValue(std::string_view s, bool& quoted, ShortString& value) {
   }
 }
 
-// The value of a definition line given as a view; continuation lines are read
-// from source (and counted in lineNumber), so the line must not be used
-// after this returns. The first skip bytes of the trimmed line hold no mark:
-// the scan starts after them. In line, as SingleQuotedRun: the observed copy
-// of the definitions loop must not cost the hot one its inlining.
-[[gnu::always_inline]] inline ShortString ParseValue(std::string_view line, size_t skip, platform::TextSource& source,
-                                                     TDefineList& defines, int32_t* lineNumber = nullptr) {
-  ShortString value;
+// The value of a definition line given as a view, into value (empty on
+// entry); continuation lines are read from source, so the line must not be
+// used after this returns. The first skip bytes of the trimmed line hold no
+// mark: the scan starts after them.
+void ParseValue(std::string_view line, size_t skip, platform::TextSource& source, TDefineList& defines,
+                ShortString& value) {
   bool quoted = false;
   std::string_view s = TrimLeftView(line);
   while (!s.empty()) {
@@ -119,7 +117,6 @@ void ScanValue(std::string_view s, bool& quoted, ShortString& value) {
     s = {};
     std::string_view next;
     while (source.NextLine(&next)) {
-      if (lineNumber) ++*lineNumber;
       std::string_view raw = LineView(next);
       if (raw.empty()) break;  // an empty line ends the value
       if (!TakeLine(raw, defines, s)) continue;  // a directive or a line left out by one
@@ -127,14 +124,13 @@ void ScanValue(std::string_view s, bool& quoted, ShortString& value) {
     }
   }
   if (!value.empty() && value[0] == 26) value = TrimLeft(value.Substr(1));
-  return value;
 }
 
 // The value of the commonest definition, one quoted run with no doubled quote
 // and no mark after it, taken straight from the line: the value rules give
 // exactly the run's text. False for any other line (a continuation, a run
 // starting with character 26), which the rules must read in full.
-[[gnu::always_inline]] inline bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text) {
+bool SingleQuotedRun(std::string_view line, size_t start, std::string_view& text) {
   const size_t len = line.size();
   if (len == 0 || line[len - 1] == '+') return false;
   size_t i = start;
@@ -266,7 +262,8 @@ class DefinitionReader {
 
 // The 1-based column of a definition's value in the source line raw, of
 // which line is the trimmed part: past the first word and the blanks after it.
-int32_t ValueColumn(std::string_view raw, std::string_view line) {
+// Out of line, as TellString: most compiles have no observer.
+[[gnu::cold, gnu::noinline]] int32_t ValueColumn(std::string_view raw, std::string_view line) {
   size_t i = 0;
   while (i < line.size() && ClassOf(line[i]) == kBlank) ++i;
   while (i < line.size() && ClassOf(line[i]) != kBlank) ++i;
@@ -274,41 +271,28 @@ int32_t ValueColumn(std::string_view raw, std::string_view line) {
   return static_cast<int32_t>(line.data() - raw.data()) + static_cast<int32_t>(i) + 1;
 }
 
-// The definitions loop of CompileSource, counting the lines and telling
-// where each string came from. A copy of its own, out of line: the loop
-// without an observer is the hot one.
-[[gnu::cold, gnu::noinline]] void ReadObservedDefinitions(const StringCompileInput& in, platform::TextSource& source,
-                                                          DefinitionReader& definitions, TStrListMaker& maker) {
-  int32_t lineNumber = 0;
-  std::string_view raw;
-  while (source.NextLine(&raw)) {
-    ++lineNumber;
-    std::string_view line;
-    if (!TakeLine(LineView(raw), in.Defines, line)) continue;
-    Definition d;
-    if (!definitions.Read(line, d)) continue;
-    TIdent* member = d.member;
-    if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
-    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
-    const uint16_t key = static_cast<uint16_t>(member->Value);
-    // Continuation lines move the count and the view: both are taken first.
-    const int32_t first = lineNumber;
-    const int32_t column = ValueColumn(raw, line);
-    std::string_view run;
-    ShortString value;
-    bool stored;
-    if (SingleQuotedRun(line, d.valueStart, run)) {
-      stored = maker.PutText(key, run);
-    } else {
-      value = ParseValue(line, d.valueStart, source, in.Defines, &lineNumber);
-      run = value.view();
-      stored = maker.Put(key, value);
-    }
-    if (!stored) Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
-    in.Observer->OnString(key, first, column, run.substr(0, ShortString::kMaxLength));
-    member->Used = true;
-  }
+[[gnu::cold, gnu::noinline]] void TellString(StringObserver& observer, uint16_t key, int32_t line, int32_t column,
+                                             std::string_view text) {
+  observer.OnString(key, line, column, text.substr(0, ShortString::kMaxLength));
 }
+
+// Passes a source's lines on and counts them, for an observer: a compile
+// without one reads its source directly and counts nothing.
+class CountedSource : public platform::TextSource {
+ public:
+  explicit CountedSource(std::unique_ptr<platform::TextSource> source) : source_(std::move(source)) {}
+  bool NextLine(std::string_view* line) override {
+    if (!source_->NextLine(line)) return false;
+    ++lines_;
+    return true;
+  }
+  /// The number of the line read last, from 1.
+  int32_t Line() const { return lines_; }
+
+ private:
+  std::unique_ptr<platform::TextSource> source_;
+  int32_t lines_ = 0;
+};
 
 std::unique_ptr<TStream> CreateList(const StringCompileInput& in) {
   // A file replaces the old one only once it is complete: a failed run
@@ -325,31 +309,41 @@ void CompileSource(const StringCompileInput& in) {
   if (!source) Fatal("Cannot open file " + in.LngInput);
   in.Out.WriteLine("Reading " + in.LngInput.str());
 
+  CountedSource* counted = nullptr;
+  if (in.Observer) {
+    auto wrapped = std::make_unique<CountedSource>(std::move(source));
+    counted = wrapped.get();
+    source = std::move(wrapped);
+  }
+
   DefinitionReader definitions(group);
-  if (in.Observer) [[unlikely]] {
-    ReadObservedDefinitions(in, *source, definitions, maker);
-  } else {
-    // ReadObservedDefinitions is this loop with the counting and the calls:
-    // a change here goes there too.
-    std::string_view raw;
-    while (source->NextLine(&raw)) {
-      // The line stays in the source's buffer: a view, until the value is read.
-      std::string_view line;
-      if (!TakeLine(LineView(raw), in.Defines, line)) continue;
-      Definition d;
-      if (!definitions.Read(line, d)) continue;
-      TIdent* member = d.member;
-      if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
-      if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
-      std::string_view run;
-      bool stored =
-          SingleQuotedRun(line, d.valueStart, run)
-              ? maker.PutText(static_cast<uint16_t>(member->Value), run)
-              : maker.Put(static_cast<uint16_t>(member->Value), ParseValue(line, d.valueStart, *source, in.Defines));
-      if (!stored)
-        Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
-      member->Used = true;
+  std::string_view raw;
+  while (source->NextLine(&raw)) {
+    // The line stays in the source's buffer: a view, until the value is read.
+    std::string_view line;
+    if (!TakeLine(LineView(raw), in.Defines, line)) continue;
+    Definition d;
+    if (!definitions.Read(line, d)) continue;
+    TIdent* member = d.member;
+    if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
+    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
+    const uint16_t key = static_cast<uint16_t>(member->Value);
+    // Continuation lines move the count and the view: the place is taken first.
+    const int32_t first = counted ? counted->Line() : 0;
+    const int32_t column = counted ? ValueColumn(raw, line) : 0;
+    std::string_view run;
+    ShortString value;
+    bool stored;
+    if (SingleQuotedRun(line, d.valueStart, run)) {
+      stored = maker.PutText(key, run);
+    } else {
+      ParseValue(line, d.valueStart, *source, in.Defines, value);
+      run = value.view();
+      stored = maker.Put(key, value);
     }
+    if (!stored) Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
+    if (counted) TellString(*in.Observer, key, first, column, run);
+    member->Used = true;
   }
   source.reset();
 
