@@ -23,9 +23,16 @@ void CopyExample(const ScratchDir& dir) {
       std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
 }
 
-size_t RegularFiles(const std::string& folder) {
+// The run's four outputs; the README's set-up command leaves them in example/.
+const char* const kOutputs[] = {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"};
+
+/// The regular files of the folder other than the outputs.
+size_t SourceFiles(const std::string& folder) {
   size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    n += e.is_regular_file() && std::find(std::begin(kOutputs), std::end(kOutputs), name) == std::end(kOutputs);
+  }
   return n;
 }
 
@@ -83,7 +90,8 @@ TEST_F(ExampleE2E, CompilesForEveryLanguageAndReadsBack) {
     EXPECT_NE(r.out.find("\rWriting ENG.DLG\n"), std::string::npos);
     EXPECT_NE(r.out.find("\rWriting RUS.DLG\n"), std::string::npos);
     // The folder holds the sources and the four outputs, nothing else.
-    EXPECT_EQ(RegularFiles(dir.path()), RegularFiles(RESCOMP_SOURCE_DIR "/example") + 4);
+    EXPECT_EQ(SourceFiles(dir.path()), SourceFiles(RESCOMP_SOURCE_DIR "/example"));
+    for (const char* name : kOutputs) EXPECT_TRUE(dir.Exists(name)) << name;
     for (const char* name : {"ENG.DLG", "RUS.DLG"}) {
       SCOPED_TRACE(name);
       ExpectResourceRoundTrip(dir.Read(name));
