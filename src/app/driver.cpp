@@ -1,8 +1,11 @@
 #include "app/driver.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/depfile.h"
 #include "app/exit_codes.h"
 #include "app/startup.h"
 #include "base/error.h"
@@ -87,13 +90,34 @@ void RunPhases(MessageSink& out) {
   TIniFile config(configName, status);
   if (status != stOk) Fatal("File " + configName + " not found.");
 
-  CompileSession session(SymbolArguments(), out, platform::DiskFiles());
+  // Asked for, the run notes what it reads and writes for the build tool;
+  // otherwise the sources are opened directly.
+  std::optional<std::string> depfile = platform::GetEnv("RESCOMP_DEPFILE");
+  if (depfile && depfile->empty()) depfile.reset();
+  std::unique_ptr<Dependencies> deps;
+  std::unique_ptr<RecordingOpener> recording;
+  if (depfile) {
+    deps = std::make_unique<Dependencies>(platform::CurrentFolder());
+    deps->AddPrerequisite(configName.str());
+    recording = std::make_unique<RecordingOpener>(platform::DiskFiles(), *deps);
+  }
+
+  CompileSession session(SymbolArguments(), out, recording ? *recording : platform::DiskFiles());
   session.Strings().SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
+  if (deps) session.Strings().SetFallbackReadObserver([&deps](const std::string& name) { deps->AddPrerequisite(name); });
   session.ReadIndexes(config);
   const platform::InputFiles inputs = RunInputs(configName, config);
+  if (depfile) RefuseOutputOverInput(&inputs, ShortString(*depfile));
   ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
     session.CompileLanguage(config, language, &inputs);
+    if (!deps) return;
+    const LanguageFiles files = session.FilesOf(config, language);
+    if (files.CompilesStrings) deps->AddTarget(files.LngOutput.str());
+    deps->AddTarget(files.DlgOutput.str());
   });
+  // Written last, as the outputs are: a failed run leaves the old one.
+  if (depfile && !WriteDependencyFile(*depfile, deps->Text()))
+    Fatal("Cannot write dependency file " + ShortString(*depfile));
 }
 
 }  // namespace

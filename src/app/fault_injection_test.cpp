@@ -65,14 +65,16 @@ struct Outcome {
 };
 
 // Runs the compiler in a child process in dir, failing operation failAt.
-Outcome RunWithFailure(const std::string& dir, long failAt, int error) {
+// With depfile set, the run also writes that dependency file.
+Outcome RunWithFailure(const std::string& dir, long failAt, int error, const char* depfile = nullptr) {
   ScratchDir side;  // the log and the report, away from the run's folder
   const std::string log = side.File("log"), report = side.File("report");
   pid_t pid = fork();
   if (pid == 0) {
     std::freopen(log.c_str(), "w", stdout);
     if (chdir(dir.c_str()) != 0) _exit(99);
-    for (const char* name : {"KV2", "KVDLG", "KVLNG"}) unsetenv(name);
+    for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) unsetenv(name);
+    if (depfile) setenv("RESCOMP_DEPFILE", depfile, 1);
     char program[] = "rescomp";
     char* argv[] = {program, nullptr};
     platform::SetArguments(1, argv);
@@ -190,6 +192,33 @@ TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouche
       EXPECT_EQ(FileNames(dir.path()), before);
     }
   }
+}
+
+TEST_F(FaultInjection, AFailureOnTheDependencyFileKeepsThePreviousOne) {
+  ScratchDir clean;
+  Prepare(clean);
+  Outcome all = RunWithFailure(clean.path(), 0, 0, "deps.d");
+  ASSERT_EQ(all.exitCode, 0) << all.log;
+  EXPECT_NE(clean.Read("deps.d").find("/ENG.LNG "), std::string::npos);
+  long tried = 0;
+  for (long n = 1; n <= all.seen; ++n) {
+    SCOPED_TRACE("operation " + std::to_string(n));
+    ScratchDir dir;
+    Prepare(dir);
+    dir.Write("deps.d", "old: rule\n");
+    const std::set<std::string> before = FileNames(dir.path());
+    Outcome o = RunWithFailure(dir.path(), n, ENOSPC, "deps.d");
+    // The outputs' own failures are the test above.
+    if (o.failedPath.rfind("deps.d", 0) != 0) continue;
+    ++tried;
+    EXPECT_EQ(o.exitCode, 1) << o.log;
+    EXPECT_EQ(LastLine(o.log), "\rCannot write dependency file deps.d");
+    EXPECT_EQ(dir.Read("deps.d"), "old: rule\n");
+    for (const std::string& out : kOutputs) EXPECT_TRUE(dir.Read(out) == fresh[out]) << out;
+    EXPECT_EQ(FileNames(dir.path()), before);
+  }
+  // Creating, writing, closing and putting it in place.
+  EXPECT_GE(tried, 4);
 }
 
 }  // namespace

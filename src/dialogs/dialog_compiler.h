@@ -2,6 +2,8 @@
 // COLORDIALOG and EDITOR COMMANDS blocks into a resource file of stored views.
 #pragma once
 
+#include <cstdint>
+
 #include "base/short_string.h"
 
 class DialogObserver;
@@ -14,6 +16,13 @@ namespace platform {
 class InputFiles;
 class TextFileOpener;
 }  // namespace platform
+
+// Keys fixed by the compiler rather than named in the source.
+constexpr uint8_t kColorDialogKey = 28;
+constexpr uint8_t kStatusLineKey = 43;
+constexpr uint8_t kDriveDialogKey = 45;
+constexpr uint8_t kSaverDialogKey = 48;
+constexpr uint8_t kEditorCommandsKey = 57;
 
 struct DialogCompileInput {
   TIdentTable& Idents;

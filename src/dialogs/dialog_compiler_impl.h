@@ -20,13 +20,6 @@ class TIdentGroup;
 class TObject;
 class TResourceFile;
 
-// Keys fixed by the compiler rather than named in the source.
-constexpr uint8_t kColorDialogKey = 28;
-constexpr uint8_t kStatusLineKey = 43;
-constexpr uint8_t kDriveDialogKey = 45;
-constexpr uint8_t kSaverDialogKey = 48;
-constexpr uint8_t kEditorCommandsKey = 57;
-
 // Appends records to a singly linked list in source order.
 template <class T>
 struct ListBuilder {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -32,6 +34,11 @@ std::optional<std::string> GetEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   if (!v) return std::nullopt;
   return std::string(v);
+}
+
+std::string CurrentFolder() {
+  std::error_code ignored;
+  return std::filesystem::current_path(ignored).string();
 }
 
 bool PathExists(const std::string& path) {

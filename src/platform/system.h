@@ -23,6 +23,9 @@ std::string ProgramPath();
 /// Value of an environment variable, or nothing when it is not set.
 std::optional<std::string> GetEnv(const std::string& name);
 
+/// The working folder as an absolute path; empty when it cannot be found.
+std::string CurrentFolder();
+
 /// True when a file or directory of this name exists.
 bool PathExists(const std::string& path);
 

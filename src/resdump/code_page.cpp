@@ -43,19 +43,17 @@ std::string CodePageText::Show(std::string_view bytes) {
   return out;
 }
 
-namespace {
-void ShowIn(Value& v, CodePageText& form) {
+void ShowValue(Value& v, CodePageText& form) {
   if (v.kind == Value::Kind::Text) {
     v.text = form.Show(v.text);
     v.kind = Value::Kind::ShownText;
   }
-  for (Value& item : v.items) ShowIn(item, form);
-  for (Member& m : v.members) ShowIn(m.value, form);
+  for (Value& item : v.items) ShowValue(item, form);
+  for (Member& m : v.members) ShowValue(m.value, form);
 }
-}  // namespace
 
 void ShowTexts(Report& report, CodePageText& form) {
-  for (KeyEntry& e : report.keys) ShowIn(e.object, form);
+  for (KeyEntry& e : report.keys) ShowValue(e.object, form);
   for (StringEntry& s : report.strings) {
     s.text = form.Show(s.text);
     s.shown = true;

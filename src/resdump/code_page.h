@@ -27,6 +27,9 @@ class CodePageText {
   std::unique_ptr<GlyphDecoder> decoder_;
 };
 
+/// Decodes every text of the value and the values in it.
+void ShowValue(Value& value, CodePageText& form);
+
 /// Decodes every text of the report, the objects' and the strings'.
 void ShowTexts(Report& report, CodePageText& form);
 

@@ -10,6 +10,8 @@
 #include "base/error.h"
 #include "platform/file.h"
 #include "resdump/code_page.h"
+#include "resdump/decompile.h"
+#include "resdump/diff.h"
 #include "resdump/draw_report.h"
 #include "resdump/html_writer.h"
 #include "resdump/inspect.h"
@@ -33,7 +35,12 @@ constexpr const char* kUsage =
     "  --define SYMBOL a conditional symbol for the units, as for rescomp (repeatable)\n"
     "  --render[=FORM] draw every dialog, menu and status line on an 80 x 25 screen:\n"
     "                  text (the default), ansi (in colour) or html (one page for all FILEs)\n"
-    "  --key K         draw the view of that key only (a number, or with --config a name)\n";
+    "  --key K         draw the view of that key only (a number, or with --config a name)\n"
+    "       resdump --source [--config DIR ...] [--units DIR] FILE\n"
+    "  --source        write the language or dialog file that compiles back to FILE's bytes\n"
+    "  --units DIR     write what the Pascal units must hold as units in DIR, not as comments\n"
+    "       resdump diff [--json] [--config DIR ...] A B\n"
+    "  diff            compare two files of one kind: key (name): path.to.field: old -> new\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;
@@ -43,9 +50,13 @@ enum class Render { kNone, kText, kAnsi, kHtml };
 struct Options {
   bool json = false;
   bool help = false;
+  bool version = false;
   bool raw = false;
   int codePage = kDefaultCodePage;
   Render render = Render::kNone;
+  bool source = false;
+  bool diff = false;
+  std::string units;
   std::string key;
   std::string config;
   bool haveConfig = false;
@@ -108,17 +119,37 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
     } else if (is(a, "--define")) {
       if (!value(a, "--define", v) || v.empty()) return std::nullopt;
       o.symbols.push_back(v);
+    } else if (a == "--source") {
+      o.source = true;
+    } else if (is(a, "--units")) {
+      if (!value(a, "--units", o.units) || o.units.empty()) return std::nullopt;
+    } else if (a == "diff" && i == 0) {
+      o.diff = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return std::nullopt;
     } else {
       o.files.push_back(a);
     }
   }
-  if (o.help) return o;
+  if (o.help || o.version) return o;
   if (o.files.empty()) return std::nullopt;
   const bool drawing = o.render != Render::kNone;
+  // The other forms go alone: one file to write back, two to compare.
+  if (o.source && (drawing || o.diff || o.json || o.raw || o.files.size() != 1 || !o.key.empty())) return std::nullopt;
+  if (!o.units.empty() && !o.source) return std::nullopt;
+  if (o.diff) {
+    if (drawing || o.raw || o.files.size() != 2 || !o.key.empty()) return std::nullopt;
+    if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
+    return o;
+  }
+  if (o.source) {
+    if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
+    return o;
+  }
   // A listing is of one file; drawings are never raw bytes or JSON.
   if (!drawing && (o.files.size() > 1 || !o.key.empty())) return std::nullopt;
   if (drawing && (o.json || o.raw)) return std::nullopt;
@@ -235,6 +266,58 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   return code;
 }
 
+int Source(const Options& o, const inspect::NameBook* names) {
+  std::string bytes;
+  if (!ReadInput(o.files[0], bytes)) return 1;
+  const inspect::Report report = inspect::Inspect(bytes);
+  if (!report.ok() || report.kind == inspect::FileKind::Unknown) {
+    PrintProblems(o.files[0], report);
+    return 1;
+  }
+  const inspect::Decompiled d = report.kind == inspect::FileKind::StringList
+                                    ? inspect::DecompileStringList(bytes, names)
+                                    : inspect::DecompileResourceFile(bytes, names);
+  if (d.refusal) {
+    Print(stderr, "resdump: " + o.files[0] + ": no source gives this file: " + d.refusal->Text() + "\n");
+    return 1;
+  }
+  if (o.units.empty()) {
+    Print(stdout, inspect::UnitNeedsComment(d.units) + d.source);
+    return 0;
+  }
+  for (const auto& [name, text] : inspect::UnitNeedsUnits(d.units)) {
+    const std::string path = o.units + "/" + name;
+    platform::File file;
+    int32_t done = 0;
+    // A unit is replaced whole or not at all, as the compiler's outputs are.
+    const bool written = file.CreateReplacement(path) == 0 &&
+                         file.Write(text.data(), static_cast<int32_t>(text.size()), &done) == 0 &&
+                         done == static_cast<int32_t>(text.size()) && file.Commit() == 0;
+    if (!written) {
+      Print(stderr, "resdump: cannot write " + path + "\n");
+      return 1;
+    }
+  }
+  Print(stdout, d.source);
+  return 0;
+}
+
+int Diff(const Options& o, const inspect::NameBook* names) {
+  std::string a, b;
+  if (!ReadInput(o.files[0], a) || !ReadInput(o.files[1], b)) return 2;
+  const inspect::DiffResult r = inspect::DiffFiles(a, b, names);
+  if (!r.error.empty()) {
+    Print(stderr, "resdump: " + r.error + "\n");
+    return 2;
+  }
+  if (o.json) {
+    Print(stdout, inspect::ChangesJson(r.changes));
+  } else {
+    for (const inspect::Change& c : r.changes) Print(stdout, c.Text() + "\n");
+  }
+  return r.changes.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +325,10 @@ int main(int argc, char** argv) {
   if (!options) {
     Print(stderr, kUsage);
     return 2;
+  }
+  if (options->version) {
+    Print(stdout, "resdump 1.0\n");
+    return 0;
   }
   if (options->help) {
     Print(stdout, kUsage);
@@ -258,6 +345,8 @@ int main(int argc, char** argv) {
     }
   }
   const inspect::NameBook* book = names ? &*names : nullptr;
+  if (options->source) return Source(*options, book);
+  if (options->diff) return Diff(*options, book);
   if (options->render == Render::kNone) return List(*options, book);
   std::string command = "resdump";
   for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];

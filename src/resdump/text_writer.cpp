@@ -18,7 +18,9 @@ std::string Hex(int64_t n, int digits) {
 // warning misreads the insertion that "literal" + temporary makes.
 std::string Joined(const char* head, const std::string& tail) { return std::string(head).append(tail); }
 
-std::string Scalar(const Value& v) {
+}  // namespace
+
+std::string ScalarText(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Null: return "none";
     case Value::Kind::Bool: return v.number ? "true" : "false";
@@ -40,7 +42,7 @@ std::string Scalar(const Value& v) {
 
 /// Small records of numbers and names (points, rectangles, links) and lists
 /// of numbers fit on their member's line.
-bool Inline(const Value& v) {
+bool FitsOnOneLine(const Value& v) {
   if (v.kind == Value::Kind::List) {
     for (const Value& i : v.items)
       if (i.kind != Value::Kind::Int) return false;
@@ -50,22 +52,24 @@ bool Inline(const Value& v) {
   for (const Member& m : v.members) {
     bool simple = m.value.kind == Value::Kind::Int || m.value.kind == Value::Kind::Name ||
                   m.value.kind == Value::Kind::Null || m.value.kind == Value::Kind::Bool;
-    if (!simple && !(m.value.kind == Value::Kind::Record && Inline(m.value))) return false;
+    if (!simple && !(m.value.kind == Value::Kind::Record && FitsOnOneLine(m.value))) return false;
   }
   return true;
 }
 
-std::string InlineForm(const Value& v) {
-  if (v.IsScalar()) return Scalar(v);
+std::string OneLineText(const Value& v) {
+  if (v.IsScalar()) return ScalarText(v);
   bool list = v.kind == Value::Kind::List;
   std::string s = list ? "[" : "(";
   size_t n = list ? v.items.size() : v.members.size();
   for (size_t i = 0; i < n; ++i) {
     if (i) s += ", ";
-    s += InlineForm(list ? v.items[i] : v.members[i].value);
+    s += OneLineText(list ? v.items[i] : v.members[i].value);
   }
   return s + (list ? "]" : ")");
 }
+
+namespace {
 
 std::string Header(const Value& object) {
   return object.typeName + " (id " + to_string(object.typeId) + ")";
@@ -85,8 +89,8 @@ void WriteValue(std::string& out, int indent, const std::string& label, const Va
   const std::string pad(static_cast<size_t>(indent), ' ');
   const bool item = label.front() == '[';
   const std::string lead = pad + label + (item ? "" : ":");
-  if (v.IsScalar() || Inline(v)) {
-    out += lead + " " + InlineForm(v) + "\n";
+  if (v.IsScalar() || FitsOnOneLine(v)) {
+    out += lead + " " + OneLineText(v) + "\n";
   } else if (v.kind == Value::Kind::List) {
     out += lead + (v.items.empty() ? std::string(" []") : Joined(" ", Count(v.items.size()))) + "\n";
     WriteItems(out, indent + 2, v);

@@ -9,6 +9,16 @@
 
 namespace inspect {
 
+/// A scalar as the listing shows it: a number with its name, a quoted text, flags by name.
+std::string ScalarText(const Value& v);
+
+/// Whether the value is small enough to stand on its member's line: points,
+/// rectangles, links, lists of numbers.
+bool FitsOnOneLine(const Value& v);
+
+/// The value on one line, as the listing writes what FitsOnOneLine.
+std::string OneLineText(const Value& v);
+
 /// The members of a record as lines, each indented by indent spaces.
 std::string MembersText(const Value& record, int indent);
 

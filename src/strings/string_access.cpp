@@ -45,10 +45,14 @@ void LanguageStrings::LoadFallbackList() {
   ShortString kvlng(platform::GetEnv("KVLNG").value_or(""));
   ShortString name = LanguageExists(kvlng, dir) ? kvlng : ShortString("English");
   ShortString fileName = name + ".LNG";
-  auto file = std::make_unique<TBufStream>(ShortString(dir) + fileName, smOpenDenyWrite, 1024);
-  if (file->Status != stOk)
-    file = std::make_unique<TBufStream>(ShortString(ProgramFolder()) + fileName, smOpenDenyWrite, 1024);
+  ShortString path = ShortString(dir) + fileName;
+  auto file = std::make_unique<TBufStream>(path, smOpenDenyWrite, 1024);
+  if (file->Status != stOk) {
+    path = ShortString(ProgramFolder()) + fileName;
+    file = std::make_unique<TBufStream>(path, smOpenDenyWrite, 1024);
+  }
   if (file->Status != stOk) FailNoStringList("Could not open resource file (" + fileName + ")");
+  if (fallbackRead_) fallbackRead_(path.str());
 
   int32_t size = file->GetSize();
   auto data = std::make_unique<TMemoryStream>(size, 0);

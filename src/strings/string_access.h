@@ -34,6 +34,11 @@ class LanguageStrings {
 
   StreamRegistry& Types() { return types_; }
   void SetFallbackFolders(FallbackFolders folders) { fallback_ = std::move(folders); }
+  /// Told the name of the file the fallback loading opened a string list
+  /// from, for a caller that lists what a run read.
+  void SetFallbackReadObserver(std::function<void(const std::string& name)> observer) {
+    fallbackRead_ = std::move(observer);
+  }
 
   /// Takes the string-list stream; a list reading from the old stream is released.
   void SetStream(std::unique_ptr<TStream> stream);
@@ -84,4 +89,5 @@ class LanguageStrings {
   std::optional<std::deque<CacheEntry>> cache_;  // most recent first
   std::unique_ptr<TStream> stream_;
   FallbackFolders fallback_;
+  std::function<void(const std::string&)> fallbackRead_;
 };

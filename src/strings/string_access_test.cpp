@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "streams/stream_registry.h"
@@ -188,6 +189,24 @@ TEST_F(StringAccessTest, FallbackUsesTheHomeFolderWithoutKVDLGAndTheProgramFolde
   strings_.Release();
   std::filesystem::remove(home.File("English.LNG"));
   EXPECT_EQ(strings_.Get(1).str(), "program " + Text(1));
+}
+
+TEST_F(StringAccessTest, FallbackTellsTheFileItOpenedAndNothingWhenNoneOpens) {
+  ScratchDir home, program;
+  std::vector<std::string> read;
+  strings_.SetFallbackFolders({[&] { return home.path() + "/"; }, [&] { return program.path() + "/"; }});
+  strings_.SetFallbackReadObserver([&](const std::string& name) { read.push_back(name); });
+  program.Write("English.LNG", CompiledList(0, 2, "program "));
+  strings_.Get(1);
+  strings_.Release();
+  home.Write("English.LNG", CompiledList(0, 2, "home "));
+  strings_.Get(1);
+  strings_.Get(0);  // the list is loaded: no second read
+  strings_.Release();
+  std::filesystem::remove(home.File("English.LNG"));
+  std::filesystem::remove(program.File("English.LNG"));
+  EXPECT_THROW(strings_.Get(1), Error);
+  EXPECT_EQ(read, (std::vector<std::string>{program.File("English.LNG"), home.File("English.LNG")}));
 }
 
 TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {

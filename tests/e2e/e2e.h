@@ -16,6 +16,7 @@ inline testing_support::RunResult Rescomp(const testing_support::ScratchDir& dir
   full_env.try_emplace("KV2", std::nullopt);
   full_env.try_emplace("KVDLG", std::nullopt);
   full_env.try_emplace("KVLNG", std::nullopt);
+  full_env.try_emplace("RESCOMP_DEPFILE", std::nullopt);
   return testing_support::RunProgram(RESCOMP_BIN, args, dir.path(), full_env);
 }
 

@@ -1,0 +1,52 @@
+#include "app/depfile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/file.h"
+
+std::string EscapedForMake(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c == ' ' || c == '#') out += '\\';
+    else if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
+}
+
+void Dependencies::AddOnce(std::vector<std::string>& names, const std::string& name) {
+  // Paths are only put together here: the folder was asked for once.
+  std::string path = (std::filesystem::path(folder_) / name).lexically_normal().string();
+  if (std::find(names.begin(), names.end(), path) == names.end()) names.push_back(std::move(path));
+}
+
+std::string Dependencies::Text() const {
+  if (targets_.empty()) return {};
+  std::string text;
+  for (const std::string& target : targets_) {
+    if (!text.empty()) text += ' ';
+    text += EscapedForMake(target);
+  }
+  text += ':';
+  for (const std::string& prerequisite : prerequisites_) text += " \\\n  " + EscapedForMake(prerequisite);
+  text += '\n';
+  return text;
+}
+
+std::unique_ptr<platform::TextSource> RecordingOpener::Open(const std::string& name) {
+  std::unique_ptr<platform::TextSource> source = files_.Open(name);
+  if (source) deps_.AddPrerequisite(name);
+  return source;
+}
+
+bool WriteDependencyFile(const std::string& name, const std::string& text) {
+  platform::File file;
+  if (file.CreateReplacement(name) != 0) return false;
+  int32_t done = 0;
+  if (!text.empty() &&
+      (file.Write(text.data(), static_cast<int32_t>(text.size()), &done) != 0 || done != static_cast<int32_t>(text.size())))
+    return false;  // the replacement goes with the object
+  return file.Commit() == 0;
+}
