@@ -180,8 +180,8 @@ TEST(DrawingsHtmlTest, ShowsEachViewOfEveryFileSideBySide) {
 
 TEST(DrawingsHtmlTest, OutlinesATextThatDoesNotFitInEveryRowItCovers) {
   Drawing d = Blank(4, 0, "TDialog");
-  d.screen.overflows.push_back({"subview 2, TButton \"Copy\"", 12, 10});
-  d.screen.overflows.push_back({"subview 3, TStaticText", 40, 30});
+  d.screen.overflows.push_back({"subview 2, TButton \"Copy\"", 12, 10, Overflow::Part::kView, {2}, -1});
+  d.screen.overflows.push_back({"subview 3, TStaticText", 40, 30, Overflow::Part::kView, {3}, -1});
   for (int y : {3, 4}) {
     Put(d, 5, y, U"Copy fi", Area::kControl);
     for (int x = 5; x < 12; ++x) d.screen.At(x, y).overflow = 0;
@@ -211,7 +211,7 @@ TEST(DrawingsHtmlTest, OutlinesATextThatDoesNotFitInEveryRowItCovers) {
             std::string::npos);
 
   // A text left out whole has no outline, so its line says so.
-  d.screen.overflows.push_back({"TStatusLine item \"~F8~ Delete\"", 10, 9});
+  d.screen.overflows.push_back({"TStatusLine item \"~F8~ Delete\"", 10, 9, Overflow::Part::kStatusItem, {0}, 6});
   const std::string left = DrawingOf(DrawingsHtml({{"ENG.DLG", {d}}}, ""), "ENG.DLG", 4, 0);
   EXPECT_NE(left.find("<li class=\"overflow unshown\">TStatusLine item &quot;~F8~ Delete&quot;: needs 10 columns, has "
                       "9<span class=\"why\">"),
