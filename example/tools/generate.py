@@ -8,9 +8,9 @@ writes, into the example folder:
 
   strindex.pas       unit with the enumeration TStrIdx
   english.lng        English strings (ASCII)
-  russian.lng        Russian strings (code page 866)
+  russian.lng        Russian strings (UTF-8, compiled into code page 866)
   russian.dlg        english.dlg with the texts of tools/dialogs_ru.py
-                     (code page 866)
+                     (UTF-8, compiled into code page 866)
   TARNOO.INI         configuration (CR LF line ends)
   TARNOW.INI         the same configuration for the argument W
 
@@ -137,7 +137,7 @@ LNG_HEADER = {
     'Russian': [
         ';',
         '; russian.lng -- user interface strings of the file manager, Russian',
-        '; (code page 866).',
+        '; (written in UTF-8, compiled into code page 866).',
         ';',
     ],
 }
@@ -194,7 +194,7 @@ def russian_dialogs():
     out = []
     for line in lines:
         if line.lstrip().startswith(';'):
-            line = line.replace('English texts.', 'Russian texts (code page 866).')
+            line = line.replace('English texts.', 'Russian texts (UTF-8, compiled into code page 866).')
             line = line.replace('english.dlg', 'russian.dlg')
         else:
             line = QUOTED.sub(translate, line)
@@ -236,6 +236,8 @@ def configuration():
             'LngOutput=RUS.LNG',
             'DlgInput=russian.dlg',
             'DlgOutput=RUS.DLG',
+            'Encoding=UTF-8',
+            'CodePage=866',
         ]),
     ]
     blocks = ['\r\n'.join(['[%s]' % name] + keys) + '\r\n' for name, keys in sections]
@@ -246,8 +248,8 @@ def main():
     table = members()
     write('strindex.pas', text_file(strindex_unit(table)))
     write('english.lng', text_file(language_file(table, 'English')))
-    write('russian.lng', text_file(language_file(table, 'Russian'), 'cp866'))
-    write('russian.dlg', text_file(russian_dialogs(), 'cp866'))
+    write('russian.lng', text_file(language_file(table, 'Russian'), 'utf-8'))
+    write('russian.dlg', text_file(russian_dialogs(), 'utf-8'))
     ini = configuration()
     write('TARNOO.INI', ini)
     write('TARNOW.INI', ini)

@@ -41,6 +41,12 @@ std::unique_ptr<platform::TextSource> RecordingOpener::Open(const std::string& n
   return source;
 }
 
+bool RecordingOpener::ReadAll(const std::string& name, std::string* bytes) {
+  const bool read = files_.ReadAll(name, bytes);
+  if (read) deps_.AddPrerequisite(name);
+  return read;
+}
+
 bool WriteDependencyFile(const std::string& name, const std::string& text) {
   platform::File file;
   if (file.CreateReplacement(name) != 0) return false;

@@ -39,6 +39,7 @@ class RecordingOpener : public platform::TextFileOpener {
  public:
   RecordingOpener(platform::TextFileOpener& files, Dependencies& deps) : files_(files), deps_(deps) {}
   std::unique_ptr<platform::TextSource> Open(const std::string& name) override;
+  bool ReadAll(const std::string& name, std::string* bytes) override;
 
  private:
   platform::TextFileOpener& files_;

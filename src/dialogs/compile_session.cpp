@@ -3,9 +3,11 @@
 #include <string>
 
 #include "base/text_utils.h"
+#include "base/utf8_text.h"
 #include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/pascal_scanner.h"
+#include "platform/text_file.h"
 #include "strings/language_compiler.h"
 #include "strings/str_list.h"
 #include "views/editor_commands.h"
@@ -36,14 +38,14 @@ void CompileSession::ReadIndexes(const TIniFile& config) {
 
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileStrings(compile, StringCompileInput{idents_, defines_, files_, out_, strings_, lngInput, lngOutput, inputs,
-                                               hooks_.Outputs, hooks_.Strings});
+  ::CompileStrings(compile, StringCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, lngInput,
+                                               lngOutput, inputs, hooks_.Outputs, hooks_.Strings});
 }
 
 void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileDialogs(DialogCompileInput{idents_, defines_, files_, out_, strings_, dlgInput, dlgOutput, inputs,
-                                      hooks_.Outputs, hooks_.Dialogs});
+  ::CompileDialogs(DialogCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, dlgInput,
+                                      dlgOutput, inputs, hooks_.Outputs, hooks_.Dialogs});
 }
 
 void CompileSession::EndLanguage() {
@@ -54,6 +56,39 @@ void CompileSession::EndLanguage() {
 namespace {
 
 ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
+
+// Opens a language's two files written in UTF-8 as the text of its code
+// page; every other file (a unit named by a directive, say) as it is.
+class ConvertingOpener : public platform::TextFileOpener {
+ public:
+  ConvertingOpener(platform::TextFileOpener& files, const LanguageFiles& language)
+      : files_(files), language_(language) {}
+
+  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
+    if (name != language_.LngInput.str() && name != language_.DlgInput.str()) return files_.Open(name);
+    std::string utf8, converted;
+    if (!files_.ReadAll(name, &utf8)) return nullptr;
+    ConversionError error;
+    if (!Utf8ToCodePage(utf8, language_.CodePage, converted, error))
+      Fatal(name + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what);
+    return std::make_unique<platform::MemoryTextSource>(std::move(converted));
+  }
+  bool ReadAll(const std::string& name, std::string* bytes) override { return files_.ReadAll(name, bytes); }
+
+ private:
+  platform::TextFileOpener& files_;
+  const LanguageFiles& language_;
+};
+
+int CodePageValue(const ShortString& text) {
+  if (text.empty()) return 866;
+  int n = 0;
+  for (char c : text.view()) {
+    if (c < '0' || c > '9' || n > 99999) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -66,6 +101,9 @@ LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString&
   }
   files.DlgInput = config.GetValue(language, "DlgInput");
   files.DlgOutput = config.GetValue(language, "DlgOutput");
+  const ShortString encoding = UpperCase(config.GetValue(language, "Encoding"));
+  files.Utf8 = encoding == "UTF-8" || encoding == "UTF8";
+  files.CodePage = CodePageValue(TrimRight(config.GetValue(language, "CodePage")));
   return files;
 }
 
@@ -73,12 +111,25 @@ void CompileSession::CompileLanguage(const TIniFile& config, const ShortString& 
                                      const platform::InputFiles* inputs) {
   inDialogs_ = false;
   const LanguageFiles files = FilesOf(config, language);
+  if (files.Utf8 && !CodePageKnown(files.CodePage))
+    Fatal("Code page " + config.GetValue(language, "CodePage") + " of language " + Quoted(language) + " is not known here");
+  language_.Utf8 = files.Utf8;
+  language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {
     if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));
     if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
     language_.LngInput = files.LngInput;
     language_.LngOutput = files.LngOutput;
   }
+  // Only the language's own files are converted: a borrowed string list is compiled already.
+  LanguageFiles own = files;
+  if (!files.CompilesStrings) own.LngInput = "";
+  ConvertingOpener converting(files_, own);
+  struct Restore {
+    platform::TextFileOpener*& p;
+    ~Restore() { p = nullptr; }
+  } restore{sources_};
+  if (files.Utf8) sources_ = &converting;
   CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs);
   inDialogs_ = true;
   language_.DlgInput = files.DlgInput;

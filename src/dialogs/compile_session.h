@@ -42,6 +42,8 @@ struct CompileHooks {
 struct LanguageFiles {
   bool CompilesStrings = false;  // its ProcessDLs is YES, in any letter case
   ShortString LngInput, LngOutput, DlgInput, DlgOutput;
+  bool Utf8 = false;    // Encoding=UTF-8: the language and dialog files are written in UTF-8
+  int CodePage = 866;   // CodePage=N: what their texts are compiled into
 };
 
 class CompileSession {
@@ -76,6 +78,8 @@ class CompileSession {
   /// One language as the configuration gives it: its strings (or the list of
   /// the last language that compiled them), its dialogs, then EndLanguage.
   /// A file name it lacks stops the run. No output may overwrite one of inputs.
+  /// With Encoding=UTF-8 its two files are converted to its CodePage as they
+  /// are read; a character the code page lacks stops the run with its place.
   void CompileLanguage(const TIniFile& config, const ShortString& language, const platform::InputFiles* inputs);
   /// True once CompileLanguage has gone on from the strings to the dialogs.
   bool InDialogs() const { return inDialogs_; }
@@ -92,5 +96,6 @@ class CompileSession {
   TIdentTable idents_{10, 10};
   TDefineList defines_;
   LanguageFiles language_;  // of the language being compiled, or the last one
+  platform::TextFileOpener* sources_ = nullptr;  // the language's own files, converted; null for files_
   bool inDialogs_ = false;
 };

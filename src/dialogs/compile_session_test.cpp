@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -41,16 +42,24 @@ std::string CompileLanguage(const std::string& language, const std::string& pref
   CollectedMessages out;
   int code = testing_support::RunAsProgram(out, [&] {
     int32_t status = 0;
-    TIniFile config("TARNOO.INI", status);
+    // The example's configuration with the outputs named by the prefix, in a file of the prefix's own.
+    const bool own = prefix == "ENG" || prefix == "RUS";  // the configuration's own names
+    const std::string name = own ? "TARNOO.INI" : prefix + ".INI";
+    if (!fs::exists(name)) {
+      std::string text = ReadFile("TARNOO.INI");
+      for (const char* out : {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"}) {
+        const size_t at = text.find(out);
+        if (at != std::string::npos) text.replace(at, 3, prefix);
+      }
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    }
+    TIniFile config(ShortString(name), status);
     if (status != 0) Fatal("no configuration");
     CompileSession session({}, out, platform::DiskFiles(), hooks);
-    session.ReadParserSection(config.SectionLines("Parser"));
-    for (const char* name : {"defines.inc"}) session.ReadDefinesFile(name);
-    for (const char* unit : {"commands.pas", "helpctx.pas", "keys.pas", "options.pas", "strindex.pas", "dlgindex.pas"})
-      session.ScanUnit(unit);
-    session.CompileStrings(true, config.GetValue(language, "LngInput"), ShortString(prefix) + ".LNG", nullptr);
-    session.CompileDialogs(config.GetValue(language, "DlgInput"), ShortString(prefix) + ".DLG", nullptr);
-    session.EndLanguage();
+    session.ReadIndexes(config);
+    session.CompileLanguage(config, ShortString(language), nullptr);
   });
   return std::to_string(code) + "\n" + out.Take();
 }
@@ -155,6 +164,46 @@ TEST(CompileSessionTest, OutputsInMemoryHoldTheBytesAndMessagesOfAFileCompileAnd
   for (const char* name : {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"}) {
     ASSERT_NE(outputs.Bytes(name), nullptr) << name;
     EXPECT_TRUE(*outputs.Bytes(name) == ReadFile(dir.File(name))) << name;
+  }
+}
+
+TEST(CompileSessionTest, ALanguageWrittenInUtf8IsCompiledIntoItsCodePage) {
+  ScratchDir dir;
+  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path()) / e.path().filename());
+  testing_support::ChangeDir cd(dir.path());
+  const std::string utf8 = ReadFile("russian.lng");
+  ASSERT_EQ(utf8.rfind(";\n; russian.lng", 0), 0u);
+  auto compile = [&](const std::string& lng) {
+    fs::remove("RUS.LNG");
+    fs::remove("RUS.DLG");
+    std::FILE* f = std::fopen("russian.lng", "wb");
+    std::fwrite(lng.data(), 1, lng.size(), f);
+    std::fclose(f);
+    return CompileLanguage("Russian", "RUS");
+  };
+  // The example's Russian is declared Encoding=UTF-8; a byte-order mark is dropped.
+  for (const std::string& lng : {utf8, "\xEF\xBB\xBF" + utf8}) {
+    EXPECT_EQ(compile(lng).substr(0, 2), "0\n");
+    EXPECT_TRUE(ReadFile("RUS.LNG") == ReadFile(RESCOMP_SOURCE_DIR "/tests/golden/RUS.LNG"));
+  }
+  // A character code page 866 lacks, and UTF-8 cut off, stop the language with the place; nothing is written.
+  struct Case {
+    std::string lng;
+    const char* message;
+  };
+  const std::string euro = "\xE2\x82\xAC";
+  const Case cases[] = {
+      {euro + utf8, "russian.lng:1:1: character U+20AC is not in code page 866"},
+      {";\n; rus" + euro + utf8.substr(7), "russian.lng:2:6: character U+20AC is not in code page 866"},
+      {";" + euro + "\n" + utf8.substr(2), "russian.lng:1:2: character U+20AC is not in code page 866"},
+      {utf8 + "\xD0", "invalid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = compile(c.lng);
+    EXPECT_EQ(out.substr(0, 2), "1\n") << c.message;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists("RUS.LNG")) << c.message;
   }
 }
 

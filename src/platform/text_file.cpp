@@ -160,6 +160,12 @@ std::string_view FileTextSource::ReadLineSlow() {
   return line;
 }
 
+bool TextFileOpener::ReadAll(const std::string& name, std::string* bytes) {
+  // Sources are a few hundred kilobytes; this is not one.
+  constexpr uint64_t kLimit = uint64_t{64} << 20;
+  return ReadRegularFile(name, kLimit, bytes) == ReadResult::kRead;
+}
+
 namespace {
 class DiskOpener : public TextFileOpener {
  public:

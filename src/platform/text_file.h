@@ -64,6 +64,9 @@ class TextFileOpener {
   virtual ~TextFileOpener() = default;
   /// Opens a text source, or returns null when the file cannot be opened.
   virtual std::unique_ptr<TextSource> Open(const std::string& name) = 0;
+  /// The file's bytes whole, for a text that is converted before it is split
+  /// into lines; false when it cannot be read. Reads the file on disk.
+  virtual bool ReadAll(const std::string& name, std::string* bytes);
 };
 
 /// Opens real files.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -276,13 +277,23 @@ Outcome Check(const Options& options) {
         // The dialog compiler's messages name their line; it is further on than the last progress shown.
         const size_t at = e.Message.rfind(" in line ");
         if (at != std::string::npos) line = std::atoi(e.Message.c_str() + at + 9);
-        run.findings.push_back(CompileError(Place{file, std::max(line, 1), 1}, e.Message));
+        int column = 1;
+        // A source that cannot be converted from UTF-8 names its place first: "FILE:LINE:COLUMN: ...".
+        if (e.Message.rfind(file + ":", 0) == 0) {
+          const char* p = e.Message.c_str() + file.size() + 1;
+          line = std::atoi(p);
+          if (const char* colon = std::strchr(p, ':')) column = std::max(std::atoi(colon + 1), 1);
+        }
+        run.findings.push_back(CompileError(Place{file, std::max(line, 1), column}, e.Message));
       }
       session.EndLanguage();
     }
     listener.run = nullptr;
-    if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile)));
-    if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile)));
+    // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
+    if (!files.Utf8) {
+      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile)));
+      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile)));
+    }
   }
 
   // Against the base language, once every language is compiled.

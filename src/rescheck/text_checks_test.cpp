@@ -1,5 +1,7 @@
 #include "rescheck/text_checks.h"
 
+#include "base/utf8_text.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -290,15 +292,24 @@ TEST(StringChecksTest, MatchesKeysIgnoringCaseAndRunsEveryStringCheck) {
 // ---------------------------------------------------------------------------
 // encoding
 
+// The example's Russian files are written in UTF-8; in code page 866 they
+// are what a translator without the Encoding key keeps.
+std::string InCodePage(const std::string& utf8) {
+  std::string out;
+  ConversionError error;
+  EXPECT_TRUE(Utf8ToCodePage(utf8, 866, out, error)) << error.what;
+  return out;
+}
+
 TEST(EncodingTest, TheExampleInItsCodePageIsQuietAndConvertedToUtf8Fires) {
-  const std::string russian = ReadFile(kExample / "russian.lng");
+  const std::string russian = InCodePage(ReadFile(kExample / "russian.lng"));
   ASSERT_FALSE(russian.empty());
   // The near miss is real: code page 866 text holds valid UTF-8 runs
   // ("\xE0\xA0\xA2" is one), yet the file as a whole is not UTF-8.
   EXPECT_NE(russian.find("\xE0\xA0\xA2"), std::string::npos);
   EXPECT_TRUE(CheckEncoding("russian.lng", russian).empty());
   EXPECT_TRUE(CheckEncoding("english.lng", ReadFile(kExample / "english.lng")).empty());
-  EXPECT_TRUE(CheckEncoding("russian.dlg", ReadFile(kExample / "russian.dlg")).empty());
+  EXPECT_TRUE(CheckEncoding("russian.dlg", InCodePage(ReadFile(kExample / "russian.dlg"))).empty());
 
   std::vector<Finding> found = CheckEncoding("russian.lng", Cp866ToUtf8(russian));
   ASSERT_EQ(found.size(), 1u);

@@ -15,6 +15,8 @@
 #include "dialogs/compile_session.h"
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
+#include "views/screen.h"
+#include "views/glyphs.h"
 #include "resdump/inspect.h"
 #include "resdump/names.h"
 #include "streams/output_streams.h"
@@ -39,8 +41,24 @@ class ExampleFiles : public platform::TextFileOpener {
       return std::make_unique<platform::MemoryTextSource>(at->second);
     return platform::DiskFiles().Open(kExample + "/" + name);
   }
+  bool ReadAll(const std::string& name, std::string* bytes) override {
+    if (auto at = replaced.find(name); at != replaced.end()) {
+      *bytes = at->second;
+      return true;
+    }
+    return platform::DiskFiles().ReadAll(kExample + "/" + name, bytes);
+  }
   std::map<std::string, std::string> replaced;
 };
+
+// The example's Russian sources are written in UTF-8: a decompiled one, in
+// code page 866, goes in so.
+std::string InUtf8(const std::string& cp866) {
+  std::string out;
+  for (const Glyph& g : GlyphDecoder::Open(866)->Decode(cp866, false))
+    out += g.code ? std::string(1, static_cast<char>(g.code)) : drawing::Utf8(g.c);
+  return out;
+}
 
 // Compiles the example's languages in memory as rescomp does, with its
 // dialog files replaced; the outputs by name.
@@ -92,7 +110,7 @@ TEST(DecompileDialogs, ExampleFilesRoundTripThroughTheExampleConfiguration) {
   EXPECT_NE(english.source.find("DIALOG dlgAbout,46,13,'About'"), std::string::npos);
   EXPECT_NE(english.source.find("cmOK"), std::string::npos);
 
-  const auto outputs = CompileExample({{"english.dlg", english.source}, {"russian.dlg", russian.source}});
+  const auto outputs = CompileExample({{"english.dlg", english.source}, {"russian.dlg", InUtf8(russian.source)}});
   EXPECT_TRUE(outputs.at("ENG.DLG") == eng);
   EXPECT_TRUE(outputs.at("RUS.DLG") == rus);
 

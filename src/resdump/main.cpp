@@ -53,6 +53,7 @@ struct Options {
   bool version = false;
   bool raw = false;
   int codePage = kDefaultCodePage;
+  bool codePageGiven = false;
   Render render = Render::kNone;
   bool source = false;
   bool diff = false;
@@ -103,6 +104,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
       std::optional<int> n = Number(v);
       if (!n) return std::nullopt;
       o.codePage = *n;
+      o.codePageGiven = true;
     } else if (a == "--render" || a.rfind("--render=", 0) == 0) {
       const std::string form = a == "--render" ? "text" : a.substr(9);
       if (form == "text") o.render = Render::kText;
@@ -201,14 +203,22 @@ void PrintProblems(const std::string& file, const inspect::Report& report) {
   for (const inspect::Problem& p : report.problems) Print(stderr, "resdump: " + file + ": " + p.Text() + "\n");
 }
 
+/// The code page of a file's texts: --codepage, else the one the
+/// configuration gives the file's language, else the compiler's own.
+int CodePageOf(const Options& o, const inspect::NameBook* names, const std::string& file) {
+  if (o.codePageGiven || !names) return o.codePage;
+  const inspect::NameBook::Encoding* e = names->EncodingOf(file);
+  return e ? e->codePage : o.codePage;
+}
+
 int List(const Options& o, const inspect::NameBook* names) {
   std::string bytes;
   if (!ReadInput(o.files[0], bytes)) return 1;
   std::unique_ptr<inspect::CodePageText> decoder;
   if (!o.raw) {
-    decoder = inspect::CodePageText::Open(o.codePage);
+    decoder = inspect::CodePageText::Open(CodePageOf(o, names, o.files[0]));
     if (!decoder) {
-      Print(stderr, "resdump: code page " + std::to_string(o.codePage) + " is not known here\n");
+      Print(stderr, "resdump: code page " + std::to_string(CodePageOf(o, names, o.files[0])) + " is not known here\n");
       return 2;
     }
   }
@@ -221,7 +231,7 @@ int List(const Options& o, const inspect::NameBook* names) {
 }
 
 int Draw(const Options& o, const inspect::NameBook* names, const std::string& command) {
-  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(o.codePage);
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(CodePageOf(o, names, o.files[0]));
   if (!decoder) {
     Print(stderr, "resdump: code page " + std::to_string(o.codePage) + " is not known here\n");
     return 2;
@@ -281,8 +291,20 @@ int Source(const Options& o, const inspect::NameBook* names) {
     Print(stderr, "resdump: " + o.files[0] + ": no source gives this file: " + d.refusal->Text() + "\n");
     return 1;
   }
+  std::string source = d.source;
+  // A language whose sources are written in UTF-8 gets its source so.
+  if (const inspect::NameBook::Encoding* e = names ? names->EncodingOf(o.files[0]) : nullptr; e && e->utf8) {
+    std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(e->codePage);
+    if (!decoder) {
+      Print(stderr, "resdump: code page " + std::to_string(e->codePage) + " is not known here\n");
+      return 2;
+    }
+    source.clear();
+    for (const Glyph& g : decoder->Decode(d.source, false))
+      source += g.code ? std::string(1, static_cast<char>(g.code)) : drawing::Utf8(g.c);
+  }
   if (o.units.empty()) {
-    Print(stdout, inspect::UnitNeedsComment(d.units) + d.source);
+    Print(stdout, inspect::UnitNeedsComment(d.units) + source);
     return 0;
   }
   for (const auto& [name, text] : inspect::UnitNeedsUnits(d.units)) {
@@ -298,7 +320,7 @@ int Source(const Options& o, const inspect::NameBook* names) {
       return 1;
     }
   }
-  Print(stdout, d.source);
+  Print(stdout, source);
   return 0;
 }
 

@@ -220,6 +220,12 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
   }
 
   NameBook book;
+  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
+    const LanguageFiles files = session.FilesOf(config, language);
+    const Encoding encoding{files.Utf8, files.CodePage};
+    for (const ShortString& out : {files.LngOutput, files.DlgOutput})
+      if (!out.empty()) book.encodings_[out.str()] = encoding;
+  });
   for (const GroupName& g : kGroupNames) {
     TIdentGroup* group = session.Idents().FindGroup(ShortString(g.text));
     if (!group) {
@@ -235,6 +241,12 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
     });
   }
   return book;
+}
+
+const NameBook::Encoding* NameBook::EncodingOf(const std::string& file) const {
+  const size_t slash = file.rfind('/');
+  auto at = encodings_.find(slash == std::string::npos ? file : file.substr(slash + 1));
+  return at == encodings_.end() ? nullptr : &at->second;
 }
 
 std::string NameBook::NameOf(NameKind kind, int64_t value) const {

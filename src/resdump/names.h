@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,15 @@ class NameBook {
   /// The value of a name of the kind's group, in any letter case.
   std::optional<int64_t> ValueOf(NameKind kind, std::string_view name) const;
 
+  /// How the configuration says a language's sources are written.
+  struct Encoding {
+    bool utf8 = false;  // Encoding=UTF-8
+    int codePage = 866;  // CodePage=N: what the texts are compiled into
+  };
+  /// The encoding of the language one of whose outputs has the file's name
+  /// (its last path part); null when no language names it.
+  const Encoding* EncodingOf(const std::string& file) const;
+
  private:
   // The copy of one identifier group that the book keeps.
   struct Group {
@@ -53,6 +63,7 @@ class NameBook {
   const Group& GroupOf(NameKind kind) const { return groups_[static_cast<size_t>(kind)]; }
 
   std::array<Group, kKinds> groups_;
+  std::map<std::string, Encoding> encodings_;  // by output file name
 };
 
 /// Puts the names beside the numbers of the report: its keys, and the

@@ -98,7 +98,7 @@ TEST_F(RescheckE2E, EachCheckFiresOnItsPlantedFinding) {
        "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n  LABEL 2,9,'~O~wner'\n",
        "english.dlg:%d:3: warning: hotkey \"O\" of \"~O~wner\" is already the hotkey of \"~O~K\" in the same dialog", 0,
        {}},
-      {"encoding", "russian.lng", ";", "\xEF\xBB\xBF;", "russian.lng:1:1: error: ", 1, {}},
+      {"encoding", "english.lng", ";", "\xEF\xBB\xBF;", "english.lng:1:1: error: ", 1, {}},
       {"untranslated", "english.lng", "dlYes, '~Y~es'", "dlYes, '~Y~es'", "russian.lng:", 0, {"-Wuntranslated"}},
   };
   for (const Case& c : cases) {

@@ -17,6 +17,12 @@ class MemoryFiles : public platform::TextFileOpener {
     if (it == files_.end()) return nullptr;
     return std::make_unique<platform::MemoryTextSource>(it->second);
   }
+  bool ReadAll(const std::string& name, std::string* bytes) override {
+    auto it = files_.find(name);
+    if (it == files_.end()) return false;
+    *bytes = it->second;
+    return true;
+  }
 
  private:
   std::map<std::string, std::string> files_;

@@ -1,0 +1,22 @@
+// Sources written in UTF-8, converted to the code page their texts are
+// compiled into before any rule of the compilers sees them, so the rules see
+// exactly the bytes of a file written in that code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Where a text could not be converted, and why.
+struct ConversionError {
+  int line = 0;    // from 1
+  int column = 0;  // from 1, in characters of the line
+  std::string what;  // "character U+20AC is not in code page 866", "invalid UTF-8"
+};
+
+/// Converts UTF-8 text to code page codePage through the C library, a
+/// byte-order mark at the start dropped. False with the place of the first
+/// character that is not UTF-8 or has no place in the code page.
+bool Utf8ToCodePage(std::string_view utf8, int codePage, std::string& out, ConversionError& error);
+
+/// Whether the C library converts UTF-8 to the code page.
+bool CodePageKnown(int codePage);
