@@ -38,14 +38,12 @@ void PrintBanner(MessageSink& out) {
   out.WriteLine(kAttribution2);
 }
 
-// Checks the platform argument; returns it upper-cased.
-ShortString PlatformArgument() {
+// The configuration the platform argument picks; stops the run for another argument.
+ShortString ConfigurationName() {
   ShortString arg(platform::Arg(1));
-  UpStr(arg);
-  if (arg.empty()) arg = "O";
-  for (const char* ok : {"O", "OS2", "W", "W32", "D", "D32"})
-    if (arg == ok) return arg;
-  Fatal("Invalid parameter \"" + arg + "\".");
+  const std::string name = ConfigFileName(arg.view());
+  if (name.empty()) Fatal("Invalid parameter \"" + UpperCase(arg) + "\".");
+  return ShortString(name);
 }
 
 std::vector<ShortString> SymbolArguments() {
@@ -83,8 +81,7 @@ void RunPhases(MessageSink& out) {
   std::string warning = home.Init();
   if (!warning.empty()) out.WriteLine(warning);
   PrintBanner(out);
-  ShortString arg = PlatformArgument();
-  ShortString configName = ShortString("TARNO") + arg.Substr(0, 1) + ".INI";
+  const ShortString configName = ConfigurationName();
   out.WriteLine("Using config file " + configName.str());
   int32_t status = 0;
   TIniFile config(configName, status);

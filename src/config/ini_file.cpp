@@ -156,3 +156,12 @@ std::vector<std::pair<ShortString, ShortString>> TIniFile::SectionLines(const Sh
     for (int32_t i = 0; i < found->Count; ++i) lines.emplace_back(found->KeyAt(i), found->ValueAt(i));
   return lines;
 }
+
+std::string ConfigFileName(std::string_view platform) {
+  std::string upper;
+  for (char c : platform) upper += static_cast<char>(UpCase(static_cast<unsigned char>(c)));
+  if (upper.empty()) upper = "O";
+  for (const char* ok : {"O", "OS2", "W", "W32", "D", "D32"})
+    if (upper == ok) return std::string("TARNO") + upper[0] + ".INI";
+  return "";
+}

@@ -61,5 +61,10 @@ class TIniFile : public TCollection {
 /// Reads one raw line: up to a carriage return (an optional line feed after it
 /// is consumed), or to the end of the data; cut at 255 characters.
 ShortString ReadIniLine(TStream& s);
+
+/// The configuration the platform argument picks: TARNO, the platform's
+/// first letter and .INI, for "" (which is O), O, OS2, W, W32, D or D32 in
+/// any letter case; empty for any other argument.
+std::string ConfigFileName(std::string_view platform);
 /// Trims spaces around the first "=" (or around the whole line without one).
 ShortString NormalizeIniLine(const ShortString& line);

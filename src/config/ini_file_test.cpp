@@ -167,3 +167,14 @@ TEST(IniFileTest, StatusTellsWhetherTheFileOpened) {
 }
 
 }  // namespace
+
+TEST(ConfigFileNameTest, ThePlatformsFirstLetterPicksTheFile) {
+  struct Case {
+    const char* platform;
+    const char* file;
+  };
+  const Case cases[] = {{"", "TARNOO.INI"},    {"o", "TARNOO.INI"},  {"Os2", "TARNOO.INI"}, {"W", "TARNOW.INI"},
+                        {"w32", "TARNOW.INI"}, {"D32", "TARNOD.INI"}, {"X", ""},            {"OS", ""},
+                        {"W64", ""}};
+  for (const Case& c : cases) EXPECT_EQ(ConfigFileName(c.platform), c.file) << c.platform;
+}

@@ -100,9 +100,7 @@ class Listener : public StringObserver, public DialogObserver {
 
 /// Code-page bytes of a message (quoted source text) as UTF-8.
 std::string Shown(const std::string& message, GlyphDecoder& decoder) {
-  std::string out;
-  for (const Glyph& g : decoder.Decode(message, false)) out += g.code ? std::string(1, static_cast<char>(g.code)) : drawing::Utf8(g.c);
-  return out;
+  return drawing::Utf8Text(decoder.Decode(message, false));
 }
 
 void ShowMessages(std::vector<Finding>& findings, GlyphDecoder& decoder) {
@@ -129,13 +127,9 @@ Finding CompileError(const Place& place, const std::string& message) {
 }
 
 std::string ConfigName(const std::string& platformName, std::string& error) {
-  std::string upper;
-  for (char c : platformName) upper += static_cast<char>(UpCase(static_cast<unsigned char>(c)));
-  if (upper.empty()) upper = "O";
-  for (const char* ok : {"O", "OS2", "W", "W32", "D", "D32"})
-    if (upper == ok) return std::string("TARNO") + upper[0] + ".INI";
-  error = "invalid platform \"" + platformName + "\": use O, OS2, W, W32, D or D32";
-  return "";
+  const std::string name = ConfigFileName(platformName);
+  if (name.empty()) error = "invalid platform \"" + platformName + "\": use O, OS2, W, W32, D or D32";
+  return name;
 }
 
 // The lines of the source files, for the comments that silence a finding.

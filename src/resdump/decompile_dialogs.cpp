@@ -47,12 +47,6 @@ namespace inspect {
 
 namespace {
 
-// Keys the compiler fills itself, whatever the source names.
-constexpr int kColorKey = kColorDialogKey;
-constexpr int kStatusKey = kStatusLineKey;
-constexpr int kDriveKey = kDriveDialogKey;
-constexpr int kSaverKey = kSaverDialogKey;
-constexpr int kEditorKey = kEditorCommandsKey;
 
 // The compiler reads at most this many characters of a line.
 constexpr size_t kLineLimit = 255;
@@ -291,7 +285,7 @@ void SourceWriter::CollectStrings() {
       put(n, s ? s->view() : std::string_view());
     }
   };
-  if (auto* colors = dynamic_cast<const TColorDialog*>(LoadedAt(report_, kColorKey))) {
+  if (auto* colors = dynamic_cast<const TColorDialog*>(LoadedAt(report_, kColorDialogKey))) {
     put(404, colors->Title.view());
     const TGroup& g = *colors;
     if (g.Count() == 23) {
@@ -310,7 +304,7 @@ void SourceWriter::CollectStrings() {
       for (int i = 0; i < 6; ++i) title(g.At(i + 1), buttons[i]);
     }
   }
-  if (auto* saver = dynamic_cast<const TSaverDialog*>(LoadedAt(report_, kSaverKey))) {
+  if (auto* saver = dynamic_cast<const TSaverDialog*>(LoadedAt(report_, kSaverDialogKey))) {
     put(388, saver->Title.view());
     const TGroup& g = *saver;
     if (g.Count() == 16) {
@@ -326,9 +320,9 @@ void SourceWriter::CollectStrings() {
 Written SourceWriter::Write() {
   ChooseMembers();
   CollectStrings();
-  const TObject* saver = LoadedAt(report_, kSaverKey);
+  const TObject* saver = LoadedAt(report_, kSaverDialogKey);
   if (!saver || TypeIdOf(*saver) != 15005) {
-    Refuse(static_cast<int>(report_.keys.size()) > kSaverKey ? kSaverKey : -1, "",
+    Refuse(static_cast<int>(report_.keys.size()) > kSaverDialogKey ? kSaverDialogKey : -1, "",
            saver ? TypeNameOf(*saver) : "none",
            "the compiler stores its screen-saver dialog under key 48 in every file");
     return std::move(out_);
@@ -339,15 +333,15 @@ Written SourceWriter::Write() {
   for (const KeyEntry& e : report_.keys) order.push_back(&e);
   std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
   for (const KeyEntry* e : order) {
-    if (e->key == kSaverKey) continue;
+    if (e->key == kSaverDialogKey) continue;
     if (!Block(*e)) return std::move(out_);
     lines_ += '\n';
   }
 
   std::string& s = out_.source;
   s = "; Written back from a compiled resource file: it compiles to the same bytes.\n";
-  s += "; " + KeyName(kSaverKey) + " (key 48) is built by the compiler";
-  if (auto* c = LoadedAt(report_, kColorKey); c && TypeIdOf(*c) == 26)
+  s += "; " + KeyName(kSaverDialogKey) + " (key 48) is built by the compiler";
+  if (auto* c = LoadedAt(report_, kColorDialogKey); c && TypeIdOf(*c) == 26)
     s += ", and so are the colour dialog's parts";
   s += "; their texts come from the language's string list:\n";
   for (const auto& [number, text] : out_.strings) s += ";   " + std::to_string(number) + " " + TextArg(text) + "\n";
@@ -366,11 +360,11 @@ bool SourceWriter::Block(const KeyEntry& e) {
   };
   switch (id) {
     case 10:
-      if (e.key == kDriveKey)
+      if (e.key == kDriveDialogKey)
         return Refuse(e.key, "", TypeName(id), "a DIALOG block stores its dialog under key 45 as a TDriveDialog");
       return Dialog(e.key, *static_cast<const TDialog*>(object));
     case 15001:
-      if (e.key != kDriveKey) return wrongKey("DIALOG", kDriveKey);
+      if (e.key != kDriveDialogKey) return wrongKey("DIALOG", kDriveDialogKey);
       return Dialog(e.key, *static_cast<const TDialog*>(object));
     case 40: {
       const auto& bar = *static_cast<const TMenuBar*>(object);
@@ -378,13 +372,13 @@ bool SourceWriter::Block(const KeyEntry& e) {
       return Menu(e.key, bar.Menu, 1, "Menu") && Line(e.key, "", "END");
     }
     case 42:
-      if (e.key != kStatusKey) return wrongKey("STATUSLINE", kStatusKey);
+      if (e.key != kStatusLineKey) return wrongKey("STATUSLINE", kStatusLineKey);
       return StatusLine(e.key, *static_cast<const TStatusLine*>(object));
     case 26:
-      if (e.key != kColorKey) return wrongKey("COLORDIALOG", kColorKey);
+      if (e.key != kColorDialogKey) return wrongKey("COLORDIALOG", kColorDialogKey);
       return ColorDialog(e.key, *static_cast<const TColorDialog*>(object));
     case kEditorCommandsTypeId:
-      if (e.key != kEditorKey) return wrongKey("EDITOR COMMANDS", kEditorKey);
+      if (e.key != kEditorCommandsKey) return wrongKey("EDITOR COMMANDS", kEditorCommandsKey);
       return EditorCommands(e.key, *static_cast<const TEditorCommands*>(object));
     case 15005:
       return Refuse(e.key, "", TypeName(id), "the compiler builds its screen-saver dialog under key 48 only");

@@ -54,10 +54,7 @@ class ExampleFiles : public platform::TextFileOpener {
 // The example's Russian sources are written in UTF-8: a decompiled one, in
 // code page 866, goes in so.
 std::string InUtf8(const std::string& cp866) {
-  std::string out;
-  for (const Glyph& g : GlyphDecoder::Open(866)->Decode(cp866, false))
-    out += g.code ? std::string(1, static_cast<char>(g.code)) : drawing::Utf8(g.c);
-  return out;
+  return drawing::Utf8Text(GlyphDecoder::Open(866)->Decode(cp866, false));
 }
 
 // Compiles the example's languages in memory as rescomp does, with its

@@ -299,9 +299,7 @@ int Source(const Options& o, const inspect::NameBook* names) {
       Print(stderr, "resdump: code page " + std::to_string(e->codePage) + " is not known here\n");
       return 2;
     }
-    source.clear();
-    for (const Glyph& g : decoder->Decode(d.source, false))
-      source += g.code ? std::string(1, static_cast<char>(g.code)) : drawing::Utf8(g.c);
+    source = drawing::Utf8Text(decoder->Decode(d.source, false));
   }
   if (o.units.empty()) {
     Print(stdout, inspect::UnitNeedsComment(d.units) + source);

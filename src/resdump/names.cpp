@@ -136,14 +136,12 @@ std::string UpperAscii(std::string_view name) {
   return out;
 }
 
-// The configuration file's name: its letter comes from the platform, as for
-// the compiler.
+// The configuration file's name, as the compiler picks it.
 std::string ConfigName(const std::string& platformName) {
-  std::string upper = UpperAscii(platformName);
-  if (upper.empty()) upper = "O";
-  for (const char* ok : {"O", "OS2", "W", "W32", "D", "D32"})
-    if (upper == ok) return std::string("TARNO") + upper[0] + ".INI";
-  throw Error(ErrorKind::kFatal, "Invalid platform \"" + platformName + "\": use O, OS2, W, W32, D or D32");
+  const std::string name = ConfigFileName(platformName);
+  if (name.empty())
+    throw Error(ErrorKind::kFatal, "Invalid platform \"" + platformName + "\": use O, OS2, W, W32, D or D32");
+  return name;
 }
 
 // A CONST group's name as its configuration line writes it.

@@ -25,4 +25,10 @@ std::string Utf8(char32_t c) {
   return out;
 }
 
+std::string Utf8Text(const GlyphText& text) {
+  std::string out;
+  for (const Glyph& g : text) out += g.code ? std::string(1, static_cast<char>(g.code)) : Utf8(g.c);
+  return out;
+}
+
 }  // namespace drawing

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "views/glyphs.h"
+
 namespace drawing {
 
 /// What a cell is part of; the coloured forms pick their colours from it.
@@ -93,5 +95,9 @@ struct FileDrawings {
 
 /// The UTF-8 bytes of one character.
 std::string Utf8(char32_t c);
+
+/// A decoded text in UTF-8, its control bytes as they were stored (not as
+/// the screen font's pictures): what a source or a message holds.
+std::string Utf8Text(const GlyphText& text);
 
 }  // namespace drawing
