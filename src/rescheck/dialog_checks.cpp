@@ -42,7 +42,6 @@ bool Before(const Place& a, const Place& b) { return std::tie(a.line, a.column) 
 }  // namespace
 
 void DialogChecks::OnBlock(DialogBlockKind kind, uint8_t /*key*/, int32_t line, int32_t column) {
-  kind_ = kind;
   block_ = At(line, column);
   blockOpen_ = true;
   places_.clear();

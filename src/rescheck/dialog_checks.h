@@ -75,7 +75,6 @@ class DialogChecks : public DialogObserver {
   Place block_;
   bool blockOpen_ = false;               // a block was told and its object is not stored yet
   const TObject* blockObject_ = nullptr;  // the last block's object, which may be stored under several keys
-  DialogBlockKind kind_ = DialogBlockKind::kDialog;
   std::map<const void*, Place> places_;                         // views, menu and status items
   std::map<std::pair<const void*, int32_t>, Place> itemPlaces_;  // cluster items
 };
