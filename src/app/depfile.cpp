@@ -37,13 +37,13 @@ std::string Dependencies::Text() const {
 
 std::unique_ptr<platform::TextSource> RecordingOpener::Open(const std::string& name) {
   std::unique_ptr<platform::TextSource> source = files_.Open(name);
-  if (source) deps_.AddPrerequisite(name);
+  if (source) note_(name);
   return source;
 }
 
 bool RecordingOpener::ReadAll(const std::string& name, std::string* bytes) {
   const bool read = files_.ReadAll(name, bytes);
-  if (read) deps_.AddPrerequisite(name);
+  if (read) note_(name);
   return read;
 }
 

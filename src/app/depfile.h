@@ -3,6 +3,7 @@
 // rule syntax that Make, Ninja and CMake read.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,17 +34,18 @@ class Dependencies {
   std::vector<std::string> targets_, prerequisites_;
 };
 
-/// Opens through another opener and notes each file that opened as a
-/// prerequisite; a file that cannot be opened was not read.
+/// Opens through another opener and tells each file that opened; a file
+/// that cannot be opened was not read.
 class RecordingOpener : public platform::TextFileOpener {
  public:
-  RecordingOpener(platform::TextFileOpener& files, Dependencies& deps) : files_(files), deps_(deps) {}
+  using Note = std::function<void(const std::string& name)>;
+  RecordingOpener(platform::TextFileOpener& files, Note note) : files_(files), note_(std::move(note)) {}
   std::unique_ptr<platform::TextSource> Open(const std::string& name) override;
   bool ReadAll(const std::string& name, std::string* bytes) override;
 
  private:
   platform::TextFileOpener& files_;
-  Dependencies& deps_;
+  Note note_;
 };
 
 /// Replaces the file with text, or leaves it as it was; false on a failure.

@@ -53,7 +53,7 @@ TEST(DepfileTest, RecordsOnlyTheFilesThatOpened) {
   pascal_testing::MemoryFiles files;
   files.Add("keys.pas", "unit keys;");
   Dependencies deps("/w");
-  RecordingOpener opener(files, deps);
+  RecordingOpener opener(files, [&deps](const std::string& name) { deps.AddPrerequisite(name); });
   EXPECT_EQ(opener.Open("missing.pas"), nullptr);
   EXPECT_NE(opener.Open("keys.pas"), nullptr);
   deps.AddTarget("OUT");

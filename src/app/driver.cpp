@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,11 +9,13 @@
 
 #include "app/depfile.h"
 #include "app/exit_codes.h"
+#include "app/language_workers.h"
 #include "app/startup.h"
 #include "base/error.h"
 #include "base/text_utils.h"
 #include "config/ini_file.h"
 #include "dialogs/compile_session.h"
+#include "dialogs/language_record.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/system.h"
@@ -76,46 +80,202 @@ platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) 
   return inputs;
 }
 
-void RunPhases(MessageSink& out) {
-  HomeDirectory home;
-  std::string warning = home.Init();
-  if (!warning.empty()) out.WriteLine(warning);
-  PrintBanner(out);
-  const ShortString configName = ConfigurationName();
-  out.WriteLine("Using config file " + configName.str());
-  int32_t status = 0;
-  TIniFile config(configName, status);
-  if (status != stOk) Fatal("File " + configName + " not found.");
+// How many workers compile the languages: RESCOMP_JOBS when it is a
+// positive number, else one per processor; never more than the languages.
+// One means the main thread compiles them itself.
+size_t WorkerCount(size_t languages) {
+  size_t jobs = static_cast<size_t>(platform::ProcessorCount());
+  if (std::optional<std::string> value = platform::GetEnv("RESCOMP_JOBS")) {
+    size_t n = 0;
+    bool number = !value->empty() && value->size() <= 6;
+    for (char c : *value) {
+      if (c < '0' || c > '9') number = false;
+      else n = n * 10 + static_cast<size_t>(c - '0');
+    }
+    if (number && n > 0) jobs = n;
+  }
+  return std::min(jobs, languages);
+}
 
-  // Asked for, the run notes what it reads and writes for the build tool;
-  // otherwise the sources are opened directly.
-  std::optional<std::string> depfile = platform::GetEnv("RESCOMP_DEPFILE");
-  if (depfile && depfile->empty()) depfile.reset();
-  std::unique_ptr<Dependencies> deps;
-  std::unique_ptr<RecordingOpener> recording;
-  if (depfile) {
-    deps = std::make_unique<Dependencies>(platform::CurrentFolder());
-    deps->AddPrerequisite(configName.str());
-    recording = std::make_unique<RecordingOpener>(platform::DiskFiles(), *deps);
+// One run: the configuration, the units, then every language, each compiled
+// into a record that is carried out in language order.
+class Run {
+ public:
+  explicit Run(MessageSink& out) : out_(out) {}
+
+  void Phases() {
+    std::string warning = home_.Init();
+    if (!warning.empty()) out_.WriteLine(warning);
+    PrintBanner(out_);
+    const ShortString configName = ConfigurationName();
+    out_.WriteLine("Using config file " + configName.str());
+    int32_t status = 0;
+    TIniFile config(configName, status);
+    if (status != stOk) Fatal("File " + configName + " not found.");
+    config_ = &config;
+
+    // Asked for, the run notes what it reads and writes for the build tool.
+    std::optional<std::string> depfile = platform::GetEnv("RESCOMP_DEPFILE");
+    if (depfile && depfile->empty()) depfile.reset();
+    if (depfile) {
+      deps_ = std::make_unique<Dependencies>(platform::CurrentFolder());
+      deps_->AddPrerequisite(configName.str());
+    }
+
+    // The prepared session reads the units once; what it writes goes through
+    // a record like a language's.
+    LanguageRecord record;
+    Opener opener(*this, record);
+    CompileSession prepared(SymbolArguments(), record, opener.Files(), {&record});
+    Attach(prepared, record);
+    Compile(record, prepared, [&] { prepared.ReadIndexes(config); });
+    CarryOut(record);
+
+    inputs_ = RunInputs(configName, config);
+    if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
+    ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) { languages_.push_back(language); });
+    Plan(prepared.Carried());
+
+    const size_t workers = WorkerCount(languages_.size());
+    if (workers <= 1) {
+      record.Clear();
+      InOrder(prepared, record, 0);
+    } else {
+      InParallel(prepared, static_cast<int>(workers));
+    }
+    // Written last, as the outputs are: a failed run leaves the old one.
+    if (depfile && !WriteDependencyFile(*depfile, deps_->Text()))
+      Fatal("Cannot write dependency file " + ShortString(*depfile));
   }
 
-  CompileSession session(SymbolArguments(), out, recording ? *recording : platform::DiskFiles());
-  session.Strings().SetFallbackFolders({[&home] { return home.Get(); }, [] { return ProgramDirectory(); }});
-  if (deps) session.Strings().SetFallbackReadObserver([&deps](const std::string& name) { deps->AddPrerequisite(name); });
-  session.ReadIndexes(config);
-  const platform::InputFiles inputs = RunInputs(configName, config);
-  if (depfile) RefuseOutputOverInput(&inputs, ShortString(*depfile));
-  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    session.CompileLanguage(config, language, &inputs);
-    if (!deps) return;
-    const LanguageFiles files = session.FilesOf(config, language);
-    if (files.CompilesStrings) deps->AddTarget(files.LngOutput.str());
-    deps->AddTarget(files.DlgOutput.str());
-  });
-  // Written last, as the outputs are: a failed run leaves the old one.
-  if (depfile && !WriteDependencyFile(*depfile, deps->Text()))
-    Fatal("Cannot write dependency file " + ShortString(*depfile));
-}
+ private:
+  // The files a compile opens: noted in its record when a dependency file is wanted.
+  class Opener {
+   public:
+    Opener(const Run& run, LanguageRecord& record)
+        : recording_(run.deps_ ? std::make_unique<RecordingOpener>(platform::DiskFiles(), [&record](const std::string& name) {
+            record.NoteRead(name);
+          })
+                               : nullptr) {}
+    platform::TextFileOpener& Files() { return recording_ ? *recording_ : platform::DiskFiles(); }
+
+   private:
+    std::unique_ptr<RecordingOpener> recording_;
+  };
+
+  void Attach(CompileSession& session, LanguageRecord& record) {
+    session.Strings().SetFallbackFolders({[this] { return home_.Get(); }, [] { return ProgramDirectory(); }});
+    if (deps_) session.Strings().SetFallbackReadObserver([&record](const std::string& name) { record.NoteRead(name); });
+  }
+
+  // Runs a phase of the session and ends the record with how it went.
+  template <class Phase>
+  static void Compile(LanguageRecord& record, CompileSession& session, Phase phase) {
+    std::exception_ptr error;
+    try {
+      phase();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    record.End(error, session.Carried(), session.Strings().FallbackTried());
+  }
+
+  // What each language starts from and writes, as the configuration tells
+  // before any is compiled: a language that does not compile its strings
+  // uses the list of the last one before it that did.
+  void Plan(CarriedState carried) {
+    std::optional<size_t> lender;
+    for (size_t i = 0; i < languages_.size(); ++i) {
+      starts_.push_back(carried);
+      files_.push_back(CompileSession::FilesOf(*config_, languages_[i], carried));
+      lenders_.push_back(files_[i].CompilesStrings ? std::nullopt : lender);
+      if (files_[i].CompilesStrings) {
+        carried.LngInput = files_[i].LngInput;
+        carried.LngOutput = files_[i].LngOutput;
+        lender = i;
+      }
+    }
+  }
+
+  // Shows the record, makes its outputs and notes its files; throws where the
+  // compile stopped.
+  void CarryOut(LanguageRecord& record) {
+    if (deps_)
+      for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
+    record.Replay(out_);
+  }
+
+  void CarryOutLanguage(LanguageRecord& record, size_t language) {
+    CarryOut(record);
+    if (!deps_) return;
+    if (files_[language].CompilesStrings) deps_->AddTarget(files_[language].LngOutput.str());
+    deps_->AddTarget(files_[language].DlgOutput.str());
+  }
+
+  // The languages from the first one on, one after another in one session.
+  void InOrder(CompileSession& session, LanguageRecord& record, size_t first) {
+    for (size_t i = first; i < languages_.size(); ++i) {
+      Compile(record, session, [&] { session.CompileLanguage(*config_, languages_[i], &inputs_); });
+      CarryOutLanguage(record, i);
+      record.Clear();
+    }
+  }
+
+  // Whether the compile of a language on a worker is the one it gets in
+  // order: it started from what the language before it carried on, found
+  // the string list it borrowed as that language left it, and read nothing
+  // else that an earlier language may have written.
+  bool AsInOrder(const LanguageWorkers& workers, size_t language, const CarriedState& carried) const {
+    const LanguageRecord& record = workers.Record(language);
+    if (!(starts_[language] == carried)) return false;
+    if (language > 0 && record.FallbackTried()) return false;
+    if (record.Borrowed().empty()) return true;
+    const size_t lender = *lenders_[language];
+    for (size_t i = lender + 1; i < language; ++i)
+      if (workers.Record(i).Committed(record.Borrowed())) return false;
+    return workers.Record(lender).LastCommitIsList(record.Borrowed());
+  }
+
+  void InParallel(const CompileSession& prepared, int workerCount) {
+    // The program's directory is worked out now, not by two workers at once.
+    home_.Get();
+    LanguageWorkers workers(languages_.size(), workerCount, [&](size_t i, LanguageRecord& record) {
+      Opener opener(*this, record);
+      CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
+      Attach(session, record);
+      if (lenders_[i]) record.BorrowFrom(&workers.Wait(*lenders_[i]));
+      Compile(record, session, [&] { session.CompileLanguage(*config_, languages_[i], &inputs_); });
+    });
+    CarriedState carried = prepared.Carried();
+    for (size_t i = 0; i < languages_.size(); ++i) {
+      LanguageRecord& record = workers.Wait(i);
+      if (!AsInOrder(workers, i, carried)) {
+        // Rare: the rest goes one language after another, from what the
+        // languages carried out so far left.
+        workers.Stop();
+        LanguageRecord own;
+        Opener opener(*this, own);
+        CompileSession session(prepared, carried, own, opener.Files(), {&own});
+        Attach(session, own);
+        InOrder(session, own, i);
+        return;
+      }
+      CarryOutLanguage(record, i);
+      carried = record.Carried();
+      workers.LetGo(i);
+    }
+  }
+
+  MessageSink& out_;
+  HomeDirectory home_;
+  const TIniFile* config_ = nullptr;
+  std::unique_ptr<Dependencies> deps_;
+  platform::InputFiles inputs_;
+  std::vector<ShortString> languages_;
+  std::vector<CarriedState> starts_;
+  std::vector<LanguageFiles> files_;
+  std::vector<std::optional<size_t>> lenders_;
+};
 
 }  // namespace
 
@@ -123,7 +283,7 @@ int RunRescomp() {
   ConsoleSink out;
   int code = 0;
   try {
-    RunPhases(out);
+    Run(out).Phases();
   } catch (const Error& error) {
     error.Report(out);
     code = ExitCodeOf(error.Kind);

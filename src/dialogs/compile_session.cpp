@@ -13,13 +13,38 @@
 #include "views/editor_commands.h"
 #include "views/view_registry.h"
 
+namespace {
+
+// Registers the storable types; returns the ids refused.
+std::vector<uint32_t> RegisterTypes(StreamRegistry& types) {
+  std::vector<uint32_t> refused;
+  if (!types.Register(StrListMakerRec())) refused.push_back(StrListMakerRec().ObjType);
+  for (uint32_t id : RegisterViewTypes(types)) refused.push_back(id);
+  if (!types.Register(EditorCommandsRec())) refused.push_back(EditorCommandsRec().ObjType);
+  return refused;
+}
+
+}  // namespace
+
 CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
     : out_(out), files_(files), hooks_(hooks), defines_(symbols) {
-  auto refused = [&out](uint32_t id) { out.WriteLine("RegisterError, ObjType=" + std::to_string(id)); };
-  if (!types_.Register(StrListMakerRec())) refused(StrListMakerRec().ObjType);
-  for (uint32_t id : RegisterViewTypes(types_)) refused(id);
-  if (!types_.Register(EditorCommandsRec())) refused(EditorCommandsRec().ObjType);
+  for (uint32_t id : RegisterTypes(types_)) out.WriteLine("RegisterError, ObjType=" + std::to_string(id));
+}
+
+CompileSession::CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
+                               platform::TextFileOpener& files, const CompileHooks& hooks)
+    : out_(out), files_(files), hooks_(hooks) {
+  RegisterTypes(types_);
+  idents_.AddCopiesOf(prepared.idents_);
+  defines_.CopyFrom(prepared.defines_);
+  defines_.SetConditions(carried.Conditions);
+  language_.LngInput = carried.LngInput;
+  language_.LngOutput = carried.LngOutput;
+}
+
+CarriedState CompileSession::Carried() const {
+  return {language_.LngInput, language_.LngOutput, defines_.Conditions()};
 }
 
 void CompileSession::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
@@ -93,7 +118,14 @@ int CodePageValue(const ShortString& text) {
 }  // namespace
 
 LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString& language) const {
-  LanguageFiles files = language_;
+  return FilesOf(config, language, Carried());
+}
+
+LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString& language,
+                                      const CarriedState& carried) {
+  LanguageFiles files;
+  files.LngInput = carried.LngInput;
+  files.LngOutput = carried.LngOutput;
   files.CompilesStrings = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
   if (files.CompilesStrings) {
     files.LngInput = config.GetValue(language, "LngInput");

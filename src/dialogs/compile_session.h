@@ -46,6 +46,16 @@ struct LanguageFiles {
   int CodePage = 866;   // CodePage=N: what their texts are compiled into
 };
 
+/// What a session carries from one language to the next: the string list
+/// of the last language that compiled its strings (one that does not
+/// compile them uses that list), and where the conditional directives of
+/// the sources read left the reading.
+struct CarriedState {
+  ShortString LngInput, LngOutput;
+  ConditionState Conditions;
+  friend bool operator==(const CarriedState&, const CarriedState&) = default;
+};
+
 class CompileSession {
  public:
   /// Registers the storable types (a refused registration is reported on
@@ -55,6 +65,13 @@ class CompileSession {
   /// outlive the session.
   CompileSession(const std::vector<ShortString>& symbols, MessageSink& out, platform::TextFileOpener& files,
                  const CompileHooks& hooks = {});
+
+  /// A session of its own for a language of the run that prepared compiles
+  /// (its ReadIndexes done): a copy of its identifiers and symbols, going on
+  /// from the carried state. The types are registered again without a word:
+  /// prepared reported any refusal.
+  CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
+                 platform::TextFileOpener& files, const CompileHooks& hooks = {});
 
   /// One identifier group per CONST or TYPE line of the [Parser] section.
   void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
@@ -75,6 +92,10 @@ class CompileSession {
   /// The files the language of the configuration uses, after the languages
   /// compiled so far.
   LanguageFiles FilesOf(const TIniFile& config, const ShortString& language) const;
+  /// The files the language uses when the languages before it left carried.
+  static LanguageFiles FilesOf(const TIniFile& config, const ShortString& language, const CarriedState& carried);
+  /// What this session would carry to the next language now.
+  CarriedState Carried() const;
   /// One language as the configuration gives it: its strings (or the list of
   /// the last language that compiled them), its dialogs, then EndLanguage.
   /// A file name it lacks stops the run. No output may overwrite one of inputs.

@@ -22,9 +22,6 @@
 
 namespace {
 
-// A large buffer keeps the system calls few; the bytes written do not depend on it.
-constexpr int32_t kOutputBufferSize = 32768;
-
 // The constant groups dialog sources may name, in the order a name present in
 // several of them is taken from.
 constexpr std::string_view kConstantGroups[] = {
@@ -85,6 +82,7 @@ void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
   if (!resources_->KeyFree(key) || member->Used)
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
   resources_->Put(&object, key);
+  if (in_.Outputs) in_.Outputs->ObjectPut(key);
   member->Used = true;
   if (observer_) observer_->OnStored(key, object);
 }
@@ -130,7 +128,7 @@ void DialogCompiler::Prepare() {
     std::unique_ptr<TStream> out = in_.Outputs->Create(in_.DlgOutput.str());
     if (!out || out->Status != stOk) {
       source_.reset();
-      Fatal("Could not create output file " + in_.DlgOutput);
+      FailCreateResources(in_.DlgOutput);
     }
     out->Registry = &in_.Strings.Types();
     resources_ = std::make_unique<TResourceFile>(std::move(out), in_.Outputs->CreateTemporary());
@@ -138,10 +136,10 @@ void DialogCompiler::Prepare() {
   }
   // The file is replaced only once it is complete: a run that stops on the
   // way leaves the previous one as it was.
-  auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kOutputBufferSize, FileCreation::kReplacement);
+  auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
   if (out->Status != stOk) {
     source_.reset();
-    Fatal("Could not create output file " + in_.DlgOutput);
+    FailCreateResources(in_.DlgOutput);
   }
   out->Registry = &in_.Strings.Types();
   const std::string folder = out->Folder();
@@ -193,8 +191,12 @@ void DialogCompiler::Finish() {
   bool written = resources_->Close();
   resources_.reset();
   // The output is damaged; the run must not report success.
-  if (!written) FailWrite("Status is invalid");
+  if (!written) FailWriteResources();
 }
+
+void FailCreateResources(const ShortString& name) { Fatal("Could not create output file " + name); }
+
+void FailWriteResources() { FailWrite("Status is invalid"); }
 
 void CompileDialogs(const DialogCompileInput& input) {
   DialogCompiler compiler(input);

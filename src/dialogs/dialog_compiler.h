@@ -45,3 +45,12 @@ struct DialogCompileInput {
 /// Compiles DlgInput into DlgOutput; every error stops the run. With
 /// Outputs, DlgOutput is the name of an output there, and no file is made.
 void CompileDialogs(const DialogCompileInput& input);
+
+/// The buffer a resource file is written through: large, to keep the system
+/// calls few; the bytes written do not depend on it.
+constexpr int32_t kResourceOutputBufferSize = 32768;
+
+/// How the run stops when the resource file cannot be made, or its output
+/// did not all get written.
+[[noreturn]] void FailCreateResources(const ShortString& name);
+[[noreturn]] void FailWriteResources();

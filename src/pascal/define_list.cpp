@@ -61,6 +61,19 @@ void TDefineList::Define(const ShortString& name) {
   AtInsert(index, NewStr(upper));
 }
 
+void TDefineList::SetConditions(const ConditionState& state) {
+  CommentState = state.Comment;
+  ConditionStack = state.Stack;
+  Depth = state.Depth;
+}
+
+void TDefineList::CopyFrom(const TDefineList& other) {
+  FreeAll();
+  // The other's names are upper-cased and in order already.
+  for (int32_t i = 0; i < other.Count; ++i) Insert(NewStr(*static_cast<const ShortString*>(other.Items[static_cast<size_t>(i)])));
+  SetConditions(other.Conditions());
+}
+
 void TDefineList::Undefine(const ShortString& name) {
   ShortString upper = UpperCase(name);
   int32_t index = 0;

@@ -32,6 +32,15 @@ inline bool IsSourceDirective(std::string_view line) { return SourceDirectiveSta
 constexpr int32_t kMaxConditionDepth = 20;
 
 /// The set of defined symbols, stored upper-cased, with the conditional state.
+/// Where the conditional directives read so far have left the reading. A
+/// source may end inside a condition, and the next one is read on from there.
+struct ConditionState {
+  CommentKind Comment = CommentKind::csNone;
+  std::array<bool, kMaxConditionDepth + 1> Stack{};
+  int32_t Depth = 0;
+  friend bool operator==(const ConditionState&, const ConditionState&) = default;
+};
+
 class TDefineList : public TStringCollection {
  public:
   /// An empty set.
@@ -57,6 +66,11 @@ class TDefineList : public TStringCollection {
   void ElseCondition();
   /// Closes the current level.
   void EndCondition();
+  ConditionState Conditions() const { return {CommentState, ConditionStack, Depth}; }
+  void SetConditions(const ConditionState& state);
+  /// Makes this a copy of the other's symbols and conditions.
+  void CopyFrom(const TDefineList& other);
+
   /// Whether lines are taken at the current level.
   bool IsActive() const { return ConditionStack[static_cast<size_t>(Depth)]; }
 

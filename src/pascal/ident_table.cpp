@@ -28,6 +28,14 @@ std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {
 TIdentGroup::TIdentGroup(const ShortString& groupName, bool isTypeGroup)
     : GroupName(groupName.Substr(0, kGroupNameLength)), IsTypeGroup(isTypeGroup) {}
 
+std::unique_ptr<TIdentGroup> TIdentGroup::Clone() const {
+  auto copy = std::make_unique<TIdentGroup>(GroupName, IsTypeGroup);
+  copy->Count = Count;
+  copy->records_ = records_;
+  copy->new_ = new_;
+  return copy;
+}
+
 TIdent* TIdentGroup::IdentAt(int32_t index) {
   return index >= 0 && index < Count ? &records_[static_cast<size_t>(index)] : nullptr;
 }
@@ -91,6 +99,10 @@ std::unique_ptr<TIdentGroup> NewIdentGroup(const ShortString& text, bool isTypeG
 TIdentGroup* TIdentTable::GroupAt(int32_t index) { return static_cast<TIdentGroup*>(At(index)); }
 
 void TIdentTable::AddGroup(std::unique_ptr<TIdentGroup> group) { Insert(group.release()); }
+
+void TIdentTable::AddCopiesOf(const TIdentTable& other) {
+  for (int32_t i = 0; i < other.Count; ++i) AddGroup(static_cast<const TIdentGroup*>(other.Items[static_cast<size_t>(i)])->Clone());
+}
 
 void TIdentTable::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
   for (const auto& [rawKey, rawValue] : lines) {

@@ -130,6 +130,8 @@ class TIdentGroup : public TObject {
   /// The number of records; the group keeps it, others only read it.
   int32_t Count = 0;
 
+  /// A group of its own with the same name, kind and records.
+  std::unique_ptr<TIdentGroup> Clone() const;
   /// The record at an index (null for a bad index).
   TIdent* IdentAt(int32_t index);
   /// Inserts in Name order; a name already present keeps its record and the
@@ -175,6 +177,8 @@ class TIdentTable : public TCollection {
   TIdentGroup* GroupAt(int32_t index);
   /// Appends a group.
   void AddGroup(std::unique_ptr<TIdentGroup> group);
+  /// Appends a copy of each of the other's groups.
+  void AddCopiesOf(const TIdentTable& other);
   /// Appends one group per "CONST=" or "TYPE=" line (key and value) of the
   /// configuration's [Parser] section; any other keyword stops the run.
   void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);

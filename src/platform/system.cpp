@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,16 @@ std::optional<std::string> GetEnv(const std::string& name) {
 std::string CurrentFolder() {
   std::error_code ignored;
   return std::filesystem::current_path(ignored).string();
+}
+
+int ProcessorCount() {
+  // The affinity mask, not the machine: a run started on two processors
+  // (taskset, a container's share) uses two.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
 }
 
 bool PathExists(const std::string& path) {

@@ -26,6 +26,9 @@ std::optional<std::string> GetEnv(const std::string& name);
 /// The working folder as an absolute path; empty when it cannot be found.
 std::string CurrentFolder();
 
+/// The processors this process may run on (at least 1).
+int ProcessorCount();
+
 /// True when a file or directory of this name exists.
 bool PathExists(const std::string& path);
 

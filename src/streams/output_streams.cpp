@@ -10,101 +10,117 @@ namespace {
 constexpr int32_t kClosedDetail = 103;
 }  // namespace
 
-// Bytes in memory with the failure rules of a file stream: a writing stream
-// owns its bytes and hands them over on Commit, a reading one shares bytes
-// committed before.
-class MemoryOutputs::ByteStream final : public TStream {
- public:
-  /// Writes; the bytes go to owner under name on Commit (no owner: data of
-  /// the compile's own, which goes with the stream).
-  ByteStream(MemoryOutputs* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
-  /// Reads bytes committed before.
-  explicit ByteStream(std::shared_ptr<const std::string> bytes) : shared_(std::move(bytes)) {
-    Size = static_cast<int32_t>(std::min<size_t>(shared_->size(), INT32_MAX));
+ByteStream::ByteStream(Keeper keep, size_t room) : keep_(std::move(keep)) {
+  if (room > 0) {
+    roomSize_ = std::min<size_t>(room, INT32_MAX);
+    room_.reset(new char[roomSize_]);  // not zeroed: nothing is read before it is written
+    OpenRoom();
   }
+}
 
-  void Read(void* buf, int32_t count) override {
-    if (closed_) {
-      Error(stReadError, kClosedDetail);
-    } else if (static_cast<int64_t>(Position) + count > Size) {
-      Error(stReadError, 0);
-    } else if (Status == stOk && count > 0) {
-      std::memcpy(buf, Data() + Position, static_cast<size_t>(count));
-      Position += count;
-      return;
-    }
-    if (Status != stOk && count > 0) std::memset(buf, 0, static_cast<size_t>(count));
+ByteStream::ByteStream(std::shared_ptr<const std::string> bytes) : shared_(std::move(bytes)) {
+  Size = static_cast<int32_t>(std::min<size_t>(shared_->size(), INT32_MAX));
+}
+
+void ByteStream::Read(void* buf, int32_t count) {
+  if (closed_) {
+    Error(stReadError, kClosedDetail);
+  } else if (static_cast<int64_t>(Position) + count > Size) {
+    Error(stReadError, 0);
+  } else if (Status == stOk && count > 0) {
+    std::memcpy(buf, Data() + Position, static_cast<size_t>(count));
+    Position += count;
+    BufPtr = Position;
+    return;
   }
+  if (Status != stOk && count > 0) std::memset(buf, 0, static_cast<size_t>(count));
+}
 
-  void Seek(int32_t pos) override {
-    if (Status != stOk) return;
-    if (closed_) {
-      Error(stSeekError, 3);
-      return;
-    }
-    Position = std::max(pos, 0);
+void ByteStream::Seek(int32_t pos) {
+  if (Status != stOk) return;
+  if (closed_) {
+    Error(stSeekError, 3);
+    return;
   }
+  Position = std::max(pos, 0);
+  BufPtr = Position;
+  // A write at the new place must first zero a gap past the end.
+  if (Position > Size) EndWriteBuffer();
+  else OpenRoom();
+}
 
-  void Truncate() override {
-    if (Status != stOk) return;
-    if (closed_ || shared_) {
-      Error(stError, kClosedDetail);
-      return;
-    }
-    own_.resize(static_cast<size_t>(Position));
-    Size = Position;
+void ByteStream::Truncate() {
+  if (Status != stOk) return;
+  if (closed_ || shared_) {
+    Error(stError, kClosedDetail);
+    return;
   }
+  Size = Position;
+}
 
-  void Close() override {
-    closed_ = true;
-    Position = 0;
+void ByteStream::Close() {
+  EndWriteBuffer();
+  closed_ = true;
+  Position = 0;
+  BufPtr = 0;
+}
+
+bool ByteStream::Commit() {
+  Flush();
+  EndWriteBuffer();
+  if (closed_ && Status == stOk) Error(stError, kClosedDetail);
+  if (Status == stOk && keep_ && !shared_) keep_(std::string_view(room_.get(), static_cast<size_t>(Size)));
+  room_.reset();
+  roomSize_ = 0;
+  closed_ = true;
+  Position = 0;
+  BufPtr = 0;
+  return Status == stOk;
+}
+
+std::unique_ptr<char[]> ByteStream::TakeBytes() {
+  EndWriteBuffer();
+  roomSize_ = 0;
+  return std::move(room_);
+}
+
+void ByteStream::OpenRoom() {
+  if (Status == stOk && !closed_ && !shared_ && Position <= Size)
+    SetWriteBuffer(reinterpret_cast<uint8_t*>(room_.get()), static_cast<int32_t>(roomSize_));
+}
+
+void ByteStream::WriteSlow(const void* buf, int32_t count) {
+  if (closed_ || shared_) {
+    Error(stWriteError, kClosedDetail);
+    return;
   }
-
-  bool Commit() override {
-    Flush();
-    if (closed_ && Status == stOk) Error(stError, kClosedDetail);
-    if (Status == stOk && owner_ && !shared_)
-      owner_->outputs_[name_] = std::make_shared<const std::string>(std::move(own_));
-    own_.clear();
-    closed_ = true;
-    Position = 0;
-    return Status == stOk;
+  if (Status != stOk || count <= 0) return;
+  const int64_t end = static_cast<int64_t>(Position) + count;
+  if (end > INT32_MAX) {
+    Error(stWriteError, 0);
+    return;
   }
-
- protected:
-  void WriteSlow(const void* buf, int32_t count) override {
-    if (closed_ || shared_) {
-      Error(stWriteError, kClosedDetail);
-      return;
-    }
-    if (Status != stOk || count <= 0) return;
-    const int64_t end = static_cast<int64_t>(Position) + count;
-    if (end > INT32_MAX) {
-      Error(stWriteError, 0);
-      return;
-    }
-    // A write past the end leaves zeros in the gap, as in a file.
-    if (own_.size() < static_cast<size_t>(end)) own_.resize(static_cast<size_t>(end));
-    std::memcpy(own_.data() + Position, buf, static_cast<size_t>(count));
-    Position = static_cast<int32_t>(end);
-    if (Position > Size) Size = Position;
+  if (roomSize_ < static_cast<size_t>(end)) {
+    // Doubling keeps the copies few.
+    const size_t size = std::min<size_t>(INT32_MAX, std::max<size_t>({static_cast<size_t>(end), 2 * roomSize_, 4096}));
+    std::unique_ptr<char[]> room(new char[size]);
+    if (Size > 0) std::memcpy(room.get(), room_.get(), static_cast<size_t>(Size));
+    room_ = std::move(room);
+    roomSize_ = size;
   }
-
- private:
-  const char* Data() const { return shared_ ? shared_->data() : own_.data(); }
-
-  MemoryOutputs* owner_ = nullptr;
-  std::string name_;
-  std::string own_;
-  std::shared_ptr<const std::string> shared_;
-  bool closed_ = false;
-};
-
-MemoryOutputs::MemoryOutputs() = default;
-MemoryOutputs::~MemoryOutputs() = default;
+  // A write past the end leaves zeros in the gap, as in a file.
+  if (Position > Size) std::memset(room_.get() + Size, 0, static_cast<size_t>(Position - Size));
+  std::memcpy(room_.get() + Position, buf, static_cast<size_t>(count));
+  Position = static_cast<int32_t>(end);
+  BufPtr = Position;
+  if (Position > Size) Size = Position;
+  // Writes that fit in the room are copied by WriteBytes as this would copy them.
+  OpenRoom();
+}
 
 std::unique_ptr<TStream> MemoryOutputs::Create(const std::string& name) {
-  return std::make_unique<ByteStream>(this, name);
+  return std::make_unique<ByteStream>(
+      [this, name](std::string_view bytes) { outputs_[name] = std::make_shared<const std::string>(bytes); });
 }
 
 std::unique_ptr<TStream> MemoryOutputs::OpenRead(const std::string& name) {
@@ -113,9 +129,7 @@ std::unique_ptr<TStream> MemoryOutputs::OpenRead(const std::string& name) {
   return std::make_unique<ByteStream>(it->second);
 }
 
-std::unique_ptr<TStream> MemoryOutputs::CreateTemporary() {
-  return std::make_unique<ByteStream>(nullptr, std::string());
-}
+std::unique_ptr<TStream> MemoryOutputs::CreateTemporary() { return std::make_unique<ByteStream>(); }
 
 const std::string* MemoryOutputs::Bytes(const std::string& name) const {
   auto it = outputs_.find(name);

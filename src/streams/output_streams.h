@@ -3,9 +3,11 @@
 // keeps them in memory and leaves the disk alone.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "streams/stream.h"
@@ -23,14 +25,53 @@ class OutputStreams {
   /// A stream for data a compile keeps for itself while it works (written,
   /// then read back after a Seek); gone with the stream.
   virtual std::unique_ptr<TStream> CreateTemporary() = 0;
+  /// Told after a resource file made through these streams has put an
+  /// object under the key into its temporary data.
+  virtual void ObjectPut(uint8_t /*key*/) {}
+};
+
+/// Bytes in memory with the failure rules of a file stream: a writing
+/// stream owns its bytes and hands them over on Commit, a reading one shares
+/// bytes committed before.
+class ByteStream : public TStream {
+ public:
+  using Keeper = std::function<void(std::string_view bytes)>;
+  /// Writes; Commit hands the bytes to keep (none: data of the compile's
+  /// own, which goes with the stream). room: the bytes to make room for at once.
+  explicit ByteStream(Keeper keep = nullptr, size_t room = 0);
+  /// Reads bytes committed before.
+  explicit ByteStream(std::shared_ptr<const std::string> bytes);
+
+  void Read(void* buf, int32_t count) override;
+  void Seek(int32_t pos) override;
+  void Truncate() override;
+  void Close() override;
+  bool Commit() override;
+
+ protected:
+  void WriteSlow(const void* buf, int32_t count) override;
+  /// Hands over the bytes written (Size of them), for a stream that keeps
+  /// them past itself; none are left.
+  std::unique_ptr<char[]> TakeBytes();
+
+ private:
+  const char* Data() const { return shared_ ? shared_->data() : room_.get(); }
+  /// Lets writes into the room take the fast way.
+  void OpenRoom();
+
+  Keeper keep_;
+  // The bytes written, then room not written yet: its content is not
+  // known, so a write past the end zeroes the gap first, as a file has it.
+  std::unique_ptr<char[]> room_;
+  size_t roomSize_ = 0;
+  std::shared_ptr<const std::string> shared_;
+  bool closed_ = false;
 };
 
 /// Keeps every output's bytes in memory by name. Its writing streams must
 /// not outlive it; a reading stream keeps the bytes it reads alive itself.
 class MemoryOutputs : public OutputStreams {
  public:
-  MemoryOutputs();
-  ~MemoryOutputs() override;
 
   std::unique_ptr<TStream> Create(const std::string& name) override;
   std::unique_ptr<TStream> OpenRead(const std::string& name) override;
@@ -43,6 +84,5 @@ class MemoryOutputs : public OutputStreams {
   std::vector<std::string> Names() const;
 
  private:
-  class ByteStream;
   std::map<std::string, std::shared_ptr<const std::string>> outputs_;
 };

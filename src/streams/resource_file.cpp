@@ -38,12 +38,23 @@ bool TResourceFile::KeyFree(int key) const {
   return ValidKey(key) && (static_cast<size_t>(key) >= Index.size() || Index[static_cast<size_t>(key)] == -1);
 }
 
-void TResourceFile::Put(const TObject* object, int key) {
-  if (!ValidKey(key) || !Temp) return;
+bool TResourceFile::Begin(int key) {
+  if (!ValidKey(key) || !Temp) return false;
   if (Count <= key) Count = static_cast<int16_t>(key + 1);
   if (Index.size() <= static_cast<size_t>(key)) Index.resize(static_cast<size_t>(key) + 1, -1);
   Index[static_cast<size_t>(key)] = Temp->GetPos();
+  return true;
+}
+
+void TResourceFile::Put(const TObject* object, int key) {
+  if (!Begin(key)) return;
   Temp->Put(object);
+  if (Temp->Status != stOk) FailWrite("Cannot write object #" + IntToStr(key));
+}
+
+void TResourceFile::PutStored(int key, const char* bytes, int32_t count) {
+  if (!Begin(key)) return;
+  Temp->Write(bytes, count);
   if (Temp->Status != stOk) FailWrite("Cannot write object #" + IntToStr(key));
 }
 

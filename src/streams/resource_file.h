@@ -28,6 +28,8 @@ class TResourceFile : public TObject {
   /// Appends the object to the temporary file under the key; a failed write
   /// stops the run with exit code 2. Keys outside 0..127 are ignored.
   void Put(const TObject* object, int key);
+  /// Put for an object streamed before: its bytes as Put would write them.
+  void PutStored(int key, const char* bytes, int32_t count);
   /// Writes count, offsets and objects to the output, makes it final
   /// (Commit) and releases both streams. Temporary data that did not all
   /// reach the disk stops the run with "Cannot write object #" and the key
@@ -42,6 +44,8 @@ class TResourceFile : public TObject {
   int16_t Count = 0;           // highest key put + 1
 
  private:
+  /// Notes where the object under the key starts; false for a key that is ignored.
+  bool Begin(int key);
   /// The key of the object whose bytes include those from pos on.
   int KeyAt(int32_t pos) const;
 };

@@ -357,17 +357,21 @@ void CompileSource(const StringCompileInput& in) {
 
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
   std::unique_ptr<TStream> out = CreateList(in);
-  if (out->Status != stOk) Fatal("Cannot create file " + in.LngOutput);
+  if (out->Status != stOk) FailCreateList(in.LngOutput);
   out->Registry = &in.Strings.Types();
   in.Out.WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
   if (!out->Commit()) {
     out.reset();
-    Fatal("Error writing file " + in.LngOutput);
+    FailWriteList(in.LngOutput);
   }
 }
 
 }  // namespace
+
+void FailCreateList(const ShortString& name) { Fatal("Cannot create file " + name); }
+
+void FailWriteList(const ShortString& name) { Fatal("Error writing file " + name); }
 
 void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);

@@ -39,3 +39,7 @@ struct StringCompileInput {
 /// only after compiling). With Outputs, LngOutput is the name of an output
 /// there, and no file is made.
 void CompileStrings(bool compile, const StringCompileInput& input);
+
+/// How the run stops when the string list file cannot be made, or written.
+[[noreturn]] void FailCreateList(const ShortString& name);
+[[noreturn]] void FailWriteList(const ShortString& name);

@@ -39,6 +39,7 @@ bool LanguageStrings::LanguageExists(const ShortString& name, const std::string&
 }
 
 void LanguageStrings::LoadFallbackList() {
+  fallbackTried_ = true;
   std::string dir = ListFolder();
   // The file manager's current-language setting is always empty here, so the
   // first candidate is the environment's choice.

@@ -40,6 +40,10 @@ class LanguageStrings {
     fallbackRead_ = std::move(observer);
   }
 
+  /// True once a fallback list was looked for: what it found depends on the
+  /// files on disk at the time.
+  bool FallbackTried() const { return fallbackTried_; }
+
   /// Takes the string-list stream; a list reading from the old stream is released.
   void SetStream(std::unique_ptr<TStream> stream);
   /// The string-list stream, or null while none is open.
@@ -90,4 +94,5 @@ class LanguageStrings {
   std::unique_ptr<TStream> stream_;
   FallbackFolders fallback_;
   std::function<void(const std::string&)> fallbackRead_;
+  bool fallbackTried_ = false;
 };

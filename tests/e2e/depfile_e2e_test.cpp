@@ -47,9 +47,7 @@ std::string Rule(const std::string& prefix, const std::vector<std::string>& targ
 }
 
 testing_support::RunResult RunIn(const std::string& dir, const std::map<std::string, std::optional<std::string>>& env) {
-  auto full = env;
-  for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) full.try_emplace(name, std::nullopt);
-  return testing_support::RunProgram(RESCOMP_BIN, {}, dir, full);
+  return e2e::RescompIn(dir, {}, env);
 }
 
 class DepfileE2E : public ::testing::Test {

@@ -1,6 +1,10 @@
 // Shared pieces of the end-to-end tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,15 +13,43 @@
 
 namespace e2e {
 
+/// Runs rescomp in the folder twice from the same start: compiling one
+/// language after another on the main thread (RESCOMP_JOBS=1) and with
+/// eight workers. The console bytes, the exit code and every file left must
+/// be the same both times. Returns the second run, whose files the folder
+/// then holds. run(jobs) makes one run with RESCOMP_JOBS set to jobs.
+template <class Run>
+testing_support::RunResult WithOneAndEightJobs(const std::string& dir, Run run) {
+  testing_support::ScratchDir keep;
+  testing_support::CopyFolder(dir, keep.path());
+  const testing_support::RunResult one = run("1");
+  const testing_support::FolderSnapshot left = testing_support::Snapshot(dir);
+  testing_support::Restore(dir, keep.path());
+  testing_support::RunResult eight = run("8");
+  EXPECT_EQ(one.out, eight.out) << "the console differs between one and eight jobs";
+  EXPECT_EQ(one.exit_code, eight.exit_code) << "the exit code differs between one and eight jobs";
+  EXPECT_EQ(testing_support::Differences(left, testing_support::Snapshot(dir)), "")
+      << "the files left differ between one and eight jobs";
+  return eight;
+}
+
+/// Runs rescomp in the folder with one and with eight jobs, as above; an env
+/// that sets RESCOMP_JOBS runs once, with it.
+inline testing_support::RunResult RescompIn(const std::string& dir, const std::vector<std::string>& args = {},
+                                            const std::map<std::string, std::optional<std::string>>& env = {}) {
+  auto full_env = env;
+  for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) full_env.try_emplace(name, std::nullopt);
+  if (env.count("RESCOMP_JOBS")) return testing_support::RunProgram(RESCOMP_BIN, args, dir, full_env);
+  return WithOneAndEightJobs(dir, [&](const char* jobs) {
+    full_env["RESCOMP_JOBS"] = jobs;
+    return testing_support::RunProgram(RESCOMP_BIN, args, dir, full_env);
+  });
+}
+
 inline testing_support::RunResult Rescomp(const testing_support::ScratchDir& dir,
                                           const std::vector<std::string>& args = {},
                                           const std::map<std::string, std::optional<std::string>>& env = {}) {
-  auto full_env = env;
-  full_env.try_emplace("KV2", std::nullopt);
-  full_env.try_emplace("KVDLG", std::nullopt);
-  full_env.try_emplace("KVLNG", std::nullopt);
-  full_env.try_emplace("RESCOMP_DEPFILE", std::nullopt);
-  return testing_support::RunProgram(RESCOMP_BIN, args, dir.path(), full_env);
+  return RescompIn(dir.path(), args, env);
 }
 
 /// The banner every run prints first.

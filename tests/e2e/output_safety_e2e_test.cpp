@@ -28,9 +28,9 @@ using testing_support::ReadFile;
 using testing_support::ScratchDir;
 
 // Starts rescomp in dir with its standard output in logFile, or in the pipe
-// whose writing end logFd is.
+// whose writing end logFd is, with RESCOMP_JOBS set to jobs.
 pid_t StartRescomp(const std::string& dir, const std::vector<std::string>& args, const std::string& logFile,
-                   int logFd = -1, rlim_t fileSizeLimit = 0) {
+                   int logFd = -1, rlim_t fileSizeLimit = 0, const char* jobs = "8") {
   pid_t pid = fork();
   if (pid == 0) {
     int log = logFd >= 0 ? logFd : open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -40,6 +40,7 @@ pid_t StartRescomp(const std::string& dir, const std::vector<std::string>& args,
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const char* name : {"KV2", "KVDLG", "KVLNG"}) unsetenv(name);
+    setenv("RESCOMP_JOBS", jobs, 1);
     std::vector<char*> argv = {const_cast<char*>(RESCOMP_BIN)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -55,19 +56,22 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A run under a file-size limit; its log goes through a pipe, which the
-// limit does not apply to.
-testing_support::RunResult RunWithFileSizeLimit(const std::string& dir, rlim_t limit) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = StartRescomp(dir, {}, "", fds[1], limit);
-  close(fds[1]);
-  testing_support::RunResult r;
-  char buf[65536];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  r.exit_code = Wait(pid);
-  return r;
+// A run, under a file-size limit when one is given, with one and with eight
+// jobs (the same both times); its log goes through a pipe, which the limit
+// does not apply to.
+testing_support::RunResult RunLogged(const std::string& dir, rlim_t limit = 0) {
+  return e2e::WithOneAndEightJobs(dir, [&](const char* jobs) {
+    int fds[2];
+    if (pipe(fds) != 0) return testing_support::RunResult{};
+    pid_t pid = StartRescomp(dir, {}, "", fds[1], limit, jobs);
+    close(fds[1]);
+    testing_support::RunResult r;
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    r.exit_code = Wait(pid);
+    return r;
+  });
 }
 
 void CopyFiles(const std::string& from, const std::string& to) {
@@ -153,7 +157,8 @@ TEST_F(LargeWorkload, AKilledRunLeavesEachOutputPreviousOrCompleteAndItsLogWhole
     SCOPED_TRACE("after " + std::to_string(delay.count()) + " us, signal " + std::to_string(signal));
     ScratchDir dir, side;
     const std::set<std::string> before = FileNames(Prepare(dir));
-    pid_t pid = StartRescomp(dir.path(), {}, side.File("log"));
+    // Every other pair of rounds compiles one language after another.
+    pid_t pid = StartRescomp(dir.path(), {}, side.File("log"), -1, 0, round % 4 < 2 ? "8" : "1");
     std::this_thread::sleep_for(delay);
     kill(pid, signal);
     int code = Wait(pid);
@@ -215,8 +220,9 @@ TEST_F(LargeWorkload, TwoRunsInOneFolderEachWriteWhatTheyWriteAlone) {
 
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    pid_t o = StartRescomp(dir.path(), {}, side.File("o.log"));
-    pid_t wrun = StartRescomp(dir.path(), {"W"}, side.File("w.log"));
+    const char* jobs = round % 2 ? "1" : "8";
+    pid_t o = StartRescomp(dir.path(), {}, side.File("o.log"), -1, 0, jobs);
+    pid_t wrun = StartRescomp(dir.path(), {"W"}, side.File("w.log"), -1, 0, jobs);
     EXPECT_EQ(Wait(o), 0);
     EXPECT_EQ(Wait(wrun), 0);
     for (const auto& [name, bytes] : *fresh_) {
@@ -250,7 +256,7 @@ TEST_F(LargeWorkload, AFileSizeLimitIsAReportedWriteError) {
     SCOPED_TRACE(name);
     ScratchDir dir;
     const std::set<std::string> before = FileNames(Prepare(dir));
-    auto r = RunWithFileSizeLimit(dir.path(), size - 1);
+    auto r = RunLogged(dir.path(), size - 1);
     EXPECT_NE(r.exit_code, 0) << r.out;
     EXPECT_LT(r.exit_code, 128) << "killed by a signal";
     const std::string message = LastMessage(r.out);
@@ -266,13 +272,14 @@ TEST_F(LargeWorkload, AFileSizeLimitIsAReportedWriteError) {
 TEST_F(LargeWorkload, AnOutputOnAFullDeviceIsAReportedWriteError) {
   for (const std::string& name : {order_->front(), (*order_)[1], order_->back()}) {
     SCOPED_TRACE(name);
-    ScratchDir dir, side;
+    ScratchDir dir;
     Prepare(dir);
     fs::remove(dir.File(name));
     fs::create_symlink("/dev/full", dir.File(name));
     const std::set<std::string> before = FileNames(dir.path());
-    int code = Wait(StartRescomp(dir.path(), {}, side.File("log")));
-    std::string log = ReadFile(side.File("log"));
+    const auto r = RunLogged(dir.path());
+    const int code = r.exit_code;
+    const std::string& log = r.out;
     const bool dialogs = name.find(".DLG") != std::string::npos;
     EXPECT_EQ(code, dialogs ? 2 : 1) << log;
     EXPECT_EQ(LastMessage(log), dialogs ? "Status is invalid" : "Error writing file " + name) << log;
@@ -301,7 +308,7 @@ TEST(OutputSafetyE2E, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-    ScratchDir dir, side;
+    ScratchDir dir;
     CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
     fs::create_symlink("english.dlg", dir.File("link.dlg"));
     std::string config = dir.Read("TARNOO.INI");
@@ -310,8 +317,9 @@ TEST(OutputSafetyE2E, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
     config.replace(at, config.find('\r', at) - at, c.value);
     dir.Write("TARNOO.INI", config);
     const std::string input = dir.Read(c.input);
-    int code = Wait(StartRescomp(dir.path(), {}, side.File("log")));
-    std::string log = ReadFile(side.File("log"));
+    const auto r = RunLogged(dir.path());
+    const int code = r.exit_code;
+    const std::string& log = r.out;
     EXPECT_EQ(code, 1) << log;
     EXPECT_EQ(LastMessage(log), std::string("Output file ") + c.value + " is the same file as input file " + c.input)
         << log;
@@ -320,14 +328,15 @@ TEST(OutputSafetyE2E, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
 }
 
 TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
-  ScratchDir dir, side;
+  ScratchDir dir;
   CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
   std::string config = dir.Read("TARNOO.INI");
   config.replace(config.find("Languages=English Russian"), 25, "Languages=English English");
   dir.Write("TARNOO.INI", config);
   const std::set<std::string> inputs = FileNames(dir.path());
-  ASSERT_EQ(Wait(StartRescomp(dir.path(), {}, side.File("log"))), 0);
-  const std::string log = ReadFile(side.File("log"));
+  const auto r = RunLogged(dir.path());
+  ASSERT_EQ(r.exit_code, 0);
+  const std::string& log = r.out;
   for (const std::string line : {"Writing ENG.LNG\n", "\rWriting ENG.DLG\n"}) {
     const size_t first = log.find(line);
     ASSERT_NE(first, std::string::npos) << log;

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,6 +92,59 @@ std::set<std::string> FileNames(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
+}
+
+FolderSnapshot Snapshot(const std::string& folder) {
+  namespace fs = std::filesystem;
+  FolderSnapshot snapshot;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    FolderEntry entry;
+    const fs::file_status status = e.symlink_status();
+    entry.perms = static_cast<unsigned>(status.permissions());
+    if (fs::is_symlink(status)) {
+      entry.kind = 'l';
+      entry.content = fs::read_symlink(e.path()).string();
+    } else if (fs::is_directory(status)) {
+      entry.kind = 'd';
+    } else if (fs::is_fifo(status)) {
+      entry.kind = 'p';
+    } else {
+      entry.content = ReadFile(e.path().string());
+    }
+    snapshot[e.path().lexically_relative(folder).string()] = entry;
+  }
+  return snapshot;
+}
+
+void CopyFolder(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    const fs::path target = fs::path(to) / e.path().lexically_relative(from);
+    const fs::file_status status = e.symlink_status();
+    if (fs::is_symlink(status)) fs::copy_symlink(e.path(), target);
+    else if (fs::is_directory(status)) fs::create_directory(target);
+    else if (fs::is_fifo(status)) mkfifo(target.c_str(), 0600);
+    else fs::copy_file(e.path(), target);
+    if (!fs::is_symlink(status)) fs::permissions(target, status.permissions());
+  }
+}
+
+void Restore(const std::string& folder, const std::string& keep) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  CopyFolder(keep, folder);
+}
+
+std::string Differences(const FolderSnapshot& a, const FolderSnapshot& b) {
+  std::string out;
+  for (const auto& [path, entry] : a) {
+    auto it = b.find(path);
+    if (it == b.end()) out += path + ": only in the first\n";
+    else if (!(it->second == entry)) out += path + ": differs\n";
+  }
+  for (const auto& [path, entry] : b)
+    if (!a.count(path)) out += path + ": only in the second\n";
+  return out;
 }
 
 std::string ReadFile(const std::string& path) {

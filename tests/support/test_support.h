@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,6 +69,25 @@ class ChangeDir {
 
 /// The names of everything in a folder.
 std::set<std::string> FileNames(const std::string& folder);
+
+/// One thing in a folder: a file with its bytes, a link with its target,
+/// a folder, a pipe; with its permission bits.
+struct FolderEntry {
+  char kind = 'f';  // f, l, d or p
+  std::string content;
+  unsigned perms = 0;
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+/// Everything below a folder, by path from it.
+using FolderSnapshot = std::map<std::string, FolderEntry>;
+FolderSnapshot Snapshot(const std::string& folder);
+/// Makes the folder hold exactly what the snapshot holds (whose files and
+/// links were taken from the folder copied into keep).
+void Restore(const std::string& folder, const std::string& keep);
+/// Copies everything below a folder into another; links stay links.
+void CopyFolder(const std::string& from, const std::string& to);
+/// What differs between two snapshots, one line a path; empty when nothing.
+std::string Differences(const FolderSnapshot& a, const FolderSnapshot& b);
 
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

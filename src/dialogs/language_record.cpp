@@ -1,0 +1,211 @@
+#include "dialogs/language_record.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dialogs/dialog_compiler.h"
+#include "streams/resource_file.h"
+#include "strings/language_compiler.h"
+
+namespace {
+// The buffer a string list is read back through, as the compiler reads it.
+constexpr int32_t kListReadBufferSize = 4096;
+}  // namespace
+
+// An output in memory that tells the record each write and its commit.
+class LanguageRecord::OutputStream final : public ByteStream {
+ public:
+  OutputStream(LanguageRecord& record, uint32_t output)
+      : ByteStream([&record, output](std::string_view bytes) {
+          Output& o = record.outputs_[output];
+          if (!o.resources) o.bytes = std::make_shared<const std::string>(bytes);
+        }),
+        record_(record),
+        output_(output) {}
+
+  bool Commit() override {
+    const bool ok = ByteStream::Commit();
+    if (ok) record_.AddStep(StepKind::kCommit, output_);
+    return ok;
+  }
+
+ protected:
+  bool CopyIntoBuffer(TStream& source, int32_t count) override {
+    // The resource file's data, copied behind its index: passed over.
+    if (!record_.outputs_[output_].resources) return false;
+    source.Seek(source.Position + count);
+    Position += count;
+    return true;
+  }
+
+  void WriteSlow(const void* buf, int32_t count) override {
+    Output& o = record_.outputs_[output_];
+    if (o.resources) {
+      // Made again from the data when carried out: its bytes are not kept.
+      if (Status == stOk && count > 0) Position += count;
+      return;
+    }
+    const int32_t start = Position;
+    ByteStream::WriteSlow(buf, count);
+    // A string list is written unbuffered: each write is a piece of its own.
+    EndWriteBuffer();
+    if (Status == stOk && count > 0) o.pieces.push_back({start, Position});
+  }
+
+ private:
+  LanguageRecord& record_;
+  const uint32_t output_;
+};
+
+// The resource file's temporary data; its bytes stay with the record.
+class LanguageRecord::TemporaryStream final : public ByteStream {
+ public:
+  // Room for the data of a large resource file at once: growing it copies.
+  explicit TemporaryStream(LanguageRecord& record) : ByteStream(nullptr, kDataRoom), record_(record) {
+    record_.temporary_ = this;
+  }
+  ~TemporaryStream() override {
+    record_.data_ = TakeBytes();
+    record_.temporary_ = nullptr;
+  }
+
+  static constexpr size_t kDataRoom = size_t{1} << 20;
+
+ private:
+  LanguageRecord& record_;
+};
+
+LanguageRecord::~LanguageRecord() = default;
+
+void LanguageRecord::Write(std::string_view text) {
+  // The line counter comes with every line: the run's wish to stop is seen soon.
+  if (cancel_ && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
+  text_.append(text);
+}
+
+void LanguageRecord::WriteLine(std::string_view text) {
+  Write(text);
+  text_.push_back('\n');
+}
+
+void LanguageRecord::AddStep(StepKind kind, uint32_t output, uint8_t key, int32_t dataEnd) {
+  steps_.push_back({kind, key, output, text_.size(), dataEnd});
+}
+
+std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name) {
+  const auto output = static_cast<uint32_t>(outputs_.size());
+  outputs_.emplace_back().name = name;
+  AddStep(StepKind::kCreate, output);
+  return std::make_unique<OutputStream>(*this, output);
+}
+
+std::unique_ptr<TStream> LanguageRecord::CreateTemporary() {
+  if (!outputs_.empty()) outputs_.back().resources = true;
+  data_.reset();
+  return std::make_unique<TemporaryStream>(*this);
+}
+
+void LanguageRecord::ObjectPut(uint8_t key) {
+  AddStep(StepKind::kPut, 0, key, temporary_ ? temporary_->GetPos() : 0);
+}
+
+const LanguageRecord::Output* LanguageRecord::LastCommitted(const std::string& name) const {
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+    if (step->kind == StepKind::kCommit && outputs_[step->output].name == name) return &outputs_[step->output];
+  return nullptr;
+}
+
+bool LanguageRecord::Committed(const std::string& name) const { return LastCommitted(name) != nullptr; }
+
+bool LanguageRecord::LastCommitIsList(const std::string& name) const {
+  const Output* o = LastCommitted(name);
+  return o && !o->resources;
+}
+
+std::unique_ptr<TStream> LanguageRecord::OpenRead(const std::string& name) {
+  if (const Output* own = LastCommitted(name); own && own->bytes) return std::make_unique<ByteStream>(own->bytes);
+  if (lender_) {
+    if (const Output* lent = lender_->LastCommitted(name); lent && lent->bytes) {
+      borrowed_ = name;
+      return std::make_unique<ByteStream>(lent->bytes);
+    }
+  }
+  return std::make_unique<TBufStream>(ShortString(name), smOpenRead, kListReadBufferSize);
+}
+
+void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried) {
+  error_ = std::move(error);
+  carried_ = carried;
+  fallbackTried_ = fallbackTried;
+}
+
+void LanguageRecord::Replay(MessageSink& out) {
+  size_t shown = 0;
+  auto show = [&](size_t end) {
+    if (end <= shown) return;
+    out.Write(std::string_view(text_).substr(shown, end - shown));
+    shown = end;
+  };
+  // As the compilers make them: a string list unbuffered, a resource file
+  // through a buffer, with its data in a temporary file beside it.
+  std::unique_ptr<TFileStream> list;
+  std::unique_ptr<TResourceFile> resources;
+  int32_t dataDone = 0;
+  for (const Step& step : steps_) {
+    show(step.textEnd);
+    const Output& o = outputs_[step.output];
+    const ShortString name(o.name);
+    switch (step.kind) {
+      case StepKind::kCreate:
+        if (o.resources) {
+          auto stream = std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
+          if (stream->Status != stOk) FailCreateResources(name);
+          const std::string folder = stream->Folder();
+          resources = std::make_unique<TResourceFile>(std::move(stream), folder);
+          dataDone = 0;
+        } else {
+          list = std::make_unique<TFileStream>(name, smCreate, FileCreation::kReplacement);
+          if (list->Status != stOk) FailCreateList(name);
+        }
+        break;
+      case StepKind::kPut:
+        resources->PutStored(step.key, data_.get() + dataDone, step.dataEnd - dataDone);
+        dataDone = step.dataEnd;
+        break;
+      case StepKind::kCommit:
+        if (o.resources) {
+          const bool written = resources->Close();
+          resources.reset();
+          if (!written) FailWriteResources();
+        } else {
+          for (const Piece& piece : o.pieces) {
+            if (list->GetPos() != piece.start) list->Seek(piece.start);
+            list->Write(o.bytes->data() + piece.start, piece.end - piece.start);
+          }
+          if (!list->Commit()) {
+            list.reset();
+            FailWriteList(name);
+          }
+          list.reset();
+        }
+        break;
+    }
+  }
+  show(text_.size());
+  std::string().swap(text_);
+  data_.reset();
+  if (error_) std::rethrow_exception(error_);
+}
+
+void LanguageRecord::Clear() {
+  text_.clear();
+  steps_.clear();
+  outputs_.clear();
+  data_.reset();
+  lender_ = nullptr;
+  borrowed_.clear();
+  reads_.clear();
+  error_ = nullptr;
+  carried_ = {};
+  fallbackTried_ = false;
+}

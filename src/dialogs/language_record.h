@@ -1,0 +1,107 @@
+// What the compile of one language did, kept to be carried out later and
+// on another thread: the text it wrote, each step it took on its outputs
+// with the text written before it, and how it ended. Languages compile side
+// by side into records, and the records are carried out one after another
+// in language order, so that what a person or a build tool sees is exactly
+// what compiling them one at a time shows, failures included.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "dialogs/compile_session.h"
+#include "streams/output_streams.h"
+
+class LanguageRecord final : public MessageSink, public OutputStreams {
+ public:
+  /// What Write throws once the run no longer wants the language.
+  struct Cancelled {};
+
+  /// cancel: set when the run stops early (null: never).
+  explicit LanguageRecord(const std::atomic<bool>* cancel = nullptr) : cancel_(cancel) {}
+  ~LanguageRecord() override;
+
+  void Write(std::string_view text) override;
+  void WriteLine(std::string_view text) override;
+
+  /// An output; a Create followed by CreateTemporary is a resource file,
+  /// any other a string list.
+  std::unique_ptr<TStream> Create(const std::string& name) override;
+  /// A string list this record committed last under the name, else one the
+  /// record borrowed from did, else the file of that name on disk.
+  std::unique_ptr<TStream> OpenRead(const std::string& name) override;
+  std::unique_ptr<TStream> CreateTemporary() override;
+  void ObjectPut(uint8_t key) override;
+
+  /// The record of the language whose string list this one uses; it must
+  /// be ended before this compile reads, and outlive this record's reads.
+  void BorrowFrom(const LanguageRecord* lender) { lender_ = lender; }
+  /// The name of the string list read from the lender; empty for none.
+  const std::string& Borrowed() const { return borrowed_; }
+  /// Whether an output of that name was committed, and whether the last one was a string list.
+  bool Committed(const std::string& name) const;
+  bool LastCommitIsList(const std::string& name) const;
+
+  /// Notes a file the compile read, for the dependency file.
+  void NoteRead(const std::string& name) { reads_.push_back(name); }
+  const std::vector<std::string>& Reads() const { return reads_; }
+
+  /// Ends the record: how the compile ended (null: it went through), what
+  /// its session carries on, and whether it looked for a fallback list.
+  void End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried);
+  std::exception_ptr Error() const { return error_; }
+  const CarriedState& Carried() const { return carried_; }
+  bool FallbackTried() const { return fallbackTried_; }
+
+  /// Carries the record out: its text to out and its steps on the outputs
+  /// as files, each where it came. A file operation that fails stops the
+  /// run as it would have stopped the compile; at the end, the compile's
+  /// own error is thrown again. Frees the text and the data afterwards; the
+  /// string lists stay for the records that borrow them.
+  void Replay(MessageSink& out);
+  /// Forgets everything, for another compile.
+  void Clear();
+
+ private:
+  class OutputStream;
+  class TemporaryStream;
+  enum class StepKind : uint8_t { kCreate, kPut, kCommit };
+  struct Step {
+    StepKind kind;
+    uint8_t key;       // kPut: the object's key
+    uint32_t output;   // kCreate, kCommit: the output
+    size_t textEnd;    // the text written before the step
+    int32_t dataEnd;   // kPut: where the object ends in the data
+  };
+  struct Piece {
+    int32_t start, end;
+  };
+  struct Output {
+    std::string name;
+    bool resources = false;                      // a resource file: its data is data_
+    std::shared_ptr<const std::string> bytes;    // a string list, once committed
+    std::vector<Piece> pieces;                   // a string list: each write, in order
+  };
+
+  void AddStep(StepKind kind, uint32_t output, uint8_t key = 0, int32_t dataEnd = 0);
+  const Output* LastCommitted(const std::string& name) const;
+
+  const std::atomic<bool>* cancel_;
+  std::string text_;
+  std::vector<Step> steps_;
+  std::vector<Output> outputs_;
+  std::unique_ptr<char[]> data_;       // the resource file's temporary data
+  TemporaryStream* temporary_ = nullptr;  // while the compile has it
+  const LanguageRecord* lender_ = nullptr;
+  std::string borrowed_;
+  std::vector<std::string> reads_;
+  std::exception_ptr error_;
+  CarriedState carried_;
+  bool fallbackTried_ = false;
+};
