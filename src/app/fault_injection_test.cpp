@@ -64,9 +64,11 @@ struct Outcome {
   std::string output;  // the output being made when the failure came
 };
 
-// Runs the compiler in a child process in dir, failing operation failAt.
-// With depfile set, the run also writes that dependency file.
-Outcome RunWithFailure(const std::string& dir, long failAt, int error, const char* depfile = nullptr) {
+// Runs the compiler in a child process in dir, failing operation failAt,
+// with RESCOMP_JOBS set to jobs. With depfile set, the run also writes that
+// dependency file.
+Outcome RunWithFailure(const std::string& dir, long failAt, int error, const char* depfile = nullptr,
+                       const char* jobs = "1") {
   ScratchDir side;  // the log and the report, away from the run's folder
   const std::string log = side.File("log"), report = side.File("report");
   pid_t pid = fork();
@@ -75,6 +77,7 @@ Outcome RunWithFailure(const std::string& dir, long failAt, int error, const cha
     if (chdir(dir.c_str()) != 0) _exit(99);
     for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) unsetenv(name);
     if (depfile) setenv("RESCOMP_DEPFILE", depfile, 1);
+    setenv("RESCOMP_JOBS", jobs, 1);
     char program[] = "rescomp";
     char* argv[] = {program, nullptr};
     platform::SetArguments(1, argv);
@@ -190,6 +193,19 @@ TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouche
         }
       }
       EXPECT_EQ(FileNames(dir.path()), before);
+
+      // With a worker for each language the same operation fails, and the
+      // run ends the same way.
+      ScratchDir parallel;
+      Prepare(parallel);
+      Outcome p = RunWithFailure(parallel.path(), n, error, nullptr, "8");
+      EXPECT_EQ(p.exitCode, o.exitCode);
+      EXPECT_EQ(p.log, o.log);
+      EXPECT_EQ(p.seen, o.seen);
+      EXPECT_EQ(p.failedOp, o.failedOp);
+      EXPECT_EQ(p.output, o.output);
+      for (const std::string& out : kOutputs) EXPECT_TRUE(parallel.Read(out) == dir.Read(out)) << out;
+      EXPECT_EQ(FileNames(parallel.path()), before);
     }
   }
 }
@@ -201,13 +217,15 @@ TEST_F(FaultInjection, AFailureOnTheDependencyFileKeepsThePreviousOne) {
   ASSERT_EQ(all.exitCode, 0) << all.log;
   EXPECT_NE(clean.Read("deps.d").find("/ENG.LNG "), std::string::npos);
   long tried = 0;
-  for (long n = 1; n <= all.seen; ++n) {
-    SCOPED_TRACE("operation " + std::to_string(n));
+  for (long n = 1; n <= 2 * all.seen; ++n) {
+    // Every operation with one job, then with eight.
+    const char* jobs = n <= all.seen ? "1" : "8";
+    SCOPED_TRACE("operation " + std::to_string(n) + ", jobs " + jobs);
     ScratchDir dir;
     Prepare(dir);
     dir.Write("deps.d", "old: rule\n");
     const std::set<std::string> before = FileNames(dir.path());
-    Outcome o = RunWithFailure(dir.path(), n, ENOSPC, "deps.d");
+    Outcome o = RunWithFailure(dir.path(), (n - 1) % all.seen + 1, ENOSPC, "deps.d", jobs);
     // The outputs' own failures are the test above.
     if (o.failedPath.rfind("deps.d", 0) != 0) continue;
     ++tried;
@@ -217,8 +235,8 @@ TEST_F(FaultInjection, AFailureOnTheDependencyFileKeepsThePreviousOne) {
     for (const std::string& out : kOutputs) EXPECT_TRUE(dir.Read(out) == fresh[out]) << out;
     EXPECT_EQ(FileNames(dir.path()), before);
   }
-  // Creating, writing, closing and putting it in place.
-  EXPECT_GE(tried, 4);
+  // Creating, writing, closing and putting it in place, in each way.
+  EXPECT_GE(tried, 2 * 4);
 }
 
 }  // namespace

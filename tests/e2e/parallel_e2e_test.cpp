@@ -1,0 +1,159 @@
+// Runs of many languages compiled side by side: whatever a language does,
+// the run shows and leaves exactly what compiling one language after
+// another does (every run here is made with one and with eight jobs and
+// compared by e2e::RescompIn).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "e2e/e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FileNames;
+using testing_support::ScratchDir;
+
+struct Language {
+  std::string name;
+  bool strings = true;  // ProcessDLs=YES
+  std::string lng = "english.lng";
+  std::string dlg = "english.dlg";
+  std::string lngOut = "", dlgOut = "";  // by default the name with .LNG and .DLG
+};
+
+std::string Config(const std::vector<Language>& languages) {
+  std::string names, sections;
+  for (const Language& l : languages) {
+    names += (names.empty() ? "" : " ") + l.name;
+    sections += "\n[" + l.name + "]\nProcessDLs=" + (l.strings ? "YES" : "NO") + "\nLngInput=" + l.lng +
+                "\nLngOutput=" + (l.lngOut.empty() ? l.name + ".LNG" : l.lngOut) + "\nDlgInput=" + l.dlg +
+                "\nDlgOutput=" + (l.dlgOut.empty() ? l.name + ".DLG" : l.dlgOut) + "\n";
+  }
+  return "[Controls]\nDefines=defines.inc\n"
+         "Indexes=commands.pas helpctx.pas keys.pas options.pas strindex.pas dlgindex.pas\n"
+         "Languages=" + names + "\n\n[Parser]\nCONST=cm cd\nCONST=hc\nCONST=hs\nCONST=kb\nCONST=of\n"
+         "TYPE=TStrIdx\nTYPE=TDlgIdx\n" + sections;
+}
+
+// The example's sources, with the extra files a case names.
+void CopyExample(const std::string& to) {
+  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(to) / e.path().filename());
+}
+
+std::string Without(std::string text, const std::string& line) {
+  const size_t at = text.find(line);
+  if (at != std::string::npos) text.erase(at, line.size());
+  return text;
+}
+
+std::string WithLineAt(std::string text, size_t lineNumber, const std::string& line) {
+  size_t at = 0;
+  for (size_t n = 1; n < lineNumber; ++n) at = text.find('\n', at) + 1;
+  return text.insert(at, line);
+}
+
+// The outputs a run made, by name.
+std::map<std::string, std::string> Outputs(const ScratchDir& dir, const std::set<std::string>& inputs) {
+  std::map<std::string, std::string> outputs;
+  for (const std::string& name : FileNames(dir.path()))
+    if (!inputs.count(name)) outputs[name] = dir.Read(name);
+  return outputs;
+}
+
+// Six languages, the fourth of which fails in the way a case gives: the run
+// shows and leaves what the first four alone do, the first three complete
+// as if the run had ended with them, and the last two leave no trace.
+TEST(ParallelE2E, ALanguageThatFailsInTheMiddleDecidesTheRun) {
+  const std::string english = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.lng");
+  const std::string dialogs = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.dlg");
+  const struct Case {
+    const char* what;
+    Language failing;
+    std::string message;  // how the log ends
+  } cases[] = {
+      {"a bad line", {"D", true, "english.lng", "bad.dlg"}, "Unknown identifier in line 40"},
+      {"a missing name", {"D", true, "short.lng"}, "Unresolved identifier \"DLCANCEL\""},
+      {"a missing source", {"D", true, "english.lng", "absent.dlg"}, "Could not open input file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Language> languages = {{"A"}, {"B", false}, {"C"}, c.failing, {"E"}, {"F", false}};
+    auto run = [&](size_t count) {
+      ScratchDir dir;
+      CopyExample(dir.path());
+      dir.Write("bad.dlg", WithLineAt(dialogs, 40, "NOT A BLOCK\n"));
+      dir.Write("short.lng", Without(english, "dlcancel, 'Cancel'\n"));
+      e2e::WriteIni(dir, "TARNOO.INI", Config({languages.begin(), languages.begin() + static_cast<long>(count)}));
+      const std::set<std::string> inputs = FileNames(dir.path());
+      const auto r = e2e::Rescomp(dir);
+      return std::make_tuple(r, Outputs(dir, inputs));
+    };
+    const auto [all, allOutputs] = run(6);
+    const auto [upTo, upToOutputs] = run(4);
+    const auto [before, beforeOutputs] = run(3);
+    ASSERT_EQ(before.exit_code, 0) << before.out;
+    EXPECT_NE(all.exit_code, 0);
+    EXPECT_NE(all.out.find(c.message), std::string::npos) << all.out;
+    EXPECT_EQ(all.exit_code, upTo.exit_code);
+    EXPECT_EQ(all.out, upTo.out);
+    EXPECT_EQ(all.out.find("E.LNG"), std::string::npos) << all.out;
+    EXPECT_TRUE(allOutputs == upToOutputs);
+    for (const auto& [name, bytes] : beforeOutputs) EXPECT_TRUE(allOutputs.at(name) == bytes) << name;
+  }
+}
+
+// What a language carries to the next, or reads of an earlier language's
+// outputs, is what a worker cannot know before the earlier language is
+// done: such a language is compiled again after it, and the run is the
+// same as one language after another (which e2e::RescompIn compares).
+TEST(ParallelE2E, WhatALanguageLeavesForTheNextIsHonoured) {
+  const std::string english = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.lng");
+  const std::string dialogs = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.dlg");
+  const struct Case {
+    const char* what;
+    std::vector<Language> languages;
+    int exitCode;
+    bool fallback = false;  // KVDLG names a folder holding a compiled English
+  } cases[] = {
+      // B's list starts with a duplicate that the condition A left open skips.
+      {"a condition left open", {{"A", true, "english.lng", "open.dlg"}, {"B", true, "closes.lng"}, {"C"}}, 0},
+      {"a borrowed list", {{"A"}, {"B", false}, {"C", false}, {"D"}}, 0},
+      // C borrows A.LNG, which B has made a resource file by then.
+      {"a borrowed list made over",
+       {{"A", true, "english.lng", "english.dlg", "X.LNG", "A.DLG"}, {"B", false, "", "english.dlg", "", "X.LNG"}, {"C", false}},
+       219},
+      {"a language twice", {{"A"}, {"B"}, {"A"}, {"B"}}, 0},
+      {"a borrowed list that does not exist", {{"A", false}, {"B"}}, 219},
+      // A reads the fallback list and makes it a resource file, which B then reads.
+      {"a fallback list made over", {{"A", false, "", "english.dlg", "", "fb/English.LNG"}, {"B", false}}, 219, true},
+  };
+  ScratchDir compiled;
+  CopyExample(compiled.path());
+  ASSERT_EQ(e2e::Rescomp(compiled).exit_code, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    CopyExample(dir.path());
+    dir.Write("open.dlg", dialogs + ";$IFDEF NEVER\n");
+    dir.Write("closes.lng", "dlcancel, 'Twice'\n;$ENDIF\n" + english);
+    e2e::WriteIni(dir, "TARNOO.INI", Config(c.languages));
+    fs::create_directory(dir.File("fb"));
+    dir.Write("fb/English.LNG", compiled.Read("ENG.LNG"));
+    dir.Write("fb/English.DLG", compiled.Read("ENG.DLG"));
+    const auto r = e2e::Rescomp(dir, {}, {{"KVDLG", c.fallback ? std::optional<std::string>(dir.File("fb")) : std::nullopt}});
+    EXPECT_EQ(r.exit_code, c.exitCode) << r.out;
+    // A failed run leaves nothing of the languages after the one that failed.
+    if (c.exitCode != 0) {
+      EXPECT_FALSE(dir.Exists(c.languages.back().name + ".DLG"));
+    }
+  }
+}
+
+}  // namespace
