@@ -5,8 +5,11 @@
 
 WORK/<workload>/manifest.json      written by generate.py
 WORK/<workload>.hyperfine.<k>.json round k of hyperfine on the workload
-WORK/<workload>.instructions       callgrind's instruction count of rescomp
+WORK/<workload>.instructions       callgrind's instruction count of rescomp, one job
 WORK/<workload>.maxrss             peak resident set size of rescomp, in KiB
+WORK/large-2cpu.hyperfine.<k>.json the large workload on two processors, with
+                                   its workers and with one job
+WORK/processors                    the processors the benchmark ran on
 
 The targets are printed next to the measured ratios; a "fail" is reported,
 not enforced: the exit code is 0 whenever the tables could be made.
@@ -18,10 +21,13 @@ import sys
 
 FULL = ['small', 'realistic', 'large']
 REDUCED = ['realistic-strings', 'realistic-dialogs']
+# Instructions of one language after another on the realistic workload
+# before languages were compiled on workers: RESCOMP_JOBS=1 may cost 5 % more.
+ONE_JOB_BASELINE = 13841686
 
 
 def load(work, name, kind):
-    path = os.path.join(work, '%s.%s' % (name, kind))
+    path = os.path.join(work, '%s.%s' % (name, kind) if kind else name)
     if not os.path.exists(path):
         return None
     with open(path) as f:
@@ -72,6 +78,9 @@ def ratio(a, b):
 def main():
     work = sys.argv[1]
     workloads = [w for w in FULL if os.path.isdir(os.path.join(work, w))]
+    processors = load(work, 'processors', '')
+    print()
+    print('Processors: %s' % ('%d' % processors if processors is not None else '-'))
     print()
     print('Medians in ms over the rounds (msgfmt and windres run once per language; ratios are medians of each round\'s ratio)')
     print('%-20s %9s %9s %9s %9s %12s %12s' % ('workload', 'rescomp', 'msgfmt', 'windres', 'cat',
@@ -111,13 +120,20 @@ def main():
                  round_ratio(work, 'realistic', 'realistic-dialogs', 'windres'), 0.05, '%.3f'))
     # The target is set on the realistic workload; the others are shown for
     # how the ratio moves with size.
+    # The targets are set on the realistic and the large workload; the small
+    # one shows how the ratio moves with size.
     for w in workloads:
         rows.append(('whole run, %s: rescomp / cat of its inputs' % w,
-                     round_ratio(work, w, 'rescomp', 'cat'), 2.0 if w == 'realistic' else None, '%.2f'))
+                     round_ratio(work, w, 'rescomp', 'cat'), None if w == 'small' else 2.0, '%.2f'))
+    rows.append(('large on 2 processors: workers / RESCOMP_JOBS=1', round_ratio(work, 'large-2cpu', 'two-processors', 'one-job'),
+                 0.60, '%.2f'))
+    rows.append(('instructions, realistic, RESCOMP_JOBS=1 (M)', ins['realistic'] / 1e6 if ins.get('realistic') else None,
+                 round(1.05 * ONE_JOB_BASELINE / 1e6, 2), '%.2f'))
     rows.append(('instructions, large (L=10) / realistic (L=1)', ratio(ins.get('large'), ins.get('realistic')),
                  10.5, '%.2f'))
-    peak = max((v for v in rss.values() if v is not None), default=None)
-    rows.append(('peak memory of rescomp, any workload (MiB)', peak / 1024 if peak is not None else None, 8.0, '%.2f'))
+    peak = max((v for k, v in rss.items() if v is not None and k != 'large'), default=None)
+    rows.append(('peak memory of rescomp, other workloads (MiB)', peak / 1024 if peak is not None else None, 8.0, '%.2f'))
+    rows.append(('peak memory of rescomp, large (MiB)', rss['large'] / 1024 if rss.get('large') else None, 32.0, '%.2f'))
 
     print()
     print('Targets (measured in the runs above)')

@@ -68,4 +68,29 @@ TEST(MemoryOutputsTest, ReadingFailsAsOnAFile) {
   EXPECT_EQ(in->ReadU8(), 'b');
 }
 
+TEST(ByteStreamTest, WritesOfEverySizeKeepTheBytesAndAGapIsZeros) {
+  // Small writes take the fast way into the room, large ones make it grow;
+  // a gap past the end reads as zeros even where earlier bytes were cut off.
+  std::string kept;
+  ByteStream out([&kept](std::string_view bytes) { kept = bytes; });
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string piece = i % 100 == 0 ? std::string(5000, static_cast<char>('a' + i % 26)) : std::to_string(i);
+    WriteText(out, piece);
+    expected += piece;
+  }
+  out.Seek(10);
+  out.Truncate();
+  out.Seek(20);
+  WriteText(out, "end");
+  expected = expected.substr(0, 10) + std::string(10, '\0') + "end";
+  EXPECT_EQ(out.GetSize(), static_cast<int32_t>(expected.size()));
+  out.Seek(0);
+  std::string back(expected.size(), '?');
+  out.Read(back.data(), static_cast<int32_t>(back.size()));
+  EXPECT_EQ(back, expected);
+  ASSERT_TRUE(out.Commit());
+  EXPECT_EQ(kept, expected);
+}
+
 }  // namespace

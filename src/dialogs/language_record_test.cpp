@@ -1,0 +1,93 @@
+// A language compiled into a record and carried out later shows the same
+// text, makes the same files and ends the same way as the language compiled
+// straight to its files.
+#include "dialogs/language_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/ini_file.h"
+#include "platform/text_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FileNames;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+
+struct Result {
+  std::string text;
+  std::string error;  // empty when the language went through
+  std::set<std::string> files;
+};
+
+// Compiles the language in dir, with outputs of the run before in place:
+// into a record carried out afterwards, or straight to the files.
+Result Compile(const std::string& dir, const std::string& language, bool recorded) {
+  testing_support::ChangeDir cd(dir);
+  CollectedMessages out;
+  Result result;
+  int32_t status = 0;
+  TIniFile config(ShortString("TARNOO.INI"), status);
+  LanguageRecord record;
+  MessageSink& sink = recorded ? static_cast<MessageSink&>(record) : out;
+  try {
+    CompileSession session({}, sink, platform::DiskFiles(), {recorded ? &record : nullptr});
+    session.ReadIndexes(config);
+    std::exception_ptr error;
+    try {
+      session.CompileLanguage(config, ShortString(language), nullptr);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    record.End(error, session.Carried(), false);
+    if (recorded) record.Replay(out);
+    else if (error) std::rethrow_exception(error);
+  } catch (const Error& e) {
+    result.error = e.Message;
+  }
+  result.text = out.Take();
+  result.files = FileNames(dir);
+  return result;
+}
+
+TEST(LanguageRecordTest, ACarriedOutRecordIsTheCompileStraightToFiles) {
+  const struct {
+    const char* language;
+    const char* line;  // put in the middle of the dialog file when given
+  } cases[] = {
+      {"English", nullptr},
+      {"Russian", nullptr},  // its files in UTF-8
+      {"English", "NOT A BLOCK\n"},
+      {"English", "DIALOG dlgNoSuchKey\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.line ? std::string(" with ") + c.line : ""));
+    ScratchDir straight, recorded;
+    for (const ScratchDir* dir : {&straight, &recorded}) {
+      for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
+        if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir->path()) / e.path().filename());
+      if (c.line) {
+        std::string dialogs = dir->Read("english.dlg");
+        dialogs.insert(dialogs.find("\nDIALOG ", dialogs.size() / 2) + 1, c.line);
+        dir->Write("english.dlg", dialogs);
+      }
+      for (const char* output : {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"})
+        dir->Write(output, std::string("old ") + output);
+    }
+    const Result a = Compile(straight.path(), c.language, false);
+    const Result b = Compile(recorded.path(), c.language, true);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.error.empty(), c.line == nullptr) << a.error;
+    EXPECT_EQ(a.files, b.files);
+    for (const std::string& name : a.files)
+      EXPECT_TRUE(straight.Read(name) == recorded.Read(name)) << name;
+  }
+}
+
+}  // namespace
