@@ -56,27 +56,21 @@ std::vector<ShortString> SymbolArguments() {
   return symbols;
 }
 
-// A language compiles its strings when its ProcessDLs is YES in any case.
-bool CompilesStrings(TIniFile& config, const ShortString& language) {
-  return UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
-}
-
 // Every file the configuration names as an input: no output of the run may
 // overwrite one, whichever language reads it.
-platform::InputFiles RunInputs(const ShortString& configName, TIniFile& config) {
+platform::InputFiles RunInputs(const ShortString& configName, const TIniFile& config,
+                               const std::vector<LanguageFiles>& languages) {
   platform::InputFiles inputs;
   inputs.Add(configName.str());
-  auto add = [&](const ShortString& name) { inputs.Add(name.str()); };
+  auto add = [&](const ShortString& name) {
+    if (!name.empty()) inputs.Add(name.str());
+  };
   ForEachWord(config.GetValue("Controls", "Defines"), add);
   ForEachWord(config.GetValue("Controls", "Indexes"), add);
-  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    if (CompilesStrings(config, language)) {
-      ShortString lng = config.GetValue(language, "LngInput");
-      if (!lng.empty()) add(lng);
-    }
-    ShortString dlg = config.GetValue(language, "DlgInput");
-    if (!dlg.empty()) add(dlg);
-  });
+  for (const LanguageFiles& files : languages) {
+    if (files.CompilesStrings) add(files.LngInput);
+    add(files.DlgInput);
+  }
   return inputs;
 }
 
@@ -131,10 +125,10 @@ class Run {
     Compile(record, prepared, [&] { prepared.ReadIndexes(config); });
     CarryOut(record);
 
-    inputs_ = RunInputs(configName, config);
-    if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
     ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) { languages_.push_back(language); });
     Plan(prepared.Carried());
+    inputs_ = RunInputs(configName, config, files_);
+    if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
 
     const size_t workers = WorkerCount(languages_.size());
     if (workers <= 1) {

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/file.h"
+
 LanguageWorkers::LanguageWorkers(size_t count, int workers, Compile compile)
     : compile_(std::move(compile)), window_(2 * static_cast<size_t>(workers)), ended_(count, false) {
   records_.reserve(count);
@@ -17,6 +19,8 @@ LanguageWorkers::~LanguageWorkers() {
 }
 
 void LanguageWorkers::Work() {
+  // The files of ours that a signal must remove are the main thread's.
+  platform::KeepEndingSignalsAway();
   for (;;) {
     size_t language = 0;
     {

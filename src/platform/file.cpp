@@ -459,6 +459,13 @@ const std::string* InputFiles::Find(const std::string& output) const {
   return nullptr;
 }
 
+void KeepEndingSignalsAway() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
   for (int sig : kEndingSignals) {

@@ -122,6 +122,10 @@ class InputFiles {
 /// that are not committed. Signals the caller ignores stay ignored.
 void InstallSignalHandling();
 
+/// For a thread the program starts: the signals that end the process then
+/// reach another thread, the one that makes and removes the files of ours.
+void KeepEndingSignalsAway();
+
 /// Tries once more to remove the files of ours whose removal failed; for
 /// the end of a run.
 void RemoveStrayFiles();
