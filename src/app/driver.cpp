@@ -91,8 +91,8 @@ size_t WorkerCount(size_t languages) {
   return std::min(jobs, languages);
 }
 
-// One run: the configuration, the units, then every language, each compiled
-// into a record that is carried out in language order.
+// One run: the configuration, the units, then every language, in order or
+// on workers that compile each into a record, carried out in language order.
 class Run {
  public:
   explicit Run(MessageSink& out) : out_(out) {}
@@ -108,7 +108,8 @@ class Run {
     if (status != stOk) Fatal("File " + configName + " not found.");
     config_ = &config;
 
-    // Asked for, the run notes what it reads and writes for the build tool.
+    // Asked for, the run notes what it reads and writes for the build tool;
+    // otherwise the sources are opened directly.
     std::optional<std::string> depfile = platform::GetEnv("RESCOMP_DEPFILE");
     if (depfile && depfile->empty()) depfile.reset();
     if (depfile) {
@@ -116,62 +117,40 @@ class Run {
       deps_->AddPrerequisite(configName.str());
     }
 
-    // The prepared session reads the units once; what it writes goes through
-    // a record like a language's.
-    LanguageRecord record;
-    Opener opener(*this, record);
-    CompileSession prepared(SymbolArguments(), record, opener.Files(), {&record});
-    Attach(prepared, record);
-    Compile(record, prepared, [&] { prepared.ReadIndexes(config); });
-    CarryOut(record);
-
+    Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    CompileSession session(SymbolArguments(), out_, opener.Files());
+    Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    session.ReadIndexes(config);
     ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) { languages_.push_back(language); });
-    Plan(prepared.Carried());
+    Plan(session.Carried());
     inputs_ = RunInputs(configName, config, files_);
     if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
 
     const size_t workers = WorkerCount(languages_.size());
-    if (workers <= 1) {
-      record.Clear();
-      InOrder(prepared, record, 0);
-    } else {
-      InParallel(prepared, static_cast<int>(workers));
-    }
+    if (workers <= 1) InOrder(session, 0);
+    else InParallel(session, static_cast<int>(workers));
     // Written last, as the outputs are: a failed run leaves the old one.
     if (depfile && !WriteDependencyFile(*depfile, deps_->Text()))
       Fatal("Cannot write dependency file " + ShortString(*depfile));
   }
 
  private:
-  // The files a compile opens: noted in its record when a dependency file is wanted.
+  using Note = RecordingOpener::Note;
+
+  // The files a compile opens: each told to note when a dependency file is wanted.
   class Opener {
    public:
-    Opener(const Run& run, LanguageRecord& record)
-        : recording_(run.deps_ ? std::make_unique<RecordingOpener>(platform::DiskFiles(), [&record](const std::string& name) {
-            record.NoteRead(name);
-          })
-                               : nullptr) {}
+    Opener(const Run& run, Note note)
+        : recording_(run.deps_ ? std::make_unique<RecordingOpener>(platform::DiskFiles(), std::move(note)) : nullptr) {}
     platform::TextFileOpener& Files() { return recording_ ? *recording_ : platform::DiskFiles(); }
 
    private:
     std::unique_ptr<RecordingOpener> recording_;
   };
 
-  void Attach(CompileSession& session, LanguageRecord& record) {
+  void Attach(CompileSession& session, Note note) {
     session.Strings().SetFallbackFolders({[this] { return home_.Get(); }, [] { return ProgramDirectory(); }});
-    if (deps_) session.Strings().SetFallbackReadObserver([&record](const std::string& name) { record.NoteRead(name); });
-  }
-
-  // Runs a phase of the session and ends the record with how it went.
-  template <class Phase>
-  static void Compile(LanguageRecord& record, CompileSession& session, Phase phase) {
-    std::exception_ptr error;
-    try {
-      phase();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    record.End(error, session.Carried(), session.Strings().FallbackTried());
+    if (deps_) session.Strings().SetFallbackReadObserver(std::move(note));
   }
 
   // What each language starts from and writes, as the configuration tells
@@ -191,27 +170,18 @@ class Run {
     }
   }
 
-  // Shows the record, makes its outputs and notes its files; throws where the
-  // compile stopped.
-  void CarryOut(LanguageRecord& record) {
-    if (deps_)
-      for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
-    record.Replay(out_);
-  }
-
-  void CarryOutLanguage(LanguageRecord& record, size_t language) {
-    CarryOut(record);
+  void AddTargets(size_t language) {
     if (!deps_) return;
     if (files_[language].CompilesStrings) deps_->AddTarget(files_[language].LngOutput.str());
     deps_->AddTarget(files_[language].DlgOutput.str());
   }
 
-  // The languages from the first one on, one after another in one session.
-  void InOrder(CompileSession& session, LanguageRecord& record, size_t first) {
+  // The languages from the first one on, one after another in a session
+  // that prints and writes as it goes.
+  void InOrder(CompileSession& session, size_t first) {
     for (size_t i = first; i < languages_.size(); ++i) {
-      Compile(record, session, [&] { session.CompileLanguage(*config_, languages_[i], &inputs_); });
-      CarryOutLanguage(record, i);
-      record.Clear();
+      session.CompileLanguage(*config_, languages_[i], &inputs_);
+      AddTargets(i);
     }
   }
 
@@ -234,11 +204,18 @@ class Run {
     // The program's directory is worked out now, not by two workers at once.
     home_.Get();
     LanguageWorkers workers(languages_.size(), workerCount, [&](size_t i, LanguageRecord& record) {
-      Opener opener(*this, record);
+      auto note = [&record](const std::string& name) { record.NoteRead(name); };
+      Opener opener(*this, note);
       CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
-      Attach(session, record);
+      Attach(session, note);
       if (lenders_[i]) record.BorrowFrom(&workers.Wait(*lenders_[i]));
-      Compile(record, session, [&] { session.CompileLanguage(*config_, languages_[i], &inputs_); });
+      std::exception_ptr error;
+      try {
+        session.CompileLanguage(*config_, languages_[i], &inputs_);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      record.End(error, session.Carried(), session.Strings().FallbackTried());
     });
     CarriedState carried = prepared.Carried();
     for (size_t i = 0; i < languages_.size(); ++i) {
@@ -247,14 +224,16 @@ class Run {
         // Rare: the rest goes one language after another, from what the
         // languages carried out so far left.
         workers.Stop();
-        LanguageRecord own;
-        Opener opener(*this, own);
-        CompileSession session(prepared, carried, own, opener.Files(), {&own});
-        Attach(session, own);
-        InOrder(session, own, i);
+        Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+        CompileSession session(prepared, carried, out_, opener.Files());
+        Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+        InOrder(session, i);
         return;
       }
-      CarryOutLanguage(record, i);
+      if (deps_)
+        for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
+      record.Replay(out_);
+      AddTargets(i);
       carried = record.Carried();
       workers.LetGo(i);
     }
