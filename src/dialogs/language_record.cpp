@@ -196,16 +196,3 @@ void LanguageRecord::Replay(MessageSink& out) {
   data_.reset();
   if (error_) std::rethrow_exception(error_);
 }
-
-void LanguageRecord::Clear() {
-  text_.clear();
-  steps_.clear();
-  outputs_.clear();
-  data_.reset();
-  lender_ = nullptr;
-  borrowed_.clear();
-  reads_.clear();
-  error_ = nullptr;
-  carried_ = {};
-  fallbackTried_ = false;
-}

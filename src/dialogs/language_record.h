@@ -65,8 +65,6 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   /// own error is thrown again. Frees the text and the data afterwards; the
   /// string lists stay for the records that borrow them.
   void Replay(MessageSink& out);
-  /// Forgets everything, for another compile.
-  void Clear();
 
  private:
   class OutputStream;
