@@ -121,7 +121,8 @@ class Run {
     CompileSession session(SymbolArguments(), out_, opener.Files());
     Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
     session.ReadIndexes(config);
-    ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) { languages_.push_back(language); });
+    ForEachWord(config.GetValue("Controls", "Languages"),
+                [&](const ShortString& language) { languages_.push_back(language); });
     Plan(session.Carried());
     inputs_ = RunInputs(configName, config, files_);
     if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));

@@ -136,7 +136,8 @@ void DialogCompiler::Prepare() {
   }
   // The file is replaced only once it is complete: a run that stops on the
   // way leaves the previous one as it was.
-  auto out = std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
+  auto out =
+      std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
   if (out->Status != stOk) {
     source_.reset();
     FailCreateResources(in_.DlgOutput);

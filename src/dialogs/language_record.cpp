@@ -158,7 +158,8 @@ void LanguageRecord::Replay(MessageSink& out) {
     switch (step.kind) {
       case StepKind::kCreate:
         if (o.resources) {
-          auto stream = std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
+          auto stream =
+              std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
           if (stream->Status != stOk) FailCreateResources(name);
           const std::string folder = stream->Folder();
           resources = std::make_unique<TResourceFile>(std::move(stream), folder);

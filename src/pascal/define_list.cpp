@@ -70,7 +70,8 @@ void TDefineList::SetConditions(const ConditionState& state) {
 void TDefineList::CopyFrom(const TDefineList& other) {
   FreeAll();
   // The other's names are upper-cased and in order already.
-  for (int32_t i = 0; i < other.Count; ++i) Insert(NewStr(*static_cast<const ShortString*>(other.Items[static_cast<size_t>(i)])));
+  for (int32_t i = 0; i < other.Count; ++i)
+    Insert(NewStr(*static_cast<const ShortString*>(other.Items[static_cast<size_t>(i)])));
   SetConditions(other.Conditions());
 }
 

@@ -31,7 +31,6 @@ inline bool IsSourceDirective(std::string_view line) { return SourceDirectiveSta
 /// The deepest nesting of conditional directives.
 constexpr int32_t kMaxConditionDepth = 20;
 
-/// The set of defined symbols, stored upper-cased, with the conditional state.
 /// Where the conditional directives read so far have left the reading. A
 /// source may end inside a condition, and the next one is read on from there.
 struct ConditionState {
@@ -41,6 +40,7 @@ struct ConditionState {
   friend bool operator==(const ConditionState&, const ConditionState&) = default;
 };
 
+/// The set of defined symbols, stored upper-cased, with the conditional state.
 class TDefineList : public TStringCollection {
  public:
   /// An empty set.

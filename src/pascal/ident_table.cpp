@@ -101,7 +101,8 @@ TIdentGroup* TIdentTable::GroupAt(int32_t index) { return static_cast<TIdentGrou
 void TIdentTable::AddGroup(std::unique_ptr<TIdentGroup> group) { Insert(group.release()); }
 
 void TIdentTable::AddCopiesOf(const TIdentTable& other) {
-  for (int32_t i = 0; i < other.Count; ++i) AddGroup(static_cast<const TIdentGroup*>(other.Items[static_cast<size_t>(i)])->Clone());
+  for (int32_t i = 0; i < other.Count; ++i)
+    AddGroup(static_cast<const TIdentGroup*>(other.Items[static_cast<size_t>(i)])->Clone());
 }
 
 void TIdentTable::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {

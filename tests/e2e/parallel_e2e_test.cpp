@@ -127,7 +127,9 @@ TEST(ParallelE2E, WhatALanguageLeavesForTheNextIsHonoured) {
       {"a borrowed list", {{"A"}, {"B", false}, {"C", false}, {"D"}}, 0},
       // C borrows A.LNG, which B has made a resource file by then.
       {"a borrowed list made over",
-       {{"A", true, "english.lng", "english.dlg", "X.LNG", "A.DLG"}, {"B", false, "", "english.dlg", "", "X.LNG"}, {"C", false}},
+       {{"A", true, "english.lng", "english.dlg", "X.LNG", "A.DLG"},
+        {"B", false, "", "english.dlg", "", "X.LNG"},
+        {"C", false}},
        219},
       {"a language twice", {{"A"}, {"B"}, {"A"}, {"B"}}, 0},
       {"a borrowed list that does not exist", {{"A", false}, {"B"}}, 219},
@@ -147,7 +149,8 @@ TEST(ParallelE2E, WhatALanguageLeavesForTheNextIsHonoured) {
     fs::create_directory(dir.File("fb"));
     dir.Write("fb/English.LNG", compiled.Read("ENG.LNG"));
     dir.Write("fb/English.DLG", compiled.Read("ENG.DLG"));
-    const auto r = e2e::Rescomp(dir, {}, {{"KVDLG", c.fallback ? std::optional<std::string>(dir.File("fb")) : std::nullopt}});
+    const std::optional<std::string> fallback = c.fallback ? std::optional<std::string>(dir.File("fb")) : std::nullopt;
+    const auto r = e2e::Rescomp(dir, {}, {{"KVDLG", fallback}});
     EXPECT_EQ(r.exit_code, c.exitCode) << r.out;
     // A failed run leaves nothing of the languages after the one that failed.
     if (c.exitCode != 0) {
