@@ -1,0 +1,76 @@
+// The workers hand the records over in language order, keep within their
+// window ahead of the caller, let a language wait for an earlier one, and
+// stop a compile in progress when the run no longer wants it.
+#include "app/language_workers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(LanguageWorkersTest, RecordsComeInOrderAndTheWorkersKeepToTheirWindow) {
+  constexpr size_t kLanguages = 24;
+  constexpr int kWorkers = 3;
+  std::atomic<size_t> letGo{0}, furthest{0};
+  LanguageWorkers workers(kLanguages, kWorkers, [&](size_t i, LanguageRecord& record) {
+    size_t seen = furthest.load();
+    while (i > seen && !furthest.compare_exchange_weak(seen, i)) {
+    }
+    // Languages take different times, so that they end out of order.
+    std::this_thread::sleep_for(std::chrono::microseconds(100 * ((i * 7) % 5)));
+    record.Write(std::to_string(i));
+    record.End(nullptr, {}, false);
+  });
+  for (size_t i = 0; i < kLanguages; ++i) {
+    CollectedMessages out;
+    workers.Wait(i).Replay(out);
+    EXPECT_EQ(out.Text(), std::to_string(i));
+    // No language was taken up past the window of the ones let go.
+    EXPECT_LT(furthest.load(), letGo.load() + 2 * kWorkers);
+    letGo = i + 1;
+    workers.LetGo(i);
+  }
+}
+
+TEST(LanguageWorkersTest, ALanguageWaitsForAnEarlierOne) {
+  LanguageWorkers workers(2, 2, [&](size_t i, LanguageRecord& record) {
+    if (i == 1) {
+      // The lender's record has ended when the wait returns.
+      EXPECT_EQ(workers.Wait(0).Error(), nullptr);
+      record.Write("borrowed");
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      record.Write("lent");
+    }
+    record.End(nullptr, {}, false);
+  });
+  CollectedMessages out;
+  workers.Wait(0).Replay(out);
+  workers.Wait(1).Replay(out);
+  EXPECT_EQ(out.Text(), "lentborrowed");
+}
+
+TEST(LanguageWorkersTest, StoppingEndsACompileAtItsNextLine) {
+  std::atomic<bool> started{false};
+  std::exception_ptr error;
+  {
+    LanguageWorkers workers(1, 1, [&](size_t, LanguageRecord& record) {
+      started = true;
+      try {
+        for (;;) record.Write("(1)");  // a line counter that never ends
+      } catch (...) {
+        error = std::current_exception();
+      }
+      record.End(error, {}, false);
+    });
+    while (!started) std::this_thread::yield();
+  }  // going out of scope stops and joins the workers
+  ASSERT_NE(error, nullptr);
+  EXPECT_THROW(std::rethrow_exception(error), LanguageRecord::Cancelled);
+}
+
+}  // namespace
