@@ -1,6 +1,7 @@
 #include "dialogs/language_record.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "dialogs/dialog_compiler.h"
@@ -109,9 +110,16 @@ void LanguageRecord::ObjectPut(uint8_t key) {
   AddStep(StepKind::kPut, 0, key, temporary_ ? temporary_->GetPos() : 0);
 }
 
+namespace {
+// Two names of one file, as far as the names tell: "./X.LNG" is "X.LNG".
+bool SameName(const std::string& a, const std::string& b) {
+  return a == b || std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+}
+}  // namespace
+
 const LanguageRecord::Output* LanguageRecord::LastCommitted(const std::string& name) const {
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-    if (step->kind == StepKind::kCommit && outputs_[step->output].name == name) return &outputs_[step->output];
+    if (step->kind == StepKind::kCommit && SameName(outputs_[step->output].name, name)) return &outputs_[step->output];
   return nullptr;
 }
 

@@ -44,7 +44,9 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   void BorrowFrom(const LanguageRecord* lender) { lender_ = lender; }
   /// The name of the string list read from the lender; empty for none.
   const std::string& Borrowed() const { return borrowed_; }
-  /// Whether an output of that name was committed, and whether the last one was a string list.
+  /// Whether an output of that name (or another spelling of it, such as
+  /// "./X.LNG" for "X.LNG") was committed, and whether the last one was a
+  /// string list.
   bool Committed(const std::string& name) const;
   bool LastCommitIsList(const std::string& name) const;
 

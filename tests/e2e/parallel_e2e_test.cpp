@@ -131,6 +131,11 @@ TEST(ParallelE2E, WhatALanguageLeavesForTheNextIsHonoured) {
         {"B", false, "", "english.dlg", "", "X.LNG"},
         {"C", false}},
        219},
+      {"... under another spelling",
+       {{"A", true, "english.lng", "english.dlg", "X.LNG", "A.DLG"},
+        {"B", false, "", "english.dlg", "", "./X.LNG"},
+        {"C", false}},
+       219},
       {"a language twice", {{"A"}, {"B"}, {"A"}, {"B"}}, 0},
       {"a borrowed list that does not exist", {{"A", false}, {"B"}}, 219},
       // A reads the fallback list and makes it a resource file, which B then reads.
