@@ -40,7 +40,7 @@ TEST(LanguageWorkersTest, ALanguageWaitsForAnEarlierOne) {
   LanguageWorkers workers(2, 2, [&](size_t i, LanguageRecord& record) {
     if (i == 1) {
       // The lender's record has ended when the wait returns.
-      EXPECT_EQ(workers.Wait(0).Error(), nullptr);
+      EXPECT_EQ(workers.Wait(0).Failure(), nullptr);
       record.Write("borrowed");
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -57,7 +57,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   /// Ends the record: how the compile ended (null: it went through), what
   /// its session carries on, and whether it looked for a fallback list.
   void End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried);
-  std::exception_ptr Error() const { return error_; }
+  std::exception_ptr Failure() const { return error_; }
   const CarriedState& Carried() const { return carried_; }
   bool FallbackTried() const { return fallbackTried_; }
 
