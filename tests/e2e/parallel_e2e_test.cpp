@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,15 +27,20 @@ struct Language {
   std::string lng = "english.lng";
   std::string dlg = "english.dlg";
   std::string lngOut = "", dlgOut = "";  // by default the name with .LNG and .DLG
+  bool utf8 = false;                     // Encoding=UTF-8
 };
 
+// A language listed twice has its section once, from its first listing.
 std::string Config(const std::vector<Language>& languages) {
   std::string names, sections;
+  std::set<std::string> written;
   for (const Language& l : languages) {
     names += (names.empty() ? "" : " ") + l.name;
+    if (!written.insert(l.name).second) continue;
     sections += "\n[" + l.name + "]\nProcessDLs=" + (l.strings ? "YES" : "NO") + "\nLngInput=" + l.lng +
                 "\nLngOutput=" + (l.lngOut.empty() ? l.name + ".LNG" : l.lngOut) + "\nDlgInput=" + l.dlg +
-                "\nDlgOutput=" + (l.dlgOut.empty() ? l.name + ".DLG" : l.dlgOut) + "\n";
+                "\nDlgOutput=" + (l.dlgOut.empty() ? l.name + ".DLG" : l.dlgOut) + "\n" +
+                (l.utf8 ? "Encoding=UTF-8\nCodePage=866\n" : "");
   }
   return "[Controls]\nDefines=defines.inc\n"
          "Indexes=commands.pas helpctx.pas keys.pas options.pas strindex.pas dlgindex.pas\n"
@@ -161,6 +168,52 @@ TEST(ParallelE2E, WhatALanguageLeavesForTheNextIsHonoured) {
     if (c.exitCode != 0) {
       EXPECT_FALSE(dir.Exists(c.languages.back().name + ".DLG"));
     }
+  }
+}
+
+// Seeded random runs of up to six languages, mixing every kind of source
+// above with outputs that share names: each is made with one and with eight
+// jobs, and e2e::RescompIn requires the same console, exit code and files.
+TEST(ParallelE2E, RandomRunsGiveWhatOneLanguageAfterAnotherGives) {
+  const std::string english = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.lng");
+  const std::string dialogs = testing_support::ReadFile(RESCOMP_SOURCE_DIR "/example/english.dlg");
+  ScratchDir compiled;
+  CopyExample(compiled.path());
+  ASSERT_EQ(e2e::Rescomp(compiled).exit_code, 0);
+  // Mostly sources that compile, so that most runs carry out several languages.
+  std::vector<std::string> lngs(12, "english.lng"), dlgs(12, "english.dlg");
+  lngs.insert(lngs.end(), {"russian.lng", "russian.lng", "russian.lng", "closes.lng", "short.lng", "absent.lng"});
+  dlgs.insert(dlgs.end(), {"russian.dlg", "russian.dlg", "russian.dlg", "open.dlg", "open.dlg", "else.dlg", "bad.dlg"});
+  const std::vector<std::string> outputs = {"", "", "", "A.LNG", "X.LNG", "./X.LNG", "A.DLG", "fb/English.LNG"};
+  std::mt19937 random(23);
+  auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  for (int round = 0; round < 60; ++round) {
+    std::vector<Language> languages;
+    const size_t count = 2 + random() % 5;
+    for (size_t i = 0; i < count; ++i) {
+      if (!languages.empty() && random() % 6 == 0) {
+        languages.push_back(languages[random() % languages.size()]);  // listed again
+        continue;
+      }
+      Language l{"L" + std::to_string(i), random() % 10 < 7, pick(lngs), pick(dlgs), pick(outputs), pick(outputs)};
+      l.utf8 = l.lng == "russian.lng" || l.dlg == "russian.dlg";
+      languages.push_back(l);
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ":\n" + Config(languages));
+    ScratchDir dir;
+    CopyExample(dir.path());
+    dir.Write("open.dlg", dialogs + ";$IFDEF NEVER\n");
+    dir.Write("else.dlg", dialogs + ";$ELSE\n");
+    dir.Write("closes.lng", "dlcancel, 'Twice'\n;$ENDIF\n" + english);
+    dir.Write("short.lng", Without(english, "dlcancel, 'Cancel'\n"));
+    dir.Write("bad.dlg", WithLineAt(dialogs, 40, "NOT A BLOCK\n"));
+    fs::create_directory(dir.File("fb"));
+    dir.Write("fb/English.LNG", compiled.Read("ENG.LNG"));
+    dir.Write("fb/English.DLG", compiled.Read("ENG.DLG"));
+    e2e::WriteIni(dir, "TARNOO.INI", Config(languages));
+    const std::optional<std::string> fallback = random() % 2 ? std::optional<std::string>(dir.File("fb")) : std::nullopt;
+    const auto r = e2e::Rescomp(dir, {}, {{"KVDLG", fallback}});
+    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 2 || r.exit_code == 219) << r.out;
   }
 }
 
