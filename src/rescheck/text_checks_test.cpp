@@ -67,6 +67,19 @@ void ExpectOnTextWithBaseNote(const Finding& f) {
   EXPECT_EQ(f.notes[0].place.line, kBase.line);
 }
 
+// One finding of the level and check, on the translated text with a note at
+// the base's line, and with the message when one is given.
+void ExpectOneFindingOnText(const std::vector<Finding>& found, Level level, const char* check,
+                            const char* message = nullptr) {
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].level, level);
+  EXPECT_EQ(found[0].check, check);
+  if (message) {
+    EXPECT_EQ(found[0].message, message);
+  }
+  ExpectOnTextWithBaseNote(found[0]);
+}
+
 // ---------------------------------------------------------------------------
 // hotkey-marker
 
@@ -108,12 +121,7 @@ TEST(HotkeyCountTest, AHotkeyOnOneSideOnlyIsAWarningOnTheTranslation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<Finding> found = CheckHotkeyCount(Text(c.text), Base(c.base));
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].level, Level::kWarning);
-    EXPECT_EQ(found[0].check, "hotkey-count");
-    EXPECT_EQ(found[0].message, c.message);
-    ExpectOnTextWithBaseNote(found[0]);
+    ExpectOneFindingOnText(CheckHotkeyCount(Text(c.text), Base(c.base)), Level::kWarning, "hotkey-count", c.message);
   }
 }
 
@@ -194,12 +202,7 @@ TEST(PlaceholderTest, DifferentSpecifiersAreAnErrorThatSaysWhatDiffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<Finding> found = CheckPlaceholders(Text(c.text), Base(c.base));
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].level, Level::kError);
-    EXPECT_EQ(found[0].check, "placeholder");
-    EXPECT_EQ(found[0].message, c.message);
-    ExpectOnTextWithBaseNote(found[0]);
+    ExpectOneFindingOnText(CheckPlaceholders(Text(c.text), Base(c.base)), Level::kError, "placeholder", c.message);
   }
 }
 
@@ -239,11 +242,7 @@ TEST(PlaceholderTest, ACountAndAStrayPercentAreTwoFindings) {
 TEST(UntranslatedTest, IdenticalTextsWithALetterAreANote) {
   for (const char* same : {"Cancel", "%s files", "~\x84~\xA0"}) {
     SCOPED_TRACE(same);
-    std::vector<Finding> found = CheckUntranslated(Text(same), Base(same));
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].level, Level::kNote);
-    EXPECT_EQ(found[0].check, "untranslated");
-    ExpectOnTextWithBaseNote(found[0]);
+    ExpectOneFindingOnText(CheckUntranslated(Text(same), Base(same)), Level::kNote, "untranslated");
   }
 
   struct Case {

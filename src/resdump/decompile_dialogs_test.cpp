@@ -93,6 +93,13 @@ const NameBook& ExampleNames() {
 
 std::vector<int64_t> Slots(const std::string& file) { return inspect_testing::Slots(file); }
 
+// Puts the objects under the two keys each under the other.
+void SwapSlots(std::string& file, int a, int b) {
+  const auto slots = Slots(file);
+  inspect_testing::SetSlot(file, a, static_cast<int32_t>(slots[static_cast<size_t>(b)]));
+  inspect_testing::SetSlot(file, b, static_cast<int32_t>(slots[static_cast<size_t>(a)]));
+}
+
 std::string Describe(const std::optional<Refusal>& r) { return r ? r->Text() : "no refusal"; }
 
 // The example's two resource files come back byte for byte: written with the
@@ -188,20 +195,9 @@ TEST(DecompileDialogs, RefusesWhatNoSourceGives) {
        [&](std::string& f) { Poke16(f, p.copyBoxes - 4, 22); }, 1, "Subviews[7]", "TColorMonoSelector"},
       {"a label naming a control other than the one before it",
        [&](std::string& f) { f[p.optionsLabel + 10] = 1; }, 1, "Subviews[6].Link", "subview 1 (TButton)"},
-      {"the status line under the first key",
-       [](std::string& f) {
-         const auto slots = Slots(f);
-         inspect_testing::SetSlot(f, 0, static_cast<int32_t>(slots[43]));
-         inspect_testing::SetSlot(f, 43, static_cast<int32_t>(slots[0]));
-       },
-       0, "", "TStatusLine"},
-      {"the screen-saver dialog elsewhere than key 48",
-       [](std::string& f) {
-         const auto slots = Slots(f);
-         inspect_testing::SetSlot(f, 0, static_cast<int32_t>(slots[48]));
-         inspect_testing::SetSlot(f, 48, static_cast<int32_t>(slots[0]));
-       },
-       48, "", "TDialog"},
+      {"the status line under the first key", [](std::string& f) { SwapSlots(f, 0, 43); }, 0, "", "TStatusLine"},
+      {"the screen-saver dialog elsewhere than key 48", [](std::string& f) { SwapSlots(f, 0, 48); }, 48, "",
+       "TDialog"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

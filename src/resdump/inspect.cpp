@@ -6,13 +6,12 @@
 #include <new>
 #include <set>
 
-#include "views/editor_commands.h"
 #include "resdump/describe.h"
 #include "resdump/load_guard.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
-#include "views/view_registry.h"
+#include "views/type_names.h"
 
 namespace inspect {
 
@@ -286,10 +285,7 @@ std::string Problem::Text() const {
 
 const StreamRegistry& InspectorRegistry() {
   static const StreamRegistry registry = [] {
-    StreamRegistry r;
-    RegisterViewTypes(r);
-    r.ReRegister(StringListRec());
-    r.Register(EditorCommandsRec());
+    StreamRegistry r = StoredTypes();
     GuardLoads(r, KnownTypeIds());
     return r;
   }();

@@ -57,8 +57,8 @@ constexpr Named kNames[] = {
     {15007, "TUpperTable"},
 };
 
-// Every stored type, for looking up the id of an object's type. Built once
-// and never changed.
+}  // namespace
+
 const StreamRegistry& StoredTypes() {
   static const StreamRegistry registry = [] {
     StreamRegistry r;
@@ -69,8 +69,6 @@ const StreamRegistry& StoredTypes() {
   }();
   return registry;
 }
-
-}  // namespace
 
 std::string TypeName(uint32_t id) {
   for (const Named& n : kNames)

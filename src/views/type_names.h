@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <string>
 
+class StreamRegistry;
 class TObject;
+
+/// Every stored type in the form a reader loads: the views, the string list
+/// and the editor's command table. Built once and never changed, so it may be
+/// shared; a reader that needs another form starts from a copy.
+const StreamRegistry& StoredTypes();
 
 /// The type's name ("TButton"); "type N" for an id no stored type has.
 std::string TypeName(uint32_t id);

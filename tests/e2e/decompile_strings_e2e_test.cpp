@@ -106,13 +106,22 @@ void Compare(const std::string& name, const std::string& expected, const std::st
     ADD_FAILURE() << name << " differs: " << FirstDifference(expected, actual);
 }
 
+// Compiles the folder and compares its two lists with the example's own.
+void ExpectExampleListsBack(const ScratchDir& dir, const std::string& what) {
+  Figures f;
+  RunResult r = e2e::Rescomp(dir);
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  for (const char* list : {"ENG.LNG", "RUS.LNG"})
+    Compare(list, testing_support::ReadFile(kGolden + list), dir.Read(list), f);
+  f.Print(what);
+}
+
 // ---------------------------------------------------------------------------
 // The example
 
 TEST(DecompileStringsE2E, ExampleListsCompileBackWithTheExampleUnits) {
   ScratchDir dir;
   CopyFolder(kExample, dir);
-  Figures f;
   for (auto [list, source] : {std::pair{"ENG.LNG", "english.lng"}, std::pair{"RUS.LNG", "russian.lng"}}) {
     SourceRun s = Source(dir, {"--config", kExample, kGolden + list});
     ASSERT_EQ(s.exit_code, 0) << s.err;
@@ -121,16 +130,11 @@ TEST(DecompileStringsE2E, ExampleListsCompileBackWithTheExampleUnits) {
     EXPECT_NE(s.out.find("\ndlYes, '"), std::string::npos);
     dir.Write(source, s.out);
   }
-  RunResult r = e2e::Rescomp(dir);
-  ASSERT_EQ(r.exit_code, 0) << r.out;
-  for (const char* list : {"ENG.LNG", "RUS.LNG"})
-    Compare(list, testing_support::ReadFile(kGolden + list), dir.Read(list), f);
-  f.Print("example with its units");
+  ExpectExampleListsBack(dir, "example with its units");
 }
 
 TEST(DecompileStringsE2E, ExampleListsCompileBackWithUnitsOfTheirOwn) {
   ScratchDir dir;
-  Figures f;
   std::string unit;
   for (auto [list, source] : {std::pair{"ENG.LNG", "english.lng"}, std::pair{"RUS.LNG", "russian.lng"}}) {
     ScratchDir units;
@@ -145,11 +149,7 @@ TEST(DecompileStringsE2E, ExampleListsCompileBackWithUnitsOfTheirOwn) {
   dir.Write("strindex.pas", unit);
   WriteStringsConfig(dir, "strindex.pas",
                      {{"English", "english.lng", "ENG.LNG"}, {"Russian", "russian.lng", "RUS.LNG"}});
-  RunResult r = e2e::Rescomp(dir);
-  ASSERT_EQ(r.exit_code, 0) << r.out;
-  for (const char* list : {"ENG.LNG", "RUS.LNG"})
-    Compare(list, testing_support::ReadFile(kGolden + list), dir.Read(list), f);
-  f.Print("example with units of its own");
+  ExpectExampleListsBack(dir, "example with units of its own");
 }
 
 TEST(DecompileStringsE2E, CommentLinesStateTheUnitAndCompileAsComments) {
