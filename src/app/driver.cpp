@@ -80,13 +80,8 @@ platform::InputFiles RunInputs(const ShortString& configName, const TIniFile& co
 size_t WorkerCount(size_t languages) {
   size_t jobs = static_cast<size_t>(platform::ProcessorCount());
   if (std::optional<std::string> value = platform::GetEnv("RESCOMP_JOBS")) {
-    size_t n = 0;
-    bool number = !value->empty() && value->size() <= 6;
-    for (char c : *value) {
-      if (c < '0' || c > '9') number = false;
-      else n = n * 10 + static_cast<size_t>(c - '0');
-    }
-    if (number && n > 0) jobs = n;
+    const std::optional<int> n = DecimalNumber(*value);
+    if (n && *n > 0) jobs = static_cast<size_t>(*n);
   }
   return std::min(jobs, languages);
 }

@@ -180,6 +180,16 @@ int32_t StrToInt(std::string_view text) {
   return ParseNumber(text, &v) ? v : 0;
 }
 
+std::optional<int> DecimalNumber(std::string_view text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 void EraseFile(const ShortString& name) {
   int err = platform::DeleteFile(name.str());
   if (err != 0 && platform::IsAccessDenied(err)) {

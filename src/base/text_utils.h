@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -146,6 +147,9 @@ ShortString IntToStr(int32_t value);
 bool ParseNumber(std::string_view text, int32_t* value);
 /// The value of a number text, 0 when it is malformed.
 int32_t StrToInt(std::string_view text);
+/// A whole decimal number of one to six digits, as a setting or an option
+/// gives one; nothing for any other text.
+std::optional<int> DecimalNumber(std::string_view text);
 
 /// Deletes a file, clearing a read-only attribute when that blocks it.
 void EraseFile(const ShortString& name);

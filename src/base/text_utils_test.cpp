@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -220,6 +221,18 @@ TEST(ShortStringTest, EveryLongerResultIsCut) {
   EXPECT_LT(S("ab"), S("abc"));
   EXPECT_LT(S("Z"), S("a"));
   EXPECT_LT(S("a"), S("\x80"));
+}
+
+TEST(DecimalNumberTest, TakesOneToSixDigitsAndNothingElse) {
+  const struct {
+    const char* text;
+    std::optional<int> value;
+  } cases[] = {
+      {"0", 0}, {"866", 866}, {"999999", 999999}, {"007", 7},
+      {"", std::nullopt}, {"1234567", std::nullopt}, {"12a", std::nullopt}, {"-1", std::nullopt},
+      {" 1", std::nullopt}, {"+1", std::nullopt}, {"$10", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecimalNumber(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -107,12 +107,7 @@ class ConvertingOpener : public platform::TextFileOpener {
 
 int CodePageValue(const ShortString& text) {
   if (text.empty()) return 866;
-  int n = 0;
-  for (char c : text.view()) {
-    if (c < '0' || c > '9' || n > 99999) return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
+  return DecimalNumber(text.view()).value_or(-1);
 }
 
 }  // namespace

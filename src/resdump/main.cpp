@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/text_utils.h"
 #include "platform/file.h"
 #include "resdump/code_page.h"
 #include "resdump/decompile.h"
@@ -66,17 +67,6 @@ struct Options {
   std::vector<std::string> files;
 };
 
-// A whole decimal number of at most six digits.
-std::optional<int> Number(const std::string& text) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 /// The options, or nothing when the command line is not understood.
 std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
   Options o;
@@ -101,7 +91,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
       o.raw = true;
     } else if (is(a, "--codepage")) {
       if (!value(a, "--codepage", v)) return std::nullopt;
-      std::optional<int> n = Number(v);
+      std::optional<int> n = DecimalNumber(v);
       if (!n) return std::nullopt;
       o.codePage = *n;
       o.codePageGiven = true;
@@ -238,7 +228,7 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   }
   int key = -1;
   if (!o.key.empty()) {
-    std::optional<int> n = Number(o.key);
+    std::optional<int> n = DecimalNumber(o.key);
     std::optional<int64_t> named = names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
     if (n) key = *n;
     else if (named) key = static_cast<int>(*named);
