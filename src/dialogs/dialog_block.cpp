@@ -276,8 +276,8 @@ bool DialogBlock::BodyLine() {
 }
 
 // Tells the observer of the views a line made (every new view goes in
-// front) and of a cluster's items. Out of line: most compiles have none.
-[[gnu::cold, gnu::noinline]] void DialogBlock::TellLine(const SourcePlace& at, int32_t before) {
+// front) and of a cluster's items.
+void DialogBlock::TellLine(const SourcePlace& at, int32_t before) {
   for (int32_t i = dialog_->Count() - before; i >= 1; --i) observer_->OnView(*dialog_->At(i), at.line, at.column);
   // Only a cluster reads items, and it is the view its line made.
   for (size_t i = 0; i < itemPlaces_.size(); ++i)

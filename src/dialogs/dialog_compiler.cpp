@@ -96,7 +96,8 @@ SourcePlace DialogCompiler::Here() const {
   return {LineNumber, static_cast<int32_t>(blanks) + 1};
 }
 
-[[gnu::cold]] void DialogCompiler::TellBlockSlow(DialogBlockKind kind, uint8_t key) {
+void DialogCompiler::TellBlock(DialogBlockKind kind, uint8_t key) {
+  if (!observer_) return;
   const SourcePlace here = Here();
   observer_->OnBlock(kind, key, here.line, here.column);
 }

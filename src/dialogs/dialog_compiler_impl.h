@@ -116,9 +116,7 @@ class DialogCompiler {
   /// Where the current line is.
   SourcePlace Here() const;
   /// Tells the observer of a block whose header is the current line.
-  void TellBlock(DialogBlockKind kind, uint8_t key) {
-    if (observer_) TellBlockSlow(kind, key);
-  }
+  void TellBlock(DialogBlockKind kind, uint8_t key);
 
   /// The current line: a view of the source's line, or of a copy a block
   /// reader keeps while it reads further lines.
@@ -163,7 +161,6 @@ class DialogCompiler {
   }
   /// Value for an argument that is no short number.
   int32_t OtherValue();
-  void TellBlockSlow(DialogBlockKind kind, uint8_t key);
   void Prepare();
   void Finish();
   void CompileDialogBlock();

@@ -20,9 +20,8 @@ struct MenuLevel {
   SourcePlace header;    // of its SUBMENU line, while there is an observer
 };
 
-// Out of line: menus are few, and most runs have no observer.
-[[gnu::cold, gnu::noinline]] void TellMenuItem(DialogObserver& observer, const ListBuilder<TMenuItem>& items,
-                                               const SourcePlace& at) {
+// Tells the observer of the item just appended.
+void TellMenuItem(DialogObserver& observer, const ListBuilder<TMenuItem>& items, const SourcePlace& at) {
   observer.OnMenuItem(*items.last, items.count - 1, at.line, at.column);
 }
 

@@ -262,8 +262,7 @@ class DefinitionReader {
 
 // The 1-based column of a definition's value in the source line raw, of
 // which line is the trimmed part: past the first word and the blanks after it.
-// Out of line, as TellString: most compiles have no observer.
-[[gnu::cold, gnu::noinline]] int32_t ValueColumn(std::string_view raw, std::string_view line) {
+int32_t ValueColumn(std::string_view raw, std::string_view line) {
   size_t i = 0;
   while (i < line.size() && ClassOf(line[i]) == kBlank) ++i;
   while (i < line.size() && ClassOf(line[i]) != kBlank) ++i;
@@ -271,8 +270,7 @@ class DefinitionReader {
   return static_cast<int32_t>(line.data() - raw.data()) + static_cast<int32_t>(i) + 1;
 }
 
-[[gnu::cold, gnu::noinline]] void TellString(StringObserver& observer, uint16_t key, int32_t line, int32_t column,
-                                             std::string_view text) {
+void TellString(StringObserver& observer, uint16_t key, int32_t line, int32_t column, std::string_view text) {
   observer.OnString(key, line, column, text.substr(0, ShortString::kMaxLength));
 }
 
