@@ -56,7 +56,8 @@ class ByteStream : public TStream {
 
  private:
   const char* Data() const { return shared_ ? shared_->data() : room_.get(); }
-  /// Lets writes into the room take the fast way.
+  /// Lets writes into the room take the fast way, as a file buffer does: a
+  /// resource file kept in memory gets every field of every view this way.
   void OpenRoom();
 
   Keeper keep_;
