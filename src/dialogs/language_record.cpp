@@ -32,7 +32,8 @@ class LanguageRecord::OutputStream final : public ByteStream {
 
  protected:
   bool CopyIntoBuffer(TStream& source, int32_t count) override {
-    // The resource file's data, copied behind its index: passed over.
+    // The resource file's data, copied behind its index: passed over, since
+    // the file is made again from the data when carried out.
     if (!record_.outputs_[output_].resources) return false;
     source.Seek(source.Position + count);
     Position += count;
