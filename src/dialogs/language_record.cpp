@@ -62,7 +62,8 @@ class LanguageRecord::OutputStream final : public ByteStream {
 // The resource file's temporary data; its bytes stay with the record.
 class LanguageRecord::TemporaryStream final : public ByteStream {
  public:
-  // Room for the data of a large resource file at once: growing it copies.
+  // Room for the data of a large resource file at once: growing it would copy
+  // the data written so far, again and again.
   explicit TemporaryStream(LanguageRecord& record) : ByteStream(nullptr, kDataRoom), record_(record) {
     record_.temporary_ = this;
   }
