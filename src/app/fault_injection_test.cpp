@@ -137,8 +137,7 @@ std::regex MessagesFor(const std::string& output, const std::string& path) {
 class FaultInjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-      if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(source.path()) / e.path().filename());
+    testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", source.path());
     for (const std::string& out : kOutputs) fs::remove(fs::path(source.path()) / out);
     // The complete new outputs, from a run without failures.
     Outcome clean = RunWithFailure(source.path(), 0, 0);

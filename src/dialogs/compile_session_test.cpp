@@ -72,8 +72,7 @@ std::string Renamed(std::string text, const std::string& from, const std::string
 
 TEST(CompileSessionTest, TwoSessionsOnTwoThreadsGiveWhatEachGivesAlone) {
   ScratchDir dir;
-  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path()) / e.path().filename());
+  testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
   testing_support::ChangeDir cd(dir.path());
 
   const std::string englishAlone = CompileLanguage("English", "ENG1");
@@ -137,18 +136,12 @@ TEST(CompileSessionTest, ReadIndexesReadsTheParserSectionThenEachDefinesFileThen
   EXPECT_NE(session.Idents().FindGroup("TDlgIdx"), nullptr);
 }
 
-std::set<std::string> FilesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
 
 TEST(CompileSessionTest, OutputsInMemoryHoldTheBytesAndMessagesOfAFileCompileAndNoFileIsMade) {
   ScratchDir dir;
-  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path()) / e.path().filename());
+  testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
   testing_support::ChangeDir cd(dir.path());
-  const std::set<std::string> before = FilesIn(dir.path());
+  const std::set<std::string> before = testing_support::FileNames(dir.path());
 
   // Both languages in one set of outputs: each reads back its own list.
   MemoryOutputs outputs;
@@ -156,7 +149,7 @@ TEST(CompileSessionTest, OutputsInMemoryHoldTheBytesAndMessagesOfAFileCompileAnd
   const std::string russian = CompileLanguage("Russian", "RUS", {&outputs});
   ASSERT_EQ(english.substr(0, 2), "0\n") << english;
   ASSERT_EQ(russian.substr(0, 2), "0\n") << russian;
-  EXPECT_EQ(FilesIn(dir.path()), before);
+  EXPECT_EQ(testing_support::FileNames(dir.path()), before);
   EXPECT_EQ(outputs.Names(), (std::vector<std::string>{"ENG.DLG", "ENG.LNG", "RUS.DLG", "RUS.LNG"}));
 
   EXPECT_EQ(CompileLanguage("English", "ENG"), english);
@@ -169,8 +162,7 @@ TEST(CompileSessionTest, OutputsInMemoryHoldTheBytesAndMessagesOfAFileCompileAnd
 
 TEST(CompileSessionTest, ALanguageWrittenInUtf8IsCompiledIntoItsCodePage) {
   ScratchDir dir;
-  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir.path()) / e.path().filename());
+  testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
   testing_support::ChangeDir cd(dir.path());
   const std::string utf8 = ReadFile("russian.lng");
   ASSERT_EQ(utf8.rfind(";\n; russian.lng", 0), 0u);

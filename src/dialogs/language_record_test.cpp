@@ -69,8 +69,7 @@ TEST(LanguageRecordTest, ACarriedOutRecordIsTheCompileStraightToFiles) {
     SCOPED_TRACE(std::string(c.language) + (c.line ? std::string(" with ") + c.line : ""));
     ScratchDir straight, recorded;
     for (const ScratchDir* dir : {&straight, &recorded}) {
-      for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-        if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(dir->path()) / e.path().filename());
+      testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir->path());
       if (c.line) {
         std::string dialogs = dir->Read("english.dlg");
         dialogs.insert(dialogs.find("\nDIALOG ", dialogs.size() / 2) + 1, c.line);

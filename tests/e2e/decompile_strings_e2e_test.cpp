@@ -47,10 +47,7 @@ SourceRun Source(const ScratchDir& dir, const std::vector<std::string>& args) {
   return s;
 }
 
-void CopyFolder(const std::string& from, const ScratchDir& to) {
-  for (const auto& entry : fs::directory_iterator(from))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(to.path()) / entry.path().filename());
-}
+void CopyFolder(const std::string& from, const ScratchDir& to) { testing_support::CopyFiles(from, to.path()); }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -25,8 +25,7 @@ const std::string kEscapedFolder = "my\\ res\\ $$1\\ \\#2";
 
 void CopyExample(const std::string& to) {
   fs::create_directories(to);
-  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(to) / e.path().filename());
+  testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", to);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {

@@ -17,11 +17,7 @@ namespace {
 
 using testing_support::ScratchDir;
 
-void CopyExample(const ScratchDir& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (entry.is_regular_file())
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
-}
+void CopyExample(const ScratchDir& dir) { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path()); }
 
 // The run's four outputs; the README's set-up command leaves them in example/.
 const char* const kOutputs[] = {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"};

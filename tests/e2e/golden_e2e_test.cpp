@@ -29,11 +29,7 @@ std::string Golden(const std::string& name) {
   return testing_support::ReadFile(path);
 }
 
-void CopyExample(const ScratchDir& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (entry.is_regular_file())
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
-}
+void CopyExample(const ScratchDir& dir) { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path()); }
 
 std::string Tail(std::string_view bytes, size_t at) {
   return at < bytes.size() ? testing_support::Hex(bytes.substr(at, 16)) : "(end)";

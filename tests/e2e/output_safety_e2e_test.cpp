@@ -74,11 +74,7 @@ testing_support::RunResult RunLogged(const std::string& dir, rlim_t limit = 0) {
   });
 }
 
-void CopyFiles(const std::string& from, const std::string& to) {
-  for (const auto& e : fs::directory_iterator(from))
-    if (e.is_regular_file())
-      fs::copy_file(e.path(), fs::path(to) / e.path().filename(), fs::copy_options::overwrite_existing);
-}
+using testing_support::CopyFiles;
 
 // Text after the last line end that the log's last message starts with.
 std::string LastMessage(const std::string& log) {

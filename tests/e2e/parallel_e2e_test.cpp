@@ -49,10 +49,7 @@ std::string Config(const std::vector<Language>& languages) {
 }
 
 // The example's sources, with the extra files a case names.
-void CopyExample(const std::string& to) {
-  for (const auto& e : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(to) / e.path().filename());
-}
+void CopyExample(const std::string& to) { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", to); }
 
 std::string Without(std::string text, const std::string& line) {
   const size_t at = text.find(line);

@@ -29,10 +29,7 @@ RunResult RescheckOut(const ScratchDir& dir, const std::vector<std::string>& arg
   return RunProgram(RESCHECK_BIN, args, dir.path());
 }
 
-void CopyExample(const ScratchDir& dir) {
-  for (const auto& entry : fs::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(dir.path()) / entry.path().filename());
-}
+void CopyExample(const ScratchDir& dir) { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path()); }
 
 /// Replaces the first occurrence of from in the file; fails when there is none.
 void ReplaceIn(const ScratchDir& dir, const std::string& file, const std::string& from, const std::string& to) {

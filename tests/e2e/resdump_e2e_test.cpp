@@ -41,10 +41,7 @@ uint32_t Le32(const std::string& b, size_t at) {
 class ResdumpE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& entry : std::filesystem::directory_iterator(RESCOMP_SOURCE_DIR "/example"))
-      if (entry.is_regular_file())
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
     ASSERT_EQ(e2e::Rescomp(dir).exit_code, 0);
   }
 

@@ -116,6 +116,12 @@ FolderSnapshot Snapshot(const std::string& folder) {
   return snapshot;
 }
 
+void CopyFiles(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  for (const auto& e : fs::directory_iterator(from))
+    if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(to) / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 void CopyFolder(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
   for (const auto& e : fs::recursive_directory_iterator(from)) {

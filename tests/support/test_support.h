@@ -84,6 +84,9 @@ FolderSnapshot Snapshot(const std::string& folder);
 /// Makes the folder hold exactly what the snapshot holds (whose files and
 /// links were taken from the folder copied into keep).
 void Restore(const std::string& folder, const std::string& keep);
+/// Copies the files of a folder (not the folders in it) into another, over
+/// files of the same name.
+void CopyFiles(const std::string& from, const std::string& to);
 /// Copies everything below a folder into another; links stay links.
 void CopyFolder(const std::string& from, const std::string& to);
 /// What differs between two snapshots, one line a path; empty when nothing.
