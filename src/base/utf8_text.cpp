@@ -28,6 +28,11 @@ iconv_t Open(int codePage) { return iconv_open(("CP" + std::to_string(codePage))
 
 }  // namespace
 
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  char32_t c = 0;
+  return Sequence(s, i, c);
+}
+
 bool CodePageKnown(int codePage) {
   if (codePage <= 0) return false;
   iconv_t cd = Open(codePage);

@@ -18,5 +18,10 @@ struct ConversionError {
 /// character that is not UTF-8 or has no place in the code page.
 bool Utf8ToCodePage(std::string_view utf8, int codePage, std::string& out, ConversionError& error);
 
+/// The length of the valid UTF-8 sequence at s[i] (1 for ASCII); 0 when the
+/// bytes there are none: overlong forms, surrogates and values past U+10FFFF
+/// are not UTF-8.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+
 /// Whether the C library converts UTF-8 to the code page.
 bool CodePageKnown(int codePage);

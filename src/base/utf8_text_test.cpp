@@ -41,4 +41,20 @@ TEST(Utf8TextTest, TheFirstCharacterThatCannotBeConvertedIsNamedWithItsPlace) {
   EXPECT_FALSE(CodePageKnown(99999));
 }
 
+TEST(Utf8SequenceLengthTest, TakesOnlyWellFormedSequences) {
+  const struct {
+    const char* bytes;
+    size_t length;
+  } cases[] = {
+      {"A", 1}, {"\xD0\x9A", 2}, {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x98\x80", 4},
+      {"\xC0\x80", 0},              // overlong
+      {"\xE0\x80\x80", 0},          // overlong
+      {"\xED\xA0\x80", 0},          // a surrogate
+      {"\xF4\x90\x80\x80", 0},      // past U+10FFFF
+      {"\xE2\x82", 0},              // cut off
+      {"\x80", 0},                   // a continuation byte alone
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8SequenceLength(c.bytes, 0), c.length) << c.bytes;
+}
+
 }  // namespace

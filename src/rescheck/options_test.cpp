@@ -83,6 +83,8 @@ TEST(ReportTest, FindingLinesAndJson) {
   EXPECT_EQ(FindingText(f), "a.dlg:3:5: warning: hotkey \"O\" twice [hotkey-conflict]\na.dlg:1:2: note: first here\n");
   // UTF-8 passes; a byte that is not UTF-8 and control characters are escaped.
   EXPECT_EQ(JsonString("К \"q\" \\ \x01\xFF"), "\"К \\\"q\\\" \\\\ \\u0001\\u00FF\"");
+  // An overlong form and a surrogate are no UTF-8 either.
+  EXPECT_EQ(JsonString("\xC0\x80\xED\xA0\x80"), "\"\\u00C0\\u0080\\u00ED\\u00A0\\u0080\"");
   LanguageStats s;
   s.language = "English";
   s.errors = 1;

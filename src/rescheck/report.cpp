@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/utf8_text.h"
+
 namespace rescheck {
 
 namespace {
@@ -11,16 +13,6 @@ std::string PlaceText(const Place& p) {
 }
 
 std::string Count(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
-// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
-size_t Utf8Length(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ std::string JsonString(const std::string& s) {
       std::snprintf(buf, sizeof buf, "\\u%04X", c);
       out += buf;
       ++i;
-    } else if (const size_t n = Utf8Length(s, i)) {
+    } else if (const size_t n = Utf8SequenceLength(s, i)) {
       out.append(s, i, n);
       i += n;
     } else {

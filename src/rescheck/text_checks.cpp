@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/text_utils.h"
+#include "base/utf8_text.h"
 
 namespace rescheck {
 
@@ -160,35 +161,6 @@ std::string CompareArguments(const std::vector<FormatSpecifier>& text, const std
 
 // ---------------------------------------------------------------------------
 // UTF-8
-
-// The length of the valid UTF-8 sequence at i (1 for ASCII), 0 when the
-// bytes there are none: overlong forms, surrogates and values past U+10FFFF
-// are not UTF-8.
-size_t Utf8Length(std::string_view s, size_t i) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) return 1;
-  size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (size_t k = 2; k < n; ++k)
-    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-  return n;
-}
 
 // Line and column (from 1) of a byte offset, lines ending at line feeds as
 // the language and dialog readers split them.
@@ -576,7 +548,7 @@ std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view
   const std::string_view text = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
   size_t first = std::string_view::npos, multiByte = 0;
   for (size_t i = from; i < text.size();) {
-    size_t n = Utf8Length(text, i);
+    size_t n = Utf8SequenceLength(text, i);
     if (n == 0) return findings;  // not UTF-8: code-page text
     if (n > 1) {
       if (first == std::string_view::npos) first = i;
