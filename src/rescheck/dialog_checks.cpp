@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/text_utils.h"
+#include "rescheck/text_checks.h"
 #include "views/controls.h"
 #include "views/draw.h"
 #include "views/glyphs.h"
@@ -21,13 +22,10 @@ namespace {
 
 using std::to_string;
 
-/// The upper-cased byte after the first "~" of a "~X~" pair, or 0.
+/// The upper-cased first byte of the text's first hotkey, or 0.
 unsigned char HotkeyOf(const std::string& text) {
-  const size_t open = text.find('~');
-  if (open == std::string::npos) return 0;
-  const size_t close = text.find('~', open + 1);
-  if (close == std::string::npos || close == open + 1) return 0;
-  return UpCase(static_cast<unsigned char>(text[open + 1]));
+  const std::vector<std::string> keys = Hotkeys(text);
+  return keys.empty() ? 0 : UpCase(static_cast<unsigned char>(keys.front()[1]));
 }
 
 template <class T>

@@ -61,6 +61,9 @@ TEST_F(DialogChecksTest, NearMissesStayQuiet) {
   // Code page 866 letters upper-case too: "а" and "А" are one hotkey.
   Dialog(5, {"~\xA0~", "~\x80~"});
   EXPECT_EQ(Of(kHotkeyConflictCheck).size(), 1u);
+  // After an empty pair the next pair is the hotkey, as the text is drawn.
+  Dialog(6, {"~~A~x~", "~X~tra"});
+  EXPECT_EQ(Of(kHotkeyConflictCheck).size(), 2u);
 }
 
 TEST_F(DialogChecksTest, MenuBoxesAreCheckedEachOnItsOwn) {

@@ -33,22 +33,6 @@ std::string Plural(size_t n, const char* one, const char* many) {
 
 size_t CountTildes(std::string_view text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '~')); }
 
-// The "~X~" pairs: the markers pair up in order, and a pair with nothing
-// between its markers ("~~") shows no hotkey.
-std::vector<std::string> Hotkeys(std::string_view text) {
-  std::vector<std::string> found;
-  size_t open = std::string_view::npos;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '~') continue;
-    if (open == std::string_view::npos) {
-      open = i;
-    } else {
-      if (i > open + 1) found.emplace_back(text.substr(open, i - open + 1));
-      open = std::string_view::npos;
-    }
-  }
-  return found;
-}
 
 // ---------------------------------------------------------------------------
 // Format specifiers
@@ -592,6 +576,21 @@ std::vector<Finding> CheckConfig(const std::string& fileName, std::string_view b
   }
   ConfigChecker(fileName, std::move(lines), canOpen).Run(findings);
   return findings;
+}
+
+std::vector<std::string> Hotkeys(std::string_view text) {
+  std::vector<std::string> found;
+  size_t open = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '~') continue;
+    if (open == std::string_view::npos) {
+      open = i;
+    } else {
+      if (i > open + 1) found.emplace_back(text.substr(open, i - open + 1));
+      open = std::string_view::npos;
+    }
+  }
+  return found;
 }
 
 }  // namespace rescheck

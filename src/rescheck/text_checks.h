@@ -31,6 +31,10 @@ struct SourceString {
   Place place;
 };
 
+/// The "~X~" pairs of a text, as it is drawn: the markers pair up in order,
+/// and a pair with nothing between its markers ("~~") shows no hotkey.
+std::vector<std::string> Hotkeys(std::string_view text);
+
 /// hotkey-marker (error): the text holds an odd number of "~".
 std::vector<Finding> CheckHotkeyMarkers(std::string_view text, const Place& place);
 
