@@ -208,7 +208,7 @@ void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
       f.place = place;
       f.level = Level::kError;
       f.check = kTextOverflowCheck;
-      f.message = o.control + " needs " + to_string(o.needed) + " columns, has " + to_string(o.available);
+      f.message = o.Text();
       findings.push_back(std::move(f));
     }
   }

@@ -92,7 +92,7 @@ TEST_F(DialogChecksTest, TextsTooLongForTheirControlsPointAtTheirLines) {
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].place.line, 3);
   EXPECT_EQ(f[0].level, Level::kError);
-  EXPECT_EQ(f[0].message, "subview 1, TButton \"A very long title\" needs 17 columns, has 8");
+  EXPECT_EQ(f[0].message, "subview 1, TButton \"A very long title\": needs 17 columns, has 8");
 }
 
 }  // namespace

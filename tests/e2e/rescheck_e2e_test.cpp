@@ -90,7 +90,7 @@ TEST_F(RescheckE2E, EachCheckFiresOnItsPlantedFinding) {
       {"placeholder", "english.lng", "dlCantOpen, 'Can''t open file %s'", "dlCantOpen, 'Can''t open file %s: %d'",
        "russian.lng:", 1, {}},
       {"text-overflow", "english.dlg", "'~O~K',cmOK,bfDefault,ofCenterX", "'~O~K, all understood',cmOK,bfDefault,ofCenterX",
-       "english.dlg:%d:3: error: subview 1, TButton \"~O~K, all understood\" needs 18 columns, has 7", 1, {}},
+       "english.dlg:%d:3: error: subview 1, TButton \"~O~K, all understood\": needs 18 columns, has 7", 1, {}},
       {"hotkey-conflict", "english.dlg", "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n",
        "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n  LABEL 2,9,'~O~wner'\n",
        "english.dlg:%d:3: warning: hotkey \"O\" of \"~O~wner\" is already the hotkey of \"~O~K\" in the same dialog", 0,
