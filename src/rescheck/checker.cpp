@@ -322,7 +322,6 @@ Outcome Check(const Options& options) {
 
   // Levels, the checks turned off, and the findings silenced at their source.
   SourceLines lines;
-  std::vector<std::string> owner;  // the language each finding counts for
   for (Finding& f : all) {
     if (f.check != kCompileCheck && !Enabled(options, f.check)) continue;
     if (Silences(lines.Line(f.place.file, f.place.line - 1), f.check)) continue;

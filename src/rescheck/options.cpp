@@ -4,10 +4,8 @@ namespace rescheck {
 
 const std::vector<CheckInfo>& Checks() {
   static const std::vector<CheckInfo> checks = {
-      {"hotkey-conflict", Level::kWarning, true}, {"hotkey-marker", Level::kError, true},
-      {"hotkey-count", Level::kWarning, true},    {"text-overflow", Level::kError, true},
-      {"placeholder", Level::kError, true},       {"encoding", Level::kError, true},
-      {"config", Level::kError, true},            {"untranslated", Level::kNote, false},
+      {"hotkey-conflict", true}, {"hotkey-marker", true}, {"hotkey-count", true}, {"text-overflow", true},
+      {"placeholder", true},     {"encoding", true},      {"config", true},       {"untranslated", false},
   };
   return checks;
 }

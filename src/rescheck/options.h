@@ -11,10 +11,9 @@
 
 namespace rescheck {
 
-/// Every check, with its level when nothing on the command line changes it.
+/// Every check, and whether it runs when nothing on the command line changes it.
 struct CheckInfo {
   const char* id;
-  Level level;
   bool onByDefault;
 };
 const std::vector<CheckInfo>& Checks();

@@ -149,7 +149,6 @@ class Painter {
     return out + "\"";
   }
 
-  /// The view and its subviews, when it is visible.
   /// The view and its subviews, when it is visible, with its origin at
   /// (x, y) of its owner.
   void View(const Canvas& owner, const TView& v, TPoint at, const Path& path);
@@ -166,7 +165,7 @@ class Painter {
 
  private:
   void Window(const Canvas& c, const TWindow& w, const Path& path);
-  void Frame(const Canvas& c, const TFrame& f, bool active, const Path& path);
+  void Frame(const Canvas& c, const TFrame& f, const Path& path);
   void Button(const Canvas& c, const TButton& b, const Style& s, bool current, const Path& path);
   void Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool current, const Path& path);
   void InputLine(const Canvas& c, const TInputLine& l, const Style& s);
@@ -187,7 +186,7 @@ std::string PathText(const Path& path) {
   return s;
 }
 
-std::string Describe(const Path& path, const TObject& o) { return PathText(path) + ", " + TypeName(TypeIdOf(o)); }
+std::string Describe(const Path& path, const TObject& o) { return PathText(path) + ", " + TypeNameOf(o); }
 
 void Painter::Shadow(const Canvas& owner, TPoint at, TPoint size) {
   // Two columns to the right and one row below, offset by one row and two columns.
@@ -213,7 +212,7 @@ void Painter::View(const Canvas& owner, const TView& v, TPoint at, const Path& p
   s.disabled = (v.State & sfDisabled) != 0;
   if (auto* w = dynamic_cast<const TWindow*>(&v)) return Window(c, *w, path);
   if (auto* g = dynamic_cast<const TGroup*>(&v)) return Subviews(c, *g, path);
-  if (auto* f = dynamic_cast<const TFrame*>(&v)) return Frame(c, *f, true, path);
+  if (auto* f = dynamic_cast<const TFrame*>(&v)) return Frame(c, *f, path);
   if (auto* b = dynamic_cast<const TButton*>(&v)) return Button(c, *b, s, current, path);
   if (auto* cl = dynamic_cast<const TCluster*>(&v)) return Cluster(c, *cl, s, current, path);
   if (auto* l = dynamic_cast<const TInputLine*>(&v)) return InputLine(c, *l, s);
@@ -258,8 +257,9 @@ void Painter::Window(const Canvas& c, const TWindow& w, const Path& path) {
   Subviews(c, w, path);
 }
 
-void Painter::Frame(const Canvas& c, const TFrame& f, bool active, const Path& path) {
-  const Box& box = active ? kDoubleBox : kSingleBox;
+void Painter::Frame(const Canvas& c, const TFrame& f, const Path& path) {
+  // A dialog is drawn as the active window, with the double frame.
+  const Box& box = kDoubleBox;
   const int w = Far(f.Size.X), h = Far(f.Size.Y);
   const Style s{Area::kFrame};
   DrawBox(c, w, h, box, s);
@@ -281,7 +281,7 @@ void Painter::Frame(const Canvas& c, const TFrame& f, bool active, const Path& p
   Style t = s;
   // The title is the window's: its path ends one step up.
   const Path windowPath(path.begin(), path.empty() ? path.end() : path.end() - 1);
-  t.overflow = NoteOverflow(screen_, place, "title of " + TypeName(TypeIdOf(*window)) + " " + Quoted(window->Title),
+  t.overflow = NoteOverflow(screen_, place, "title of " + TypeNameOf(*window) + " " + Quoted(window->Title),
                             Overflow::Part::kTitle, windowPath);
   const int used = std::min(place.needed, place.room);
   if (used == 0) return;
@@ -631,7 +631,7 @@ struct KeyDrawer {
         if (item->Command != 0 || item->Name.empty()) continue;
         if (!Room()) return;
         path.push_back(item);
-        Drawing& d = Start(TypeName(TypeIdOf(menu)) + ", submenu " + SubmenuPath(path));
+        Drawing& d = Start(TypeNameOf(menu) + ", submenu " + SubmenuPath(path));
         Painter p(d.screen, decoder);
         Desktop(d.screen);
         p.MenuBar(Whole(d.screen), menu, path);
@@ -641,19 +641,19 @@ struct KeyDrawer {
     };
     const bool bar = dynamic_cast<const TMenuBar*>(&menu) != nullptr;
     if (bar) {
-      Drawing& d = Start(TypeName(TypeIdOf(menu)));
+      Drawing& d = Start(TypeNameOf(menu));
       Painter p(d.screen, decoder);
       Desktop(d.screen);
       p.MenuBar(Whole(d.screen), menu, {});
       walk(menu.Menu);
       return;
     }
-    Drawing& d = Start(TypeName(TypeIdOf(menu)));
+    Drawing& d = Start(TypeNameOf(menu));
     Painter p(d.screen, decoder);
     Desktop(d.screen);
     const TPoint at = CentredOrigin(TPoint{Screen::kColumns, kDesktopRows}, menu);
     p.MenuBox(Whole(d.screen), menu.Menu, Far(at.X), Far(at.Y) + kDesktopTop, Far(menu.Size.X), nullptr,
-              TypeName(TypeIdOf(menu)), {});
+              TypeNameOf(menu), {});
   }
 
   std::string SubmenuPath(const std::vector<const TMenuItem*>& path) const {
@@ -675,7 +675,7 @@ struct KeyDrawer {
   }
 
   void Other(const TView& view) {
-    std::string title = TypeName(TypeIdOf(view));
+    std::string title = TypeNameOf(view);
     Screen scratch;
     Painter quoter(scratch, decoder);
     if (auto* w = dynamic_cast<const TWindow*>(&view); w && !w->Title.empty()) title += " " + quoter.Quoted(w->Title);
@@ -684,7 +684,7 @@ struct KeyDrawer {
     const Canvas desk = Desktop(d.screen);
     p.View(desk, view, CentredOrigin(TPoint{Screen::kColumns, kDesktopRows}, view), {});
     if (auto* g = dynamic_cast<const TGroup*>(&view); g && g->Current)
-      d.current = "subview " + to_string(g->IndexOf(g->Current)) + ", " + TypeName(TypeIdOf(*g->Current));
+      d.current = "subview " + to_string(g->IndexOf(g->Current)) + ", " + TypeNameOf(*g->Current);
   }
 
   void Draw() {

@@ -39,7 +39,7 @@ std::u32string Row(const Screen& s, int x, int y, int n) {
 TEST_F(DrawTest, DialogGoesWhereTheFileManagerPutsIt) {
   auto dialog = std::make_shared<TDialog>(TRect(0, 0, 20, 7), "Test");
   dialog->Options |= ofCenterX | ofCenterY;
-  auto* ok = dialog->Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~O~K", 10, bfDefault));
+  dialog->Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~O~K", 10, bfDefault));
   auto* boxes = dialog->Insert(std::make_unique<TCheckBoxes>(
       TRect(7, 2, 19, 4), NewSItem("~A~b", NewSItem("Cd", nullptr))));
   dialog->Insert(std::make_unique<TLabel>(TRect(1, 1, 6, 2), "~C~hoose", boxes));  // 6 columns in a room of 4
@@ -74,7 +74,6 @@ TEST_F(DrawTest, DialogGoesWhereTheFileManagerPutsIt) {
   EXPECT_FALSE(s.At(bx + 4, by).hotkey);
   EXPECT_TRUE(s.At(bx + 3, by).isDefault);
   EXPECT_FALSE(s.At(bx + 3, by).selected);
-  (void)ok;
 
   // The current cluster: its current item is marked, the second box is checked.
   EXPECT_EQ(Row(s, kX + 7, kY + 2, 8), U"►[ ] Ab ");

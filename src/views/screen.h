@@ -65,7 +65,6 @@ class Screen {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
 
-  bool Inside(int x, int y) const { return x >= 0 && x < kColumns && y >= 0 && y < kRows; }
   /// The cell at column x of row y; both must be inside.
   Cell& At(int x, int y) { return cells_[static_cast<size_t>(y * kColumns + x)]; }
   const Cell& At(int x, int y) const { return cells_[static_cast<size_t>(y * kColumns + x)]; }
