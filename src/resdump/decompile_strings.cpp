@@ -15,19 +15,17 @@
 #include <vector>
 
 #include "base/text_utils.h"
+#include "pascal/ident_table.h"
 #include "resdump/decompile.h"
 #include "resdump/names.h"
+#include "strings/language_compiler.h"
+#include "strings/str_list.h"
 
 namespace inspect {
 
 namespace {
 
-constexpr uint32_t kTypeId = 52;
 constexpr size_t kLineLimit = 255;      // a source line keeps at most this many characters
-constexpr size_t kNameLimit = 30;       // identifiers are compared on their first 30 characters
-constexpr uint32_t kAreaLimit = 65520;  // the compiler's string area
-constexpr uint32_t kRunLimit = 640;     // the compiler's index
-constexpr uint32_t kRunLength = 16;
 constexpr int64_t kKeySpan = 65536;  // a key is the low 16 bits of a member's value
 constexpr char kEndOfData = 26;      // the compiler drops one leading character 26 from a value
 constexpr const char* kStrIdx = "TStrIdx";
@@ -50,7 +48,7 @@ Refusal Refuse(int key, std::string field, std::string value, std::string reason
 // language file gives these bytes.
 std::optional<Refusal> ReadList(std::string_view b, std::vector<Added>& out) {
   using std::to_string;
-  if (b.size() < 8 || Word(b, 0) + (Word(b, 2) << 16) != kTypeId)
+  if (b.size() < 8 || Word(b, 0) + (Word(b, 2) << 16) != kStringListTypeId)
     return Refuse(-1, "type id", "", "the file does not start with the string list's type id 52");
   const uint32_t area = Word(b, 4);
   if (size_t{8} + area > b.size()) return Refuse(-1, "string area size", to_string(area), "the file is shorter");
@@ -59,10 +57,10 @@ std::optional<Refusal> ReadList(std::string_view b, std::vector<Added>& out) {
   if (end != b.size())
     return Refuse(-1, "file size", to_string(b.size()),
                   "the index ends at offset " + to_string(end) + "; the compiler writes nothing else");
-  if (area > kAreaLimit)
+  if (area > kStringAreaSize)
     return Refuse(-1, "string area size", to_string(area),
-                  "the compiler's string list holds at most " + to_string(kAreaLimit) + " bytes of strings");
-  if (runs > kRunLimit) return Refuse(-1, "runs", to_string(runs), "the compiler's string list holds at most 640 runs");
+                  "the compiler's string list holds at most " + to_string(kStringAreaSize) + " bytes of strings");
+  if (runs > kIndexSize) return Refuse(-1, "runs", to_string(runs), "the compiler's string list holds at most " + to_string(kIndexSize) + " runs");
 
   const std::string_view strings = b.substr(6, area);
   uint32_t pos = 0;  // where the next run's strings must start
@@ -73,7 +71,7 @@ std::optional<Refusal> ReadList(std::string_view b, std::vector<Added>& out) {
     const uint32_t key = Word(b, at), count = Word(b, at + 2), offset = Word(b, at + 4);
     const int k = static_cast<int>(key);
     const std::string entry = "Index[" + to_string(r) + "].";
-    if (count == 0 || count > kRunLength)
+    if (count == 0 || count > kMaxRunLength)
       return Refuse(k, entry + "Count", to_string(count), "a run holds 1 to 16 strings");
     if (key + count > kKeySpan)
       return Refuse(k, entry + "Count", to_string(count),
@@ -84,7 +82,7 @@ std::optional<Refusal> ReadList(std::string_view b, std::vector<Added>& out) {
           k, entry + "Offset", to_string(offset),
           "the strings of the runs before end at " + to_string(pos) +
               "; the compiler puts each run right after them, so no area has gaps, overlaps or another order");
-    if (r > 0 && prevCount < kRunLength && key == prevKey + prevCount)
+    if (r > 0 && prevCount < kMaxRunLength && key == prevKey + prevCount)
       return Refuse(k, entry + "Key", to_string(key),
                     "the run before ends at key " + to_string(key - 1) + " with " + to_string(prevCount) +
                         " strings; the compiler would have continued that run");
@@ -122,9 +120,9 @@ std::optional<Refusal> ReadList(std::string_view b, std::vector<Added>& out) {
 
 // The name as the compiler stores and compares it.
 std::string Stored(std::string_view name) {
-  std::string s(name.substr(0, kNameLimit));
-  for (char& c : s) c = static_cast<char>(UpCase(static_cast<unsigned char>(c)));
-  return s;
+  IdentName stored;
+  stored.AssignUpperCase(name);
+  return stored.str();
 }
 
 // The members of TStrIdx for the strings: the string added i-th has the
@@ -202,7 +200,7 @@ std::vector<Piece> Pieces(std::string_view text) {
 // The definition: the name, then the value over as many lines as it needs,
 // each line but the last ending in " +" outside quotes.
 void WriteDefinition(std::string& out, std::string_view name, std::string_view text) {
-  std::string line(name.substr(0, kNameLimit));
+  std::string line(name.substr(0, kIdentNameLength));
   line += ", ";
   bool open = false;
   auto breakLine = [&] {

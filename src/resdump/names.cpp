@@ -132,7 +132,7 @@ class FolderFiles : public platform::TextFileOpener {
 
 std::string UpperAscii(std::string_view name) {
   std::string out(name);
-  for (char& c : out) c = static_cast<char>(UpCase(static_cast<unsigned char>(c)));
+  UpperCaseBytes(out.data(), out.data(), out.size());
   return out;
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint16_t kStringAreaSize = 65520;
-constexpr uint16_t kIndexSize = 640;
 // Lookups read a few strings at a time, mostly of runs that lie close
 // together; one page of read-ahead serves several of them, and a lookup in
 // the bytes already read costs no system call. The list is written

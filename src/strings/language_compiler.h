@@ -3,6 +3,8 @@
 // compiled list back for the dialog compiler of the same language.
 #pragma once
 
+#include <cstdint>
+
 #include "base/short_string.h"
 
 class LanguageStrings;
@@ -15,6 +17,10 @@ namespace platform {
 class InputFiles;
 class TextFileOpener;
 }  // namespace platform
+
+/// What one compiled string list holds at most: bytes of strings, and runs.
+constexpr uint16_t kStringAreaSize = 65520;
+constexpr uint16_t kIndexSize = 640;
 
 struct StringCompileInput {
   TIdentTable& Idents;
