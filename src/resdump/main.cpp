@@ -201,14 +201,23 @@ int CodePageOf(const Options& o, const inspect::NameBook* names, const std::stri
   return e ? e->codePage : o.codePage;
 }
 
+/// The decoder of the screen font for the code page; null, with the
+/// message, when the C library does not know it.
+std::unique_ptr<GlyphDecoder> OpenDecoder(int codePage) {
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(codePage);
+  if (!decoder) Print(stderr, "resdump: code page " + std::to_string(codePage) + " is not known here\n");
+  return decoder;
+}
+
 int List(const Options& o, const inspect::NameBook* names) {
   std::string bytes;
   if (!ReadInput(o.files[0], bytes)) return 1;
   std::unique_ptr<inspect::CodePageText> decoder;
   if (!o.raw) {
-    decoder = inspect::CodePageText::Open(CodePageOf(o, names, o.files[0]));
+    const int codePage = CodePageOf(o, names, o.files[0]);
+    decoder = inspect::CodePageText::Open(codePage);
     if (!decoder) {
-      Print(stderr, "resdump: code page " + std::to_string(CodePageOf(o, names, o.files[0])) + " is not known here\n");
+      Print(stderr, "resdump: code page " + std::to_string(codePage) + " is not known here\n");
       return 2;
     }
   }
@@ -221,11 +230,8 @@ int List(const Options& o, const inspect::NameBook* names) {
 }
 
 int Draw(const Options& o, const inspect::NameBook* names, const std::string& command) {
-  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(CodePageOf(o, names, o.files[0]));
-  if (!decoder) {
-    Print(stderr, "resdump: code page " + std::to_string(o.codePage) + " is not known here\n");
-    return 2;
-  }
+  std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(CodePageOf(o, names, o.files[0]));
+  if (!decoder) return 2;
   int key = -1;
   if (!o.key.empty()) {
     std::optional<int> n = DecimalNumber(o.key);
@@ -284,11 +290,8 @@ int Source(const Options& o, const inspect::NameBook* names) {
   std::string source = d.source;
   // A language whose sources are written in UTF-8 gets its source so.
   if (const inspect::NameBook::Encoding* e = names ? names->EncodingOf(o.files[0]) : nullptr; e && e->utf8) {
-    std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(e->codePage);
-    if (!decoder) {
-      Print(stderr, "resdump: code page " + std::to_string(e->codePage) + " is not known here\n");
-      return 2;
-    }
+    std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(e->codePage);
+    if (!decoder) return 2;
     source = drawing::Utf8Text(decoder->Decode(d.source, false));
   }
   if (o.units.empty()) {

@@ -92,4 +92,19 @@ TEST(RenderE2E, RefusesWhatItCannotDraw) {
   }
 }
 
+// The code page the configuration gives a language is the one an unknown
+// code page message names.
+TEST(RenderE2E, AnUnknownCodePageOfTheConfigurationIsNamed) {
+  ScratchDir dir;
+  testing_support::CopyFiles(kSource + "/example", dir.path());
+  std::string config = dir.Read("TARNOO.INI");
+  const std::string english = "[English]\r\n";
+  config.insert(config.find(english) + english.size(), "CodePage=99999\r\n");
+  dir.Write("TARNOO.INI", config);
+  dir.Write("ENG.DLG", testing_support::ReadFile(kSource + "/tests/golden/ENG.DLG"));
+  RunResult r = ResdumpAll({"--render", "--config", dir.path(), dir.File("ENG.DLG")});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.out.find("resdump: code page 99999 is not known here"), std::string::npos) << r.out.substr(0, 300);
+}
+
 }  // namespace
