@@ -835,6 +835,7 @@ Decompiled DecompileResourceFile(std::string_view bytes, const NameBook* names) 
   }
   result.source = std::move(written.source);
   result.units.enumerations.push_back({"TDlgIdx", std::move(written.members)});
+  for (const auto& [name, value] : written.constants) result.units.constants.push_back({name, value});
   return result;
 }
 

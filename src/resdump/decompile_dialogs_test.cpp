@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -118,6 +120,11 @@ TEST(DecompileDialogs, ExampleFilesRoundTripThroughTheExampleConfiguration) {
   EXPECT_TRUE(outputs.at("ENG.DLG") == eng);
   EXPECT_TRUE(outputs.at("RUS.DLG") == rus);
 
+  // The constants the source names are what the units must declare besides.
+  const auto& constants = english.units.constants;
+  EXPECT_NE(std::find_if(constants.begin(), constants.end(),
+                         [](const UnitNeeds::Constant& c) { return c.name == "cmOK" && c.value == 10; }),
+            constants.end());
   ASSERT_EQ(english.units.enumerations.size(), 1u);
   const UnitNeeds::Enumeration& idx = english.units.enumerations[0];
   EXPECT_EQ(idx.type, "TDlgIdx");
