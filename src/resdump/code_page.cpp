@@ -7,7 +7,13 @@ namespace inspect {
 std::unique_ptr<CodePageText> CodePageText::Open(int codePage) {
   std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(codePage);
   if (!decoder) return nullptr;
-  return std::unique_ptr<CodePageText>(new CodePageText(std::move(decoder)));
+  std::unique_ptr<CodePageText> text(new CodePageText());
+  for (int c = 128; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    const GlyphText glyph = decoder->Decode(std::string_view(&byte, 1), false);
+    if (glyph.size() == 1 && glyph[0].c != U'\uFFFD') text->upper_[static_cast<size_t>(c - 128)] = drawing::Utf8(glyph[0].c);
+  }
+  return text;
 }
 
 std::string CodePageText::Show(std::string_view bytes) {
@@ -31,13 +37,12 @@ std::string CodePageText::Show(std::string_view bytes) {
       afterCode = false;
       continue;
     }
-    // The code pages shown here have one byte a character.
-    const GlyphText glyph = decoder_->Decode(std::string_view(&ch, 1), false);
-    if (glyph.size() != 1 || glyph[0].c == U'\uFFFD') {
+    const std::string& shown = upper_[c - 128];
+    if (shown.empty()) {
       code(c);
       continue;
     }
-    out += drawing::Utf8(glyph[0].c);
+    out += shown;
     afterCode = false;
   }
   return out;

@@ -3,6 +3,7 @@
 // codes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +24,10 @@ class CodePageText {
   std::string Show(std::string_view bytes);
 
  private:
-  explicit CodePageText(std::unique_ptr<GlyphDecoder> decoder) : decoder_(std::move(decoder)) {}
-  std::unique_ptr<GlyphDecoder> decoder_;
+  CodePageText() = default;
+  // The UTF-8 of bytes 128 to 255, decoded once: the code pages shown here
+  // have one byte a character. Empty for a byte the code page leaves undefined.
+  std::array<std::string, 128> upper_;
 };
 
 /// Decodes every text of the value and the values in it.
