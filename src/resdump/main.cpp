@@ -60,8 +60,7 @@ struct Options {
   bool diff = false;
   std::string units;
   std::string key;
-  std::string config;
-  bool haveConfig = false;
+  std::string config;  // never empty when given
   std::string platform;
   std::vector<std::string> symbols;
   std::vector<std::string> files;
@@ -105,7 +104,6 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
       if (!value(a, "--key", o.key) || o.key.empty()) return std::nullopt;
     } else if (is(a, "--config")) {
       if (!value(a, "--config", o.config) || o.config.empty()) return std::nullopt;
-      o.haveConfig = true;
     } else if (is(a, "--platform")) {
       if (!value(a, "--platform", o.platform)) return std::nullopt;
     } else if (is(a, "--define")) {
@@ -129,23 +127,20 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
   }
   if (o.help || o.version) return o;
   if (o.files.empty()) return std::nullopt;
+  // A platform and symbols pick what a configuration means.
+  if (o.config.empty() && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
   const bool drawing = o.render != Render::kNone;
   // The other forms go alone: one file to write back, two to compare.
   if (o.source && (drawing || o.diff || o.json || o.raw || o.files.size() != 1 || !o.key.empty())) return std::nullopt;
   if (!o.units.empty() && !o.source) return std::nullopt;
   if (o.diff) {
     if (drawing || o.raw || o.files.size() != 2 || !o.key.empty()) return std::nullopt;
-    if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
     return o;
   }
-  if (o.source) {
-    if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
-    return o;
-  }
+  if (o.source) return o;
   // A listing is of one file; drawings are never raw bytes or JSON.
   if (!drawing && (o.files.size() > 1 || !o.key.empty())) return std::nullopt;
   if (drawing && (o.json || o.raw)) return std::nullopt;
-  if (!o.haveConfig && (!o.platform.empty() || !o.symbols.empty())) return std::nullopt;
   return o;
 }
 
@@ -348,7 +343,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::optional<inspect::NameBook> names;
-  if (options->haveConfig) {
+  if (!options->config.empty()) {
     WarningSink warnings;
     try {
       names = inspect::NameBook::Load(options->config, options->platform, options->symbols, warnings);
