@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/file.h"
 
 std::string EscapedForMake(std::string_view name) {
   std::string out;
@@ -45,14 +44,4 @@ bool RecordingOpener::ReadAll(const std::string& name, std::string* bytes) {
   const bool read = files_.ReadAll(name, bytes);
   if (read) note_(name);
   return read;
-}
-
-bool WriteDependencyFile(const std::string& name, const std::string& text) {
-  platform::File file;
-  if (file.CreateReplacement(name) != 0) return false;
-  int32_t done = 0;
-  if (!text.empty() &&
-      (file.Write(text.data(), static_cast<int32_t>(text.size()), &done) != 0 || done != static_cast<int32_t>(text.size())))
-    return false;  // the replacement goes with the object
-  return file.Commit() == 0;
 }

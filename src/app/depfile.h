@@ -48,5 +48,3 @@ class RecordingOpener : public platform::TextFileOpener {
   Note note_;
 };
 
-/// Replaces the file with text, or leaves it as it was; false on a failure.
-bool WriteDependencyFile(const std::string& name, const std::string& text);

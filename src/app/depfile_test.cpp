@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "support/test_files.h"
-#include "support/test_support.h"
 
 namespace {
 
@@ -58,17 +56,6 @@ TEST(DepfileTest, RecordsOnlyTheFilesThatOpened) {
   EXPECT_NE(opener.Open("keys.pas"), nullptr);
   deps.AddTarget("OUT");
   EXPECT_EQ(deps.Text(), "/w/OUT: \\\n  /w/keys.pas\n");
-}
-
-TEST(DepfileTest, WriteReplacesTheFileWhole) {
-  testing_support::ScratchDir dir;
-  dir.Write("deps.d", "old");
-  ASSERT_TRUE(WriteDependencyFile(dir.File("deps.d"), "new: a\n"));
-  EXPECT_EQ(dir.Read("deps.d"), "new: a\n");
-  ASSERT_TRUE(WriteDependencyFile(dir.File("deps.d"), ""));
-  EXPECT_EQ(dir.Read("deps.d"), "");
-  EXPECT_FALSE(WriteDependencyFile(dir.File("no-such-folder/deps.d"), "x: y\n"));
-  EXPECT_EQ(testing_support::FileNames(dir.path()), (std::set<std::string>{"deps.d"}));
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ class Run {
     if (workers <= 1) InOrder(session, 0);
     else InParallel(session, static_cast<int>(workers));
     // Written last, as the outputs are: a failed run leaves the old one.
-    if (depfile && !WriteDependencyFile(*depfile, deps_->Text()))
+    if (depfile && !platform::ReplaceFileWith(*depfile, deps_->Text()))
       Fatal("Cannot write dependency file " + ShortString(*depfile));
   }
 

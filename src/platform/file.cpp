@@ -459,6 +459,15 @@ const std::string* InputFiles::Find(const std::string& output) const {
   return nullptr;
 }
 
+bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
+  File file;
+  if (file.CreateReplacement(name) != 0) return false;
+  int32_t done = 0;
+  const auto size = static_cast<int32_t>(bytes.size());
+  if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) return false;  // the replacement goes with file
+  return file.Commit() == 0;
+}
+
 void KeepEndingSignalsAway() {
   sigset_t set;
   sigemptyset(&set);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -85,6 +86,10 @@ enum class ReadResult { kRead, kUnreadable, kDirectory, kNotRegular, kTooLarge }
 /// bytes into *bytes. Anything else is refused before its content is read,
 /// and a FIFO without a writer never makes it wait.
 ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes);
+
+/// Replaces the file with the bytes whole (a replacement put in place only
+/// when complete), or leaves it as it was; false on a failure.
+bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 
 /// Deletes a file; returns 0 or the system's error code.
 int DeleteFile(const std::string& name);

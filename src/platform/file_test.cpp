@@ -193,4 +193,15 @@ TEST(FileTest, InputFilesFindAnOutputThatIsOneOfThem) {
   }
 }
 
+TEST(ReplaceFileWithTest, ReplacesTheFileWholeOrLeavesIt) {
+  testing_support::ScratchDir dir;
+  dir.Write("deps.d", "old");
+  ASSERT_TRUE(platform::ReplaceFileWith(dir.File("deps.d"), "new: a\n"));
+  EXPECT_EQ(dir.Read("deps.d"), "new: a\n");
+  ASSERT_TRUE(platform::ReplaceFileWith(dir.File("deps.d"), ""));
+  EXPECT_EQ(dir.Read("deps.d"), "");
+  EXPECT_FALSE(platform::ReplaceFileWith(dir.File("no-such-folder/deps.d"), "x: y\n"));
+  EXPECT_EQ(testing_support::FileNames(dir.path()), (std::set<std::string>{"deps.d"}));
+}
+
 }  // namespace

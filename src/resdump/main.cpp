@@ -295,13 +295,8 @@ int Source(const Options& o, const inspect::NameBook* names) {
   }
   for (const auto& [name, text] : inspect::UnitNeedsUnits(d.units)) {
     const std::string path = o.units + "/" + name;
-    platform::File file;
-    int32_t done = 0;
     // A unit is replaced whole or not at all, as the compiler's outputs are.
-    const bool written = file.CreateReplacement(path) == 0 &&
-                         file.Write(text.data(), static_cast<int32_t>(text.size()), &done) == 0 &&
-                         done == static_cast<int32_t>(text.size()) && file.Commit() == 0;
-    if (!written) {
+    if (!platform::ReplaceFileWith(path, text)) {
       Print(stderr, "resdump: cannot write " + path + "\n");
       return 1;
     }
