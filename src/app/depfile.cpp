@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-
 std::string EscapedForMake(std::string_view name) {
   std::string out;
   out.reserve(name.size());
