@@ -788,6 +788,7 @@ Decompiled DecompileResourceFile(std::string_view bytes, const NameBook* names) 
   std::map<int, int32_t> leftAt;  // the current subview a source without selection lines gives
   Written written;
   std::string back;
+  Report again;  // of back, once it differs from the file
   for (int round = 0; round < 3; ++round) {
     written = SourceWriter(file, names, selects).Write();
     if (written.refusal) {
@@ -801,7 +802,7 @@ Decompiled DecompileResourceFile(std::string_view bytes, const NameBook* names) 
       return result;
     }
     if (back == bytes) break;
-    const Report again = Inspect(back);
+    again = Inspect(back);
     bool changed = false;
     for (size_t k = 0; k < file.keys.size() && k < again.keys.size(); ++k) {
       const int key = file.keys[k].key;
@@ -829,7 +830,6 @@ Decompiled DecompileResourceFile(std::string_view bytes, const NameBook* names) 
     if (!changed) break;
   }
   if (back != bytes) {
-    const Report again = Inspect(back);
     result.refusal = FirstRefusal(file, again, bytes, back);
     return result;
   }
