@@ -1,7 +1,5 @@
 #include "rescheck/text_checks.h"
 
-#include "base/utf8_text.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -12,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_text.h"
 #include "config/ini_file.h"
+#include "rescheck/report.h"
 #include "streams/stream.h"
 
 namespace rescheck {
@@ -41,9 +41,8 @@ std::string Cp866ToUtf8(const std::string& bytes) {
 
 // A finding as one line: "LINE:COL level check: message".
 std::string Show(const Finding& f) {
-  const char* level = f.level == Level::kError ? "error" : f.level == Level::kWarning ? "warning" : "note";
-  return std::to_string(f.place.line) + ":" + std::to_string(f.place.column) + " " + level + " " + f.check + ": " +
-         f.message;
+  return std::to_string(f.place.line) + ":" + std::to_string(f.place.column) + " " + LevelName(f.level) + " " +
+         f.check + ": " + f.message;
 }
 
 std::vector<std::string> ShowAll(const std::vector<Finding>& findings) {
