@@ -54,25 +54,24 @@ TEST(CellUseTest, RoomOfEachControl) {
     cell_use::TextPlace place;
     int room;
     int x;
+    bool fits;
   };
   const GlyphText ok = Text("~O~K");  // 2 columns
   const Case cases[] = {
-      {"button 5 wide", cell_use::ButtonTitle(5, 2, Columns(ok), false), 2, 1},
-      {"button 4 wide", cell_use::ButtonTitle(4, 2, Columns(ok), false), 1, 1},
-      {"left-justified button", cell_use::ButtonTitle(10, 2, 2, true), 7, 1},
-      {"label", cell_use::LabelText(3, Columns(ok)), 2, 1},
-      {"label one short", cell_use::LabelText(2, Columns(ok)), 1, 1},
-      {"title", cell_use::WindowTitle(16, 4), 4, 6},
-      {"title one over", cell_use::WindowTitle(15, 4), 3, 6},
-      {"input line", cell_use::InputLineText(10, 8), 8, 1},
+      {"button 5 wide", cell_use::ButtonTitle(5, 2, Columns(ok), false), 2, 1, true},
+      {"button 4 wide", cell_use::ButtonTitle(4, 2, Columns(ok), false), 1, 1, false},
+      {"left-justified button", cell_use::ButtonTitle(10, 2, 2, true), 7, 1, true},
+      {"label", cell_use::LabelText(3, Columns(ok)), 2, 1, true},
+      {"label one short", cell_use::LabelText(2, Columns(ok)), 1, 1, false},
+      {"title", cell_use::WindowTitle(16, 4), 4, 6, true},
+      {"title one over", cell_use::WindowTitle(15, 4), 3, 6, false},
+      {"input line", cell_use::InputLineText(10, 8), 8, 1, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.place.room, c.room) << c.what;
     EXPECT_EQ(c.place.x, c.x) << c.what;
-    EXPECT_EQ(c.place.fits(), c.place.needed <= c.room) << c.what;
+    EXPECT_EQ(c.place.fits(), c.fits) << c.what;
   }
-  EXPECT_TRUE(cell_use::ButtonTitle(5, 2, 2, false).fits());
-  EXPECT_FALSE(cell_use::ButtonTitle(4, 2, 2, false).fits());
   // A button's title sits on the middle row of its face.
   EXPECT_EQ(cell_use::ButtonTitle(10, 4, 2, false).y, 1);
 }
