@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "dialogs/language_record.h"
+#include "app/language_record.h"
 
 class LanguageWorkers {
  public:

@@ -9,7 +9,7 @@
 #include "base/error.h"
 #include "base/text_utils.h"
 #include "config/ini_file.h"
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 #include "platform/file.h"
 #include "platform/text_file.h"
 #include "rescheck/dialog_checks.h"

@@ -20,7 +20,7 @@
 
 #include "base/error.h"
 #include "base/short_string.h"
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
 

@@ -14,7 +14,7 @@
 
 #include "base/error.h"
 #include "config/ini_file.h"
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
 #include "views/screen.h"

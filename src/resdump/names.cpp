@@ -7,7 +7,7 @@
 
 #include "base/text_utils.h"
 #include "config/ini_file.h"
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 #include "pascal/ident_table.h"
 #include "platform/file.h"
 #include "platform/text_file.h"

@@ -1,7 +1,7 @@
 // Two compile sessions share nothing: the example's two languages compiled
 // at once on two threads give exactly the bytes and messages each gives alone.
 // A session's hooks: outputs kept in memory, and where each thing came from.
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A language compiled into a record and carried out later shows the same
 // text, makes the same files and ends the same way as the language compiled
 // straight to its files.
-#include "dialogs/language_record.h"
+#include "app/language_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "dialogs/compile_session.h"
+#include "compile/compile_session.h"
 #include "streams/output_streams.h"
 
 class LanguageRecord final : public MessageSink, public OutputStreams {

@@ -1,4 +1,4 @@
-#include "dialogs/language_record.h"
+#include "app/language_record.h"
 
 #include <algorithm>
 #include <filesystem>
