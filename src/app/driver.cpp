@@ -10,7 +10,7 @@
 #include "app/depfile.h"
 #include "app/exit_codes.h"
 #include "app/language_workers.h"
-#include "app/startup.h"
+#include "compile/run_folders.h"
 #include "base/error.h"
 #include "base/text_utils.h"
 #include "config/ini_file.h"
@@ -56,24 +56,6 @@ std::vector<ShortString> SymbolArguments() {
   return symbols;
 }
 
-// Every file the configuration names as an input: no output of the run may
-// overwrite one, whichever language reads it.
-platform::InputFiles RunInputs(const ShortString& configName, const TIniFile& config,
-                               const std::vector<LanguageFiles>& languages) {
-  platform::InputFiles inputs;
-  inputs.Add(configName.str());
-  auto add = [&](const ShortString& name) {
-    if (!name.empty()) inputs.Add(name.str());
-  };
-  ForEachWord(config.GetValue("Controls", "Defines"), add);
-  ForEachWord(config.GetValue("Controls", "Indexes"), add);
-  for (const LanguageFiles& files : languages) {
-    if (files.CompilesStrings) add(files.LngInput);
-    add(files.DlgInput);
-  }
-  return inputs;
-}
-
 // How many workers compile the languages: RESCOMP_JOBS when it is a
 // positive number, else one per processor; never more than the languages.
 // One means the main thread compiles them itself.
@@ -101,7 +83,8 @@ class Run {
     int32_t status = 0;
     TIniFile config(configName, status);
     if (status != stOk) Fatal("File " + configName + " not found.");
-    config_ = &config;
+    const CompilePlan plan = CompilePlan::Of(config, configName.str());
+    plan_ = &plan;
 
     // Asked for, the run notes what it reads and writes for the build tool;
     // otherwise the sources are opened directly.
@@ -115,14 +98,12 @@ class Run {
     Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
     CompileSession session(SymbolArguments(), out_, opener.Files());
     Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
-    session.ReadIndexes(config);
-    ForEachWord(config.GetValue("Controls", "Languages"),
-                [&](const ShortString& language) { languages_.push_back(language); });
-    Plan(session.Carried());
-    inputs_ = RunInputs(configName, config, files_);
+    session.ReadIndexes(plan);
+    Starts(session.Carried());
+    inputs_ = plan.Inputs();
     if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
 
-    const size_t workers = WorkerCount(languages_.size());
+    const size_t workers = WorkerCount(LanguageCount());
     if (workers <= 1) InOrder(session, 0);
     else InParallel(session, static_cast<int>(workers));
     // Written last, as the outputs are: a failed run leaves the old one.
@@ -145,38 +126,37 @@ class Run {
   };
 
   void Attach(CompileSession& session, Note note) {
-    session.Strings().SetFallbackFolders({[this] { return home_.Get(); }, [] { return ProgramDirectory(); }});
+    session.Strings().SetFallbackFolders(FallbackFoldersOf(home_));
     if (deps_) session.Strings().SetFallbackReadObserver(std::move(note));
   }
 
-  // What each language starts from and writes, as the configuration tells
-  // before any is compiled: a language that does not compile its strings
-  // uses the list of the last one before it that did.
-  void Plan(CarriedState carried) {
-    std::optional<size_t> lender;
-    for (size_t i = 0; i < languages_.size(); ++i) {
+  // What each language starts from, as the plan tells before any is
+  // compiled: the list of the last language before it that compiled its
+  // strings.
+  void Starts(CarriedState carried) {
+    for (const PlannedLanguage& language : plan_->Languages) {
       starts_.push_back(carried);
-      files_.push_back(CompileSession::FilesOf(*config_, languages_[i], carried));
-      lenders_.push_back(files_[i].CompilesStrings ? std::nullopt : lender);
-      if (files_[i].CompilesStrings) {
-        carried.LngInput = files_[i].LngInput;
-        carried.LngOutput = files_[i].LngOutput;
-        lender = i;
+      if (language.Files.CompilesStrings) {
+        carried.LngInput = language.Files.LngInput;
+        carried.LngOutput = language.Files.LngOutput;
       }
     }
   }
 
+  size_t LanguageCount() const { return plan_->Languages.size(); }
+
   void AddTargets(size_t language) {
     if (!deps_) return;
-    if (files_[language].CompilesStrings) deps_->AddTarget(files_[language].LngOutput.str());
-    deps_->AddTarget(files_[language].DlgOutput.str());
+    const LanguageFiles& files = plan_->Languages[language].Files;
+    if (files.CompilesStrings) deps_->AddTarget(files.LngOutput.str());
+    deps_->AddTarget(files.DlgOutput.str());
   }
 
   // The languages from the first one on, one after another in a session
   // that prints and writes as it goes.
   void InOrder(CompileSession& session, size_t first) {
-    for (size_t i = first; i < languages_.size(); ++i) {
-      session.CompileLanguage(*config_, languages_[i], &inputs_);
+    for (size_t i = first; i < LanguageCount(); ++i) {
+      session.CompileLanguage(*plan_, i, &inputs_);
       AddTargets(i);
     }
   }
@@ -190,7 +170,7 @@ class Run {
     if (!(starts_[language] == carried)) return false;
     if (language > 0 && record.FallbackTried()) return false;
     if (record.Borrowed().empty()) return true;
-    const size_t lender = *lenders_[language];
+    const size_t lender = *plan_->Languages[language].Lender;
     for (size_t i = lender + 1; i < language; ++i)
       if (workers.Record(i).Committed(record.Borrowed())) return false;
     return workers.Record(lender).LastCommitIsList(record.Borrowed());
@@ -199,22 +179,22 @@ class Run {
   void InParallel(const CompileSession& prepared, int workerCount) {
     // The program's directory is worked out now, not by two workers at once.
     home_.Get();
-    LanguageWorkers workers(languages_.size(), workerCount, [&](size_t i, LanguageRecord& record) {
+    LanguageWorkers workers(LanguageCount(), workerCount, [&](size_t i, LanguageRecord& record) {
       auto note = [&record](const std::string& name) { record.NoteRead(name); };
       Opener opener(*this, note);
       CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
       Attach(session, note);
-      if (lenders_[i]) record.BorrowFrom(&workers.Wait(*lenders_[i]));
+      if (const std::optional<size_t> lender = plan_->Languages[i].Lender) record.BorrowFrom(&workers.Wait(*lender));
       std::exception_ptr error;
       try {
-        session.CompileLanguage(*config_, languages_[i], &inputs_);
+        session.CompileLanguage(*plan_, i, &inputs_);
       } catch (...) {
         error = std::current_exception();
       }
       record.End(error, session.Carried(), session.Strings().FallbackTried());
     });
     CarriedState carried = prepared.Carried();
-    for (size_t i = 0; i < languages_.size(); ++i) {
+    for (size_t i = 0; i < LanguageCount(); ++i) {
       LanguageRecord& record = workers.Wait(i);
       if (!AsInOrder(workers, i, carried)) {
         // Rare: the rest goes one language after another, from what the
@@ -237,13 +217,10 @@ class Run {
 
   MessageSink& out_;
   HomeDirectory home_;
-  const TIniFile* config_ = nullptr;
+  const CompilePlan* plan_ = nullptr;
   std::unique_ptr<Dependencies> deps_;
   platform::InputFiles inputs_;
-  std::vector<ShortString> languages_;
   std::vector<CarriedState> starts_;
-  std::vector<LanguageFiles> files_;
-  std::vector<std::optional<size_t>> lenders_;
 };
 
 }  // namespace

@@ -37,10 +37,11 @@ Result Compile(const std::string& dir, const std::string& language, bool recorde
   MessageSink& sink = recorded ? static_cast<MessageSink&>(record) : out;
   try {
     CompileSession session({}, sink, platform::DiskFiles(), {recorded ? &record : nullptr});
-    session.ReadIndexes(config);
+    const CompilePlan plan = CompilePlan::Of(config, "TARNOO.INI");
+    session.ReadIndexes(plan);
     std::exception_ptr error;
     try {
-      session.CompileLanguage(config, ShortString(language), nullptr);
+      session.CompileLanguage(plan, plan.IndexOf(language).value(), nullptr);
     } catch (...) {
       error = std::current_exception();
     }

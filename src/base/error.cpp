@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include <algorithm>
+
 #include "platform/file.h"
 
 void Error::Report(MessageSink& out) const {
@@ -19,7 +21,21 @@ void Error::Report(MessageSink& out) const {
 
 void Fatal(const ShortString& message) { throw Error(ErrorKind::kFatal, message.str()); }
 
-void StopUnresolved() { throw Error(ErrorKind::kUnresolved, std::string()); }
+std::string Error::Description() const {
+  std::string text = Detail.empty() ? Message : Detail;
+  std::erase(text, '\r');
+  return text;
+}
+
+void FatalAt(const ShortString& message, const std::string& detail, const ErrorPlace& place) {
+  throw Error(ErrorKind::kFatal, message.str(), detail, place);
+}
+
+void StopUnresolved(const std::vector<std::string>& names, const ErrorPlace& place) {
+  std::string detail = names.size() == 1 ? "Unresolved identifier " : "Unresolved identifiers ";
+  for (size_t i = 0; i < names.size(); ++i) detail += (i ? ", \"" : "\"") + names[i] + "\"";
+  throw Error(ErrorKind::kUnresolved, std::string(), detail, place);
+}
 
 void FailWrite(const ShortString& line) { throw Error(ErrorKind::kWriteFailed, line.str()); }
 

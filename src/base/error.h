@@ -3,10 +3,13 @@
 // the run throws Error, whose kind the program maps to its exit code.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/short_string.h"
 
@@ -47,23 +50,47 @@ enum class ErrorKind {
   kNoStringList,  // no usable string list for the code-built dialogs; a plain line
 };
 
+/// Where in a source or the configuration an error happened.
+struct ErrorPlace {
+  std::string File;
+  int32_t Line = 0;    // from 1
+  int32_t Column = 0;  // from 1; 0 when only the line is known
+  friend bool operator==(const ErrorPlace&, const ErrorPlace&) = default;
+};
+
 /// Why a compile stopped.
 class Error : public std::exception {
  public:
   Error(ErrorKind kind, std::string message) : Kind(kind), Message(std::move(message)) {}
+  Error(ErrorKind kind, std::string message, std::string detail, std::optional<ErrorPlace> place)
+      : Kind(kind), Message(std::move(message)), Detail(std::move(detail)), Place(std::move(place)) {}
   const char* what() const noexcept override { return Message.c_str(); }
   /// Shows the error as the run ends with it.
   void Report(MessageSink& out) const;
+  /// What went wrong, without the place and without the console's carriage
+  /// returns: for a tool that shows Place itself.
+  std::string Description() const;
+  /// Gives the error its place unless it has one already.
+  void PlaceAt(const ErrorPlace& place) {
+    if (!Place) Place = place;
+  }
 
   ErrorKind Kind;
-  std::string Message;  // empty for kUnresolved
+  std::string Message;  // as the run shows it; empty for kUnresolved
+  std::string Detail;   // the description when Message holds more than it (its place); else empty
+  std::optional<ErrorPlace> Place;
 };
+
+/// Stops the run with a message that names its own place; detail is the
+/// message without it.
+[[noreturn]] void FatalAt(const ShortString& message, const std::string& detail, const ErrorPlace& place);
+
+/// Stops the run after the unresolved names were reported; the error
+/// describes them, at the place where the source ended.
+[[noreturn]] void StopUnresolved(const std::vector<std::string>& names, const ErrorPlace& place);
 
 /// Stops the run with a message.
 [[noreturn]] void Fatal(const ShortString& message);
-
-/// Stops the run after the unresolved names were reported.
-[[noreturn]] void StopUnresolved();
 
 /// Stops the run: the resource file could not be written.
 [[noreturn]] void FailWrite(const ShortString& line);

@@ -55,10 +55,25 @@ void CompileSession::ReadDefinesFile(const ShortString& name) { defines_.ReadDef
 
 void CompileSession::ScanUnit(const ShortString& name) { ScanPascalUnit(idents_, name, files_, out_); }
 
-void CompileSession::ReadIndexes(const TIniFile& config) {
-  ReadParserSection(config.SectionLines("Parser"));
-  ForEachWord(config.GetValue("Controls", "Defines"), [this](const ShortString& name) { ReadDefinesFile(name); });
-  ForEachWord(config.GetValue("Controls", "Indexes"), [this](const ShortString& name) { ScanUnit(name); });
+namespace {
+
+// Runs a step; an error it raises without a place gets the one given.
+template <typename Step>
+void PlacedAt(const ErrorPlace& place, Step step) {
+  try {
+    step();
+  } catch (Error& e) {
+    e.PlaceAt(place);
+    throw;
+  }
+}
+
+}  // namespace
+
+void CompileSession::ReadIndexes(const CompilePlan& plan) {
+  PlacedAt(plan.At(ConfigPlace{plan.ParserLine, 1}), [&] { ReadParserSection(plan.Parser); });
+  for (const PlannedName& name : plan.Defines) PlacedAt(plan.At(name.Place), [&] { ReadDefinesFile(name.Name); });
+  for (const PlannedName& name : plan.Indexes) PlacedAt(plan.At(name.Place), [&] { ScanUnit(name.Name); });
 }
 
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
@@ -95,7 +110,8 @@ class ConvertingOpener : public platform::TextFileOpener {
     if (!files_.ReadAll(name, &utf8)) return nullptr;
     ConversionError error;
     if (!Utf8ToCodePage(utf8, language_.CodePage, converted, error))
-      Fatal(name + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what);
+      FatalAt(name + ":" + std::to_string(error.line) + ":" + std::to_string(error.column) + ": " + error.what,
+              error.what, ErrorPlace{name, static_cast<int32_t>(error.line), static_cast<int32_t>(error.column)});
     return std::make_unique<platform::MemoryTextSource>(std::move(converted));
   }
   bool ReadAll(const std::string& name, std::string* bytes) override { return files_.ReadAll(name, bytes); }
@@ -105,46 +121,23 @@ class ConvertingOpener : public platform::TextFileOpener {
   const LanguageFiles& language_;
 };
 
-int CodePageValue(const ShortString& text) {
-  if (text.empty()) return 866;
-  return DecimalNumber(text.view()).value_or(-1);
-}
-
 }  // namespace
 
-LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString& language) const {
-  return FilesOf(config, language, Carried());
-}
-
-LanguageFiles CompileSession::FilesOf(const TIniFile& config, const ShortString& language,
-                                      const CarriedState& carried) {
-  LanguageFiles files;
-  files.LngInput = carried.LngInput;
-  files.LngOutput = carried.LngOutput;
-  files.CompilesStrings = UpperCase(config.GetValue(language, "ProcessDLs")) == "YES";
-  if (files.CompilesStrings) {
-    files.LngInput = config.GetValue(language, "LngInput");
-    files.LngOutput = config.GetValue(language, "LngOutput");
-  }
-  files.DlgInput = config.GetValue(language, "DlgInput");
-  files.DlgOutput = config.GetValue(language, "DlgOutput");
-  const ShortString encoding = UpperCase(config.GetValue(language, "Encoding"));
-  files.Utf8 = encoding == "UTF-8" || encoding == "UTF8";
-  files.CodePage = CodePageValue(TrimRight(config.GetValue(language, "CodePage")));
-  return files;
-}
-
-void CompileSession::CompileLanguage(const TIniFile& config, const ShortString& language,
-                                     const platform::InputFiles* inputs) {
+void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, const platform::InputFiles* inputs) {
   inDialogs_ = false;
-  const LanguageFiles files = FilesOf(config, language);
+  const PlannedLanguage& language = plan.Languages[index];
+  const LanguageFiles& files = language.Files;
+  auto stop = [&](const ShortString& message, LanguageKey key) -> void {
+    throw Error(ErrorKind::kFatal, message.str(), std::string(), plan.PlaceOfKey(language, key));
+  };
   if (files.Utf8 && !CodePageKnown(files.CodePage))
-    Fatal("Code page " + config.GetValue(language, "CodePage") + " of language " + Quoted(language) + " is not known here");
+    stop("Code page " + language.CodePageText + " of language " + Quoted(language.Name()) + " is not known here",
+         LanguageKey::kCodePage);
   language_.Utf8 = files.Utf8;
   language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {
-    if (files.LngInput.empty()) Fatal("No LNG input file defined for language " + Quoted(language));
-    if (files.LngOutput.empty()) Fatal("No LNG output file defined for language " + Quoted(language));
+    if (files.LngInput.empty()) stop("No LNG input file defined for language " + Quoted(language.Name()), LanguageKey::kLngInput);
+    if (files.LngOutput.empty()) stop("No LNG output file defined for language " + Quoted(language.Name()), LanguageKey::kLngOutput);
     language_.LngInput = files.LngInput;
     language_.LngOutput = files.LngOutput;
   }
@@ -157,12 +150,14 @@ void CompileSession::CompileLanguage(const TIniFile& config, const ShortString& 
     ~Restore() { p = nullptr; }
   } restore{sources_};
   if (files.Utf8) sources_ = &converting;
-  CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs);
+  PlacedAt(plan.PlaceOfKey(language, LanguageKey::kLngInput),
+           [&] { CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs); });
   inDialogs_ = true;
   language_.DlgInput = files.DlgInput;
-  if (language_.DlgInput.empty()) Fatal("No DLG input file defined for language " + Quoted(language));
+  if (language_.DlgInput.empty()) stop("No DLG input file defined for language " + Quoted(language.Name()), LanguageKey::kDlgInput);
   language_.DlgOutput = files.DlgOutput;
-  if (language_.DlgOutput.empty()) Fatal("No DLG output file defined for language " + Quoted(language));
-  CompileDialogs(language_.DlgInput, language_.DlgOutput, inputs);
+  if (language_.DlgOutput.empty()) stop("No DLG output file defined for language " + Quoted(language.Name()), LanguageKey::kDlgOutput);
+  PlacedAt(plan.PlaceOfKey(language, LanguageKey::kDlgInput),
+           [&] { CompileDialogs(language_.DlgInput, language_.DlgOutput, inputs); });
   EndLanguage();
 }

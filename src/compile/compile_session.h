@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/short_string.h"
+#include "compile/compile_plan.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "streams/stream_registry.h"
@@ -16,7 +17,6 @@
 class DialogObserver;
 class OutputStreams;
 class StringObserver;
-class TIniFile;
 
 namespace platform {
 class InputFiles;
@@ -34,16 +34,6 @@ struct CompileHooks {
   StringObserver* Strings = nullptr;
   /// Told where each block, view and item of a dialog file came from.
   DialogObserver* Dialogs = nullptr;
-};
-
-/// The files one language compiles from and to. LngInput and LngOutput are
-/// those of the most recent language that compiled its strings: a language
-/// that does not compile them uses that list.
-struct LanguageFiles {
-  bool CompilesStrings = false;  // its ProcessDLs is YES, in any letter case
-  ShortString LngInput, LngOutput, DlgInput, DlgOutput;
-  bool Utf8 = false;    // Encoding=UTF-8: the language and dialog files are written in UTF-8
-  int CodePage = 866;   // CodePage=N: what their texts are compiled into
 };
 
 /// What a session carries from one language to the next: the string list
@@ -79,8 +69,9 @@ class CompileSession {
   void ScanUnit(const ShortString& name);
   /// Everything a compile knows before its first language: the [Parser]
   /// section's groups, then each Defines file and each Indexes unit of the
-  /// [Controls] section, in the order they are listed.
-  void ReadIndexes(const TIniFile& config);
+  /// [Controls] section, in the order they are listed. An error is placed
+  /// at what was being read, when it has no place of its own.
+  void ReadIndexes(const CompilePlan& plan);
   /// The string compiler of one language (compile: its ProcessDLs is YES).
   void CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                       const platform::InputFiles* inputs);
@@ -89,19 +80,16 @@ class CompileSession {
   /// The clean-up after each language: its strings go, the Used marks are cleared.
   void EndLanguage();
 
-  /// The files the language of the configuration uses, after the languages
-  /// compiled so far.
-  LanguageFiles FilesOf(const TIniFile& config, const ShortString& language) const;
-  /// The files the language uses when the languages before it left carried.
-  static LanguageFiles FilesOf(const TIniFile& config, const ShortString& language, const CarriedState& carried);
   /// What this session would carry to the next language now.
   CarriedState Carried() const;
-  /// One language as the configuration gives it: its strings (or the list of
-  /// the last language that compiled them), its dialogs, then EndLanguage.
-  /// A file name it lacks stops the run. No output may overwrite one of inputs.
+  /// The plan's language at an index: its strings (or the list of the last
+  /// language that compiled them), its dialogs, then EndLanguage. A file
+  /// name it lacks stops the run. No output may overwrite one of inputs.
   /// With Encoding=UTF-8 its two files are converted to its CodePage as they
   /// are read; a character the code page lacks stops the run with its place.
-  void CompileLanguage(const TIniFile& config, const ShortString& language, const platform::InputFiles* inputs);
+  /// An error without a place of its own is placed at the key of the file
+  /// being compiled.
+  void CompileLanguage(const CompilePlan& plan, size_t language, const platform::InputFiles* inputs);
   /// True once CompileLanguage has gone on from the strings to the dialogs.
   bool InDialogs() const { return inDialogs_; }
 

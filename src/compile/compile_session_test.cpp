@@ -58,8 +58,9 @@ std::string CompileLanguage(const std::string& language, const std::string& pref
     TIniFile config(ShortString(name), status);
     if (status != 0) Fatal("no configuration");
     CompileSession session({}, out, platform::DiskFiles(), hooks);
-    session.ReadIndexes(config);
-    session.CompileLanguage(config, ShortString(language), nullptr);
+    const CompilePlan plan = CompilePlan::Of(config, name);
+    session.ReadIndexes(plan);
+    session.CompileLanguage(plan, plan.IndexOf(language).value(), nullptr);
   });
   return std::to_string(code) + "\n" + out.Take();
 }
@@ -125,7 +126,7 @@ TEST(CompileSessionTest, ReadIndexesReadsTheParserSectionThenEachDefinesFileThen
   files.Add("early.pas", "const cmEarly = 5;\n");
   CollectedMessages out;
   CompileSession session({}, out, files);
-  session.ReadIndexes(config);
+  session.ReadIndexes(CompilePlan::Of(config, "TARNOO.INI"));
 
   EXPECT_EQ(files.opened, "one.inc two.inc late.pas early.pas missing.pas ");
   // A unit sees only the units before it.

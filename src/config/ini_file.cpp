@@ -20,6 +20,16 @@ ShortString TrimTrailingSpaces(const ShortString& s) {
   return s.Substr(0, n);
 }
 
+// The column where a raw line's value starts once the spaces after its "="
+// are trimmed; 0 without "=".
+int32_t ValueColumnOf(const ShortString& raw) {
+  size_t eq = CharPos('=', raw);
+  if (eq == 0) return 0;
+  size_t i = eq;  // past the "=", from 0
+  while (i < raw.size() && raw[i] == ' ') ++i;
+  return static_cast<int32_t>(i) + 1;
+}
+
 }  // namespace
 
 ShortString ReadIniLine(TStream& s) {
@@ -58,6 +68,11 @@ ShortString TIniSection::LineAt(int32_t index) const {
   if (index < 0 || index >= Count) return {};
   const void* item = Items[static_cast<size_t>(index)];
   return item ? *static_cast<const ShortString*>(item) : ShortString();
+}
+
+TIniSection::LinePlace TIniSection::PlaceAt(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= Places.size()) return {};
+  return Places[static_cast<size_t>(index)];
 }
 
 int32_t TIniSection::IndexOfKey(const ShortString& key) const {
@@ -102,23 +117,29 @@ TIniFile::TIniFile(const ShortString& fileName, int32_t& status) : TCollection(5
 TIniFile::TIniFile(TStream& s) : TCollection(5, 5) { ReadSections(s); }
 
 void TIniFile::ReadSections(TStream& s) {
-  while (TIniSection* section = ReadSection(s)) Insert(section);
+  int32_t line = 1;
+  while (TIniSection* section = ReadSection(s, line)) Insert(section);
 }
 
-TIniSection* TIniFile::ReadSection(TStream& s) {
+TIniSection* TIniFile::ReadSection(TStream& s, int32_t& line) {
   auto section = std::make_unique<TIniSection>();
   int32_t start = s.GetPos();
+  section->HeaderLine = line;
   ShortString raw = ReadIniLine(s);
   if (IsHeader(raw)) {
     section->Name = raw.Substr(1, raw.size() - 2);
+    ++line;
   } else {
     s.Seek(start);
   }
   for (;;) {
-    ShortString line = NormalizeIniLine(ReadIniLine(s));
-    if (line.empty()) break;
-    section->Insert(NewStr(line));
+    raw = ReadIniLine(s);
+    ShortString normal = NormalizeIniLine(raw);
+    if (normal.empty()) break;
+    section->Insert(NewStr(normal));
+    section->Places.push_back({line++, ValueColumnOf(raw)});
   }
+  ++line;
   // The blank lines after a section are read with it; the next line with text is left unread.
   for (;;) {
     int32_t mark = s.GetPos();
@@ -127,6 +148,7 @@ TIniSection* TIniFile::ReadSection(TStream& s) {
       break;
     }
     if (s.GetPos() == mark) break;
+    ++line;
   }
   if (s.GetPos() == start) return nullptr;
   return section.release();

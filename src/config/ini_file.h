@@ -18,6 +18,14 @@ class TIniSection : public TUnsortedStringCollection {
 
   /// Text between the brackets of the header; empty for a section without one.
   ShortString Name;
+  /// The line of the header, or of the first line of a section without one; from 1.
+  int32_t HeaderLine = 0;
+  /// Where each stored line stands in the file, in the same order.
+  struct LinePlace {
+    int32_t Line = 0;         // from 1; lines end at a carriage return, as the reader reads them
+    int32_t ValueColumn = 0;  // of the value's first byte, from 1; 0 without "="
+  };
+  std::vector<LinePlace> Places;
 
   /// The section's name, or the empty string for none.
   const ShortString& GetName() const { return Name; }
@@ -31,6 +39,8 @@ class TIniSection : public TUnsortedStringCollection {
   ShortString ValueAt(int32_t index) const;
   /// The stored line at an index (empty for a bad index).
   ShortString LineAt(int32_t index) const;
+  /// Where the line at an index stands; all zero for a bad index.
+  LinePlace PlaceAt(int32_t index) const;
 };
 
 /// The sections of a configuration file in file order.
@@ -54,8 +64,9 @@ class TIniFile : public TCollection {
  private:
   /// Appends every section of the stream.
   void ReadSections(TStream& s);
-  /// Reads one section from the stream; null when nothing was left to read.
-  static TIniSection* ReadSection(TStream& s);
+  /// Reads one section from the stream, whose next line is line; null when
+  /// nothing was left to read.
+  static TIniSection* ReadSection(TStream& s, int32_t& line);
 };
 
 /// Reads one raw line: up to a carriage return (an optional line feed after it

@@ -80,6 +80,28 @@ TEST_F(IniFixture, SplitsSectionsAndNormalizesLines) {
                 "[" + kCyrNameLower + "]|End=final\n");
 }
 
+// Lines count carriage returns (a CR LF is one line end); a value's column
+// is past the spaces after its "=", and a line without "=" has none.
+TEST_F(IniFixture, EveryHeaderAndLineKnowsItsPlace) {
+  std::string places;
+  for (int32_t i = 0; i < ini_->Count; ++i) {
+    const TIniSection* s = ini_->SectionAt(i);
+    places += "@" + std::to_string(s->HeaderLine);
+    for (int32_t j = 0; j < s->Count; ++j)
+      places += " " + std::to_string(s->PlaceAt(j).Line) + ":" + std::to_string(s->PlaceAt(j).ValueColumn);
+    places += "\n";
+  }
+  EXPECT_EQ(places,
+            "@1 2:11 3:9 4:6 5:13 6:5 7:4 8:0\n"
+            "@10 10:7\n"
+            "@13 14:8\n"
+            "@16 16:0 17:3\n"
+            "@19\n"
+            "@20 21:3 22:0 23:3\n"
+            "@25 26:5\n");
+  EXPECT_EQ(ini_->SectionAt(0)->PlaceAt(8).Line, 0);
+}
+
 TEST_F(IniFixture, AStreamGivesTheSameSectionsAsTheFile) {
   TMemoryStream m(0, 0);
   m.Write(kFixture.data(), static_cast<int32_t>(kFixture.size()));

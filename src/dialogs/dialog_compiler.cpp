@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dialogs/dialog_compiler_impl.h"
 #include "dialogs/token_reader.h"
@@ -64,10 +66,22 @@ int32_t DialogCompiler::TokenValue(std::string_view token) {
     if (const int32_t* constant = constants_.Find(key)) return *constant;
   }
   if (ParseNumber(text, &value)) return value;
-  Fatal("Unknown identifier (" + ShortString(text) + ") in line " + IntToStr(LineNumber));
+  const ShortString what = "Unknown identifier (" + ShortString(text) + ")";
+  FatalAt(what + " in line " + IntToStr(LineNumber), what.str(), PlaceOf(token));
 }
 
-void DialogCompiler::UnknownLine() const { Fatal("Unknown identifier in line " + IntToStr(LineNumber)); }
+void DialogCompiler::UnknownLine() const {
+  FatalAt("Unknown identifier in line " + IntToStr(LineNumber), "Unknown identifier", PlaceOf(Line));
+}
+
+ErrorPlace DialogCompiler::PlaceOf(std::string_view text) const {
+  const SourcePlace here = Here();
+  int32_t column = here.column;
+  // A token read in pieces is a copy: the line's start is all that is known.
+  if (text.data() >= Line.data() && text.data() <= Line.data() + Line.size())
+    column += static_cast<int32_t>(text.data() - Line.data());
+  return ErrorPlace{in_.DlgInput.str(), LineNumber, column};
+}
 
 uint8_t DialogCompiler::ResourceKey(const ShortString& name, std::string_view unknownPrefix) {
   ShortString key = UpperCase(name.Substr(0, kIdentNameLength));
@@ -150,6 +164,16 @@ void DialogCompiler::Prepare() {
 
 void DialogCompiler::Run() {
   Prepare();
+  try {
+    ReadBlocks();
+  } catch (Error& e) {
+    e.PlaceAt(ErrorPlace{in_.DlgInput.str(), LineNumber});
+    throw;
+  }
+  Finish();
+}
+
+void DialogCompiler::ReadBlocks() {
   while (NextLine()) {
     // The progress counter, built without a temporary string per line.
     char progress[16] = "\r(";
@@ -171,7 +195,6 @@ void DialogCompiler::Run() {
       UnknownLine();
     }
   }
-  Finish();
 }
 
 void DialogCompiler::Finish() {
@@ -181,14 +204,14 @@ void DialogCompiler::Finish() {
     std::unique_ptr<TSaverDialog> saver = std::make_unique<TSaverDialog>(in_.Strings);
     StoreResource(kSaverDialogKey, *saver);
   }
-  bool unresolved = false;
+  std::vector<std::string> unresolved;
   for (int32_t i = 0; i < dlgIdx_->Count; ++i) {
     const TIdent* member = dlgIdx_->IdentAt(i);
     if (member->Used) continue;
     in_.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
-    unresolved = true;
+    unresolved.push_back(member->Name.str());
   }
-  if (unresolved) StopUnresolved();
+  if (!unresolved.empty()) StopUnresolved(unresolved, ErrorPlace{in_.DlgInput.str(), LineNumber});
   in_.Out.WriteLine("\rWriting " + in_.DlgOutput.str());
   bool written = resources_->Close();
   resources_.reset();

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_compiler.h"
 #include "dialogs/dialog_observer.h"
 #include "dialogs/token_reader.h"
+#include "base/error.h"
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "pascal/define_list.h"
@@ -115,6 +116,9 @@ class DialogCompiler {
   DialogObserver* Observer() const { return observer_; }
   /// Where the current line is.
   SourcePlace Here() const;
+  /// The place of text of the current line, for an error: its own column
+  /// when it lies in the line, else the line's.
+  ErrorPlace PlaceOf(std::string_view text) const;
   /// Tells the observer of a block whose header is the current line.
   void TellBlock(DialogBlockKind kind, uint8_t key);
 
@@ -162,6 +166,8 @@ class DialogCompiler {
   /// Value for an argument that is no short number.
   int32_t OtherValue();
   void Prepare();
+  /// Every block of the source, line by line.
+  void ReadBlocks();
   void Finish();
   void CompileDialogBlock();
   void CompileMenuBlock();

@@ -1,17 +1,18 @@
 #include "rescheck/checker.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
 #include "base/text_utils.h"
 #include "config/ini_file.h"
 #include "compile/compile_session.h"
+#include "compile/run_folders.h"
 #include "platform/file.h"
 #include "platform/text_file.h"
+#include "rescheck/config_checks.h"
 #include "rescheck/dialog_checks.h"
 #include "rescheck/text_checks.h"
 #include "streams/output_streams.h"
@@ -37,22 +38,11 @@ std::string ReadAll(const std::string& name, bool* ok = nullptr) {
   return read ? bytes : std::string();
 }
 
-// Progress and messages of the compilers; keeps the dialog compiler's
-// line counter, the one place where an error's line shows.
-class Messages : public MessageSink {
+// The compilers' progress: a check has no use for it.
+class Quiet : public MessageSink {
  public:
-  void Write(std::string_view text) override { Note(text); }
-  void WriteLine(std::string_view text) override { Note(text); }
-  int32_t line = 0;
-
- private:
-  void Note(std::string_view text) {
-    if (text.size() > 3 && text[0] == '\r' && text[1] == '(' && text.back() == ')') {
-      int32_t n = 0;
-      for (char c : text.substr(2, text.size() - 3)) n = n * 10 + (c - '0');
-      line = n;
-    }
-  }
+  void Write(std::string_view) override {}
+  void WriteLine(std::string_view) override {}
 };
 
 /// What one language gave: its strings and dialog texts with their places,
@@ -69,10 +59,8 @@ struct LanguageRun {
 class Listener : public StringObserver, public DialogObserver {
  public:
   LanguageRun* run = nullptr;
-  int32_t lastStringLine = 0;
 
   void OnString(uint16_t key, int32_t line, int32_t column, std::string_view text) override {
-    lastStringLine = line;
     if (run) run->strings.push_back(SourceString{std::to_string(key), std::string(text), Place{run->lngFile, line, column}});
   }
   void OnBlock(DialogBlockKind kind, uint8_t key, int32_t line, int32_t column) override {
@@ -114,16 +102,25 @@ void Append(std::vector<Finding>& to, std::vector<Finding> from) {
   for (Finding& f : from) to.push_back(std::move(f));
 }
 
-Finding CompileError(const Place& place, const std::string& message) {
+// Where rescomp stops and why, as the error tells it; an error without a
+// place of its own is the configuration's.
+Finding CompileError(const Error& error, const std::string& configName) {
   Finding f;
-  f.place = place;
+  f.place = Place{configName, 1, 1};
+  if (error.Place)
+    f.place = Place{error.Place->File.empty() ? configName : error.Place->File, std::max(error.Place->Line, 1),
+                    std::max(error.Place->Column, 1)};
   f.level = Level::kError;
   f.check = kCompileCheck;
-  // A fatal message may begin with the carriage return the console wants.
-  std::string m = message;
-  m.erase(std::remove(m.begin(), m.end(), '\r'), m.end());
-  f.message = "rescomp stops here: " + m;
+  f.message = "rescomp stops here: " + error.Description();
   return f;
+}
+
+// A fault of the configuration its own check reports at that line needs no second finding.
+bool ToldAlready(const std::vector<Finding>& configFindings, const Finding& f) {
+  return std::any_of(configFindings.begin(), configFindings.end(), [&](const Finding& c) {
+    return c.check == kConfigCheck && c.place.file == f.place.file && c.place.line == f.place.line;
+  });
 }
 
 std::string ConfigName(const std::string& platformName, std::string& error) {
@@ -197,89 +194,94 @@ bool Silences(std::string_view line, const std::string& check) {
   return false;
 }
 
-Outcome Check(const Options& options) {
-  Outcome out;
-  const std::string configName = ConfigName(options.platform, out.usageError);
-  if (configName.empty()) return out;
-  bool readable = false;
-  const std::string configBytes = ReadAll(configName, &readable);
-  if (!readable) {
-    out.usageError = "cannot read the configuration " + configName;
-    return out;
-  }
-  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(kCodePage);
-  if (!decoder) {
-    out.usageError = "the C library knows no code page " + std::to_string(kCodePage);
-    return out;
-  }
+namespace {
 
-  std::vector<Finding> all = CheckConfig(configName, configBytes, [](const std::string& name) {
+/// What the configuration gives a check: its plan, the base language, and
+/// the findings of its own check.
+struct Setup {
+  std::string configName;
+  CompilePlan plan;
+  std::unique_ptr<GlyphDecoder> decoder;
+  std::string base;
+  std::vector<Finding> configFindings;
+};
+
+std::optional<Setup> ReadConfiguration(const Options& options, std::string& usageError) {
+  Setup setup;
+  setup.configName = ConfigName(options.platform, usageError);
+  if (setup.configName.empty()) return std::nullopt;
+  bool readable = false;
+  const std::string bytes = ReadAll(setup.configName, &readable);
+  if (!readable) {
+    usageError = "cannot read the configuration " + setup.configName;
+    return std::nullopt;
+  }
+  setup.decoder = GlyphDecoder::Open(kCodePage);
+  if (!setup.decoder) {
+    usageError = "the C library knows no code page " + std::to_string(kCodePage);
+    return std::nullopt;
+  }
+  setup.configFindings = CheckConfig(setup.configName, bytes, [](const std::string& name) {
     bool ok = false;
     ReadAll(name, &ok);
     return ok;
   });
-  ShowMessages(all, *decoder);
+  ShowMessages(setup.configFindings, *setup.decoder);
   TMemoryStream stream(0, 0);
-  stream.Write(configBytes.data(), static_cast<int32_t>(configBytes.size()));
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   stream.Seek(0);
-  const TIniFile config(stream);
+  setup.plan = CompilePlan::Of(TIniFile(stream), setup.configName);
 
-  std::vector<std::string> languages;
-  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& l) { languages.push_back(l.str()); });
-  const std::string base = options.base.empty() ? (languages.empty() ? "" : languages.front()) : options.base;
-  if (!options.base.empty() && std::find(languages.begin(), languages.end(), base) == languages.end()) {
-    out.usageError = "the base language " + base + " is not in the Languages of " + configName;
-    return out;
+  const std::vector<PlannedLanguage>& languages = setup.plan.Languages;
+  setup.base = options.base.empty() ? (languages.empty() ? "" : languages.front().Name().str()) : options.base;
+  if (!options.base.empty() && !setup.plan.IndexOf(options.base)) {
+    usageError = "the base language " + options.base + " is not in the Languages of " + setup.configName;
+    return std::nullopt;
   }
+  return setup;
+}
 
+/// Every language compiled in memory, as rescomp would compile it, with what
+/// stopped it and, for its own files, their encoding.
+std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found) {
   MemoryOutputs outputs;
   Listener listener;
-  Messages messages;
+  Quiet quiet;
+  HomeDirectory home;
+  home.Init();
   std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
-  CompileSession session(symbols, messages, platform::DiskFiles(), CompileHooks{&outputs, &listener, &listener});
-  bool indexesRead = true;
+  CompileSession session(symbols, quiet, platform::DiskFiles(), CompileHooks{&outputs, &listener, &listener});
+  session.Strings().SetFallbackFolders(FallbackFoldersOf(home));
+  auto stopped = [&](const Error& e, std::vector<Finding>& to) {
+    Finding f = CompileError(e, setup.configName);
+    if (!ToldAlready(setup.configFindings, f)) to.push_back(std::move(f));
+  };
   try {
-    session.ReadIndexes(config);
+    session.ReadIndexes(setup.plan);
   } catch (const Error& e) {
-    all.push_back(CompileError(Place{configName, 1, 1}, e.Message));
-    indexesRead = false;
+    std::vector<Finding> stop;
+    stopped(e, stop);
+    ShowMessages(stop, *setup.decoder);
+    Append(found, std::move(stop));
+    return {};
   }
 
   std::vector<LanguageRun> runs;
-  runs.reserve(languages.size());
-  for (const std::string& language : languages) {
-    if (!indexesRead) break;
+  runs.reserve(setup.plan.Languages.size());
+  for (size_t i = 0; i < setup.plan.Languages.size(); ++i) {
+    const PlannedLanguage& language = setup.plan.Languages[i];
+    const LanguageFiles& files = language.Files;
     LanguageRun& run = runs.emplace_back();
-    run.name = language;
-    const LanguageFiles files = session.FilesOf(config, ShortString(language));
-    run.lngFile = files.LngInput.str();
+    run.name = language.Name().str();
+    // A borrowed list is its lender's file: its strings and faults are the lender's.
+    if (files.CompilesStrings) run.lngFile = files.LngInput.str();
     run.dlgFile = files.DlgInput.str();
-    run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *decoder, run.strings);
+    run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
     listener.run = &run;
-    listener.lastStringLine = 0;
-    messages.line = 0;
     try {
-      session.CompileLanguage(config, ShortString(language), nullptr);
+      session.CompileLanguage(setup.plan, i, nullptr);
     } catch (const Error& e) {
-      const std::string& file = session.InDialogs() ? run.dlgFile : run.lngFile;
-      // A file the configuration check already names as missing needs no second finding.
-      const bool named = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
-        return f.check == kConfigCheck && f.message.find(" " + file + " ") != std::string::npos;
-      });
-      if (!named) {
-        int32_t line = session.InDialogs() ? messages.line : listener.lastStringLine;
-        // The dialog compiler's messages name their line; it is further on than the last progress shown.
-        const size_t at = e.Message.rfind(" in line ");
-        if (at != std::string::npos) line = std::atoi(e.Message.c_str() + at + 9);
-        int column = 1;
-        // A source that cannot be converted from UTF-8 names its place first: "FILE:LINE:COLUMN: ...".
-        if (e.Message.rfind(file + ":", 0) == 0) {
-          const char* p = e.Message.c_str() + file.size() + 1;
-          line = std::atoi(p);
-          if (const char* colon = std::strchr(p, ':')) column = std::max(std::atoi(colon + 1), 1);
-        }
-        run.findings.push_back(CompileError(Place{file, std::max(line, 1), column}, e.Message));
-      }
+      stopped(e, run.findings);
       session.EndLanguage();
     }
     listener.run = nullptr;
@@ -289,12 +291,15 @@ Outcome Check(const Options& options) {
       if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile)));
     }
   }
+  return runs;
+}
 
-  // Against the base language, once every language is compiled.
+/// The checks of each language against the base language, and its statistics.
+void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
+                     std::map<std::string, LanguageStats>& stats) {
   const LanguageRun* baseRun = nullptr;
   for (const LanguageRun& r : runs)
-    if (r.name == base) baseRun = &r;
-  std::map<std::string, LanguageStats> stats;
+    if (r.name == setup.base) baseRun = &r;
   for (LanguageRun& run : runs) {
     // The text checks quote source bytes; the dialog checks' messages are UTF-8 already.
     std::vector<Finding> found;
@@ -313,14 +318,18 @@ Outcome Check(const Options& options) {
       }
     }
     Append(found, std::move(run.findings));
-    ShowMessages(found, *decoder);
+    ShowMessages(found, *setup.decoder);
     Append(found, std::move(run.dialogs->findings));
     st.dialogs = run.dialogs->dialogs;
     st.controls = run.dialogs->controls;
     Append(all, std::move(found));
   }
+}
 
-  // Levels, the checks turned off, and the findings silenced at their source.
+/// The findings the options keep, at their levels, without those silenced
+/// at their source; each counted for the language whose file it is in.
+void Filter(std::vector<Finding>& all, const Options& options, const std::vector<LanguageRun>& runs,
+            std::map<std::string, LanguageStats>& stats, Outcome& out) {
   SourceLines lines;
   for (Finding& f : all) {
     if (f.check != kCompileCheck && !Enabled(options, f.check)) continue;
@@ -337,6 +346,19 @@ Outcome Check(const Options& options) {
     out.findings.push_back(std::move(f));
   }
   for (const LanguageRun& r : runs) out.stats.push_back(stats[r.name]);
+}
+
+}  // namespace
+
+Outcome Check(const Options& options) {
+  Outcome out;
+  std::optional<Setup> setup = ReadConfiguration(options, out.usageError);
+  if (!setup) return out;
+  std::vector<Finding> all = setup->configFindings;
+  std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all);
+  std::map<std::string, LanguageStats> stats;
+  CompareWithBase(runs, *setup, all, stats);
+  Filter(all, options, runs, stats, out);
   return out;
 }
 

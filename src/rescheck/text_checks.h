@@ -1,6 +1,6 @@
 // The checks that need only texts and file bytes: hotkey markers, format
-// specifiers and untranslated strings against the base language, the
-// encoding of a source file and the shape of a configuration file. Each one
+// specifiers and untranslated strings against the base language and the
+// encoding of a source file. Each one
 // returns its findings and leaves printing and levels to the caller.
 //
 // Messages are ASCII except where they quote a source's text (a hotkey),
@@ -21,7 +21,6 @@ inline constexpr const char* kHotkeyMarkerCheck = "hotkey-marker";
 inline constexpr const char* kHotkeyCountCheck = "hotkey-count";
 inline constexpr const char* kPlaceholderCheck = "placeholder";
 inline constexpr const char* kEncodingCheck = "encoding";
-inline constexpr const char* kConfigCheck = "config";
 inline constexpr const char* kUntranslatedCheck = "untranslated";
 
 /// One compiled string of a language: its key, its bytes and where it is defined.
@@ -92,17 +91,7 @@ StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const s
 /// sequence. A file with any byte run that is not UTF-8 is code-page text.
 std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes);
 
-/// Whether a file named as the configuration writes it can be opened.
-using CanOpen = std::function<bool(const std::string&)>;
-
-/// config (error): what makes the configuration read other than it looks:
-/// a byte-order mark, lines that end in a line feed alone, lines longer than
-/// the reader keeps; and what stops or empties a run: no Controls section,
-/// no languages, a language without its section, its DlgInput or DlgOutput
-/// (LngInput and LngOutput too with ProcessDLs=YES), a defines file, unit or
-/// input file that cannot be opened. Sections and keys are found as the
-/// configuration reader finds them; after a byte-order mark or a line feed
-/// without CR is reported, the lines are read as the author meant them.
-std::vector<Finding> CheckConfig(const std::string& fileName, std::string_view bytes, const CanOpen& canOpen);
+/// The byte-order mark the bytes start with ("UTF-8", "UTF-16 (little-endian)", ...), or null.
+const char* ByteOrderMark(std::string_view bytes);
 
 }  // namespace rescheck

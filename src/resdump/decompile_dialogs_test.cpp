@@ -78,8 +78,9 @@ std::map<std::string, std::string> CompileExample(const std::map<std::string, st
   std::map<std::string, std::string> out;
   {
     CompileSession session({}, messages, files, hooks);
-    session.ReadIndexes(config);
-    for (const std::string& language : languages) session.CompileLanguage(config, language, nullptr);
+    const CompilePlan plan = CompilePlan::Of(config, "TARNOO.INI");
+    session.ReadIndexes(plan);
+    for (const std::string& language : languages) session.CompileLanguage(plan, plan.IndexOf(language).value(), nullptr);
   }
   for (const std::string& name : outputs.Names()) out[name] = *outputs.Bytes(name);
   return out;

@@ -210,20 +210,22 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
   FolderFiles files(dir, warnings);
   std::vector<ShortString> defined(symbols.begin(), symbols.end());
   CompileSession session(defined, warnings, files);
+  const CompilePlan plan = CompilePlan::Of(config, configPath);
   try {
-    session.ReadIndexes(config);
+    session.ReadIndexes(plan);
   } catch (const Error& error) {
     // The readers' messages do not say which configuration they come from.
     throw Error(error.Kind, configPath + ": " + error.Message);
   }
 
   NameBook book;
-  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    const LanguageFiles files = session.FilesOf(config, language);
+  // A borrowed list is its lender's output, in its lender's encoding.
+  for (const PlannedLanguage& language : plan.Languages) {
+    const LanguageFiles& files = language.Files;
     const Encoding encoding{files.Utf8, files.CodePage};
-    for (const ShortString& out : {files.LngOutput, files.DlgOutput})
-      if (!out.empty()) book.encodings_[out.str()] = encoding;
-  });
+    if (files.CompilesStrings && !files.LngOutput.empty()) book.encodings_[files.LngOutput.str()] = encoding;
+    if (!files.DlgOutput.empty()) book.encodings_[files.DlgOutput.str()] = encoding;
+  }
   for (const GroupName& g : kGroupNames) {
     TIdentGroup* group = session.Idents().FindGroup(ShortString(g.text));
     if (!group) {

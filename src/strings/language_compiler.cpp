@@ -272,8 +272,8 @@ void TellString(StringObserver& observer, uint16_t key, int32_t line, int32_t co
   observer.OnString(key, line, column, text.substr(0, ShortString::kMaxLength));
 }
 
-// Passes a source's lines on and counts them, for an observer: a compile
-// without one reads its source directly and counts nothing.
+// Passes a source's lines on and counts them: an error and an observer are
+// told the line.
 class CountedSource : public platform::TextSource {
  public:
   explicit CountedSource(std::unique_ptr<platform::TextSource> source) : source_(std::move(source)) {}
@@ -284,6 +284,8 @@ class CountedSource : public platform::TextSource {
   }
   /// The number of the line read last, from 1.
   int32_t Line() const { return lines_; }
+  /// Closes the source; the count stays.
+  void Close() { source_.reset(); }
 
  private:
   std::unique_ptr<platform::TextSource> source_;
@@ -297,24 +299,10 @@ std::unique_ptr<TStream> CreateList(const StringCompileInput& in) {
   return std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
 }
 
-void CompileSource(const StringCompileInput& in) {
-  TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
-  TStrListMaker maker(kStringAreaSize, kIndexSize);
-
-  std::unique_ptr<platform::TextSource> source = in.Files.Open(in.LngInput.str());
-  if (!source) Fatal("Cannot open file " + in.LngInput);
-  in.Out.WriteLine("Reading " + in.LngInput.str());
-
-  CountedSource* counted = nullptr;
-  if (in.Observer) {
-    auto wrapped = std::make_unique<CountedSource>(std::move(source));
-    counted = wrapped.get();
-    source = std::move(wrapped);
-  }
-
-  DefinitionReader definitions(group);
+void ReadDefinitions(const StringCompileInput& in, CountedSource& source, DefinitionReader& definitions,
+                     TStrListMaker& maker) {
   std::string_view raw;
-  while (source->NextLine(&raw)) {
+  while (source.NextLine(&raw)) {
     // The line stays in the source's buffer: a view, until the value is read.
     std::string_view line;
     if (!TakeLine(LineView(raw), in.Defines, line)) continue;
@@ -325,31 +313,49 @@ void CompileSource(const StringCompileInput& in) {
     if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
     const uint16_t key = static_cast<uint16_t>(member->Value);
     // Continuation lines move the count and the view: the place is taken first.
-    const int32_t first = counted ? counted->Line() : 0;
-    const int32_t column = counted ? ValueColumn(raw, line) : 0;
+    const int32_t first = source.Line();
+    const int32_t column = in.Observer ? ValueColumn(raw, line) : 0;
     std::string_view run;
     ShortString value;
     bool stored;
     if (SingleQuotedRun(line, d.valueStart, run)) {
       stored = maker.PutText(key, run);
     } else {
-      ParseValue(line, d.valueStart, *source, in.Defines, value);
+      ParseValue(line, d.valueStart, source, in.Defines, value);
       run = value.view();
       stored = maker.Put(key, value);
     }
     if (!stored) Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
-    if (counted) TellString(*in.Observer, key, first, column, run);
+    if (in.Observer) TellString(*in.Observer, key, first, column, run);
     member->Used = true;
   }
-  source.reset();
+}
 
-  bool unresolved = false;
+void CompileSource(const StringCompileInput& in) {
+  TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
+  TStrListMaker maker(kStringAreaSize, kIndexSize);
+
+  std::unique_ptr<platform::TextSource> source = in.Files.Open(in.LngInput.str());
+  if (!source) Fatal("Cannot open file " + in.LngInput);
+  in.Out.WriteLine("Reading " + in.LngInput.str());
+
+  CountedSource counted(std::move(source));
+  DefinitionReader definitions(group);
+  try {
+    ReadDefinitions(in, counted, definitions, maker);
+  } catch (Error& e) {
+    e.PlaceAt(ErrorPlace{in.LngInput.str(), counted.Line()});
+    throw;
+  }
+  counted.Close();
+
+  std::vector<std::string> unresolved;
   for (TIdent* member : definitions.Members()) {
     if (member->Used) continue;
     in.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
-    unresolved = true;
+    unresolved.push_back(member->Name.str());
   }
-  if (unresolved) StopUnresolved();
+  if (!unresolved.empty()) StopUnresolved(unresolved, ErrorPlace{in.LngInput.str(), counted.Line()});
 
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
   std::unique_ptr<TStream> out = CreateList(in);

@@ -38,18 +38,26 @@ bool LanguageStrings::LanguageExists(const ShortString& name, const std::string&
   return FoundInEither(dir, name.str() + ".DLG") && FoundInEither(dir, name.str() + ".LNG");
 }
 
-void LanguageStrings::LoadFallbackList() {
-  fallbackTried_ = true;
+FallbackSearch LanguageStrings::FallbackPlaces() const {
   std::string dir = ListFolder();
   // The file manager's current-language setting is always empty here, so the
   // first candidate is the environment's choice.
   ShortString kvlng(platform::GetEnv("KVLNG").value_or(""));
   ShortString name = LanguageExists(kvlng, dir) ? kvlng : ShortString("English");
-  ShortString fileName = name + ".LNG";
-  ShortString path = ShortString(dir) + fileName;
+  FallbackSearch search;
+  search.FileName = name + ".LNG";
+  search.Paths = {ShortString(dir) + search.FileName, ShortString(ProgramFolder()) + search.FileName};
+  return search;
+}
+
+void LanguageStrings::LoadFallbackList() {
+  fallbackTried_ = true;
+  const FallbackSearch search = FallbackPlaces();
+  const ShortString& fileName = search.FileName;
+  ShortString path = search.Paths[0];
   auto file = std::make_unique<TBufStream>(path, smOpenDenyWrite, 1024);
   if (file->Status != stOk) {
-    path = ShortString(ProgramFolder()) + fileName;
+    path = search.Paths[1];
     file = std::make_unique<TBufStream>(path, smOpenDenyWrite, 1024);
   }
   if (file->Status != stOk) FailNoStringList("Could not open resource file (" + fileName + ")");

@@ -26,6 +26,13 @@ struct FallbackFolders {
   std::function<std::string()> program;
 };
 
+/// Where the fallback loading looks for a string list, in order, and the
+/// file's name without its folder.
+struct FallbackSearch {
+  ShortString FileName;
+  std::vector<ShortString> Paths;
+};
+
 class LanguageStrings {
  public:
   /// types is the compile's registry, whose id 52 this swaps between the
@@ -40,6 +47,10 @@ class LanguageStrings {
     fallbackRead_ = std::move(observer);
   }
 
+  /// Where a fallback list would be looked for now: the folder KVDLG names,
+  /// else home, then program; in each, the list of the language KVLNG names
+  /// when both its files are in one of them, else English's.
+  FallbackSearch FallbackPlaces() const;
   /// True once a fallback list was looked for: what it found depends on the
   /// files on disk at the time.
   bool FallbackTried() const { return fallbackTried_; }

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "compile/run_folders.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/exit_codes.h"
-#include "support/run_phase.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,7 +18,7 @@ std::string OwnDirectory() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-TEST(StartupTest, HomeIsTheProgramDirectoryUnlessKV2NamesAnExistingPath) {
+TEST(RunFoldersTest, HomeIsTheProgramDirectoryUnlessKV2NamesAnExistingPath) {
   testing_support::ScratchDir dir;
   struct Case {
     const char* kv2;  // null: not set
@@ -47,19 +45,6 @@ TEST(StartupTest, HomeIsTheProgramDirectoryUnlessKV2NamesAnExistingPath) {
     EXPECT_EQ(home.Get(), c.home);  // asked again, the same
   }
   unsetenv("KV2");
-}
-
-}  // namespace
-
-namespace {
-
-// The tests of the libraries compare with the program's exit codes through
-// a copy of the mapping; it must not drift from the program's own.
-TEST(ExitCodeTest, TheTestsMirrorOfTheExitCodesIsTheProgramsOwn) {
-  for (ErrorKind kind : {ErrorKind::kFatal, ErrorKind::kUnresolved, ErrorKind::kWriteFailed, ErrorKind::kNoStringList})
-    EXPECT_EQ(testing_support::ExitCodeOf(kind), ::ExitCodeOf(kind)) << static_cast<int>(kind);
-  EXPECT_EQ(::ExitCodeOf(ErrorKind::kWriteFailed), 2);
-  EXPECT_EQ(::ExitCodeOf(ErrorKind::kNoStringList), 219);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "compile/run_folders.h"
 
 #include "base/text_utils.h"
 #include "platform/system.h"
@@ -30,4 +30,8 @@ const std::string& HomeDirectory::Get() {
     known_ = true;
   }
   return home_;
+}
+
+FallbackFolders FallbackFoldersOf(HomeDirectory& home) {
+  return {[&home] { return home.Get(); }, [] { return ProgramDirectory(); }};
 }

@@ -1,0 +1,153 @@
+#include "compile/compile_plan.h"
+
+#include <algorithm>
+
+#include "base/text_utils.h"
+#include "config/ini_file.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr const char* kKeyNames[kLanguageKeyCount] = {"ProcessDLs", "LngInput", "LngOutput", "DlgInput",
+                                                      "DlgOutput",  "Encoding", "CodePage"};
+
+// The value of a key of a section, and where it stands; nothing for a key
+// the section lacks. The first line of the key wins, as in every lookup.
+std::pair<ShortString, ConfigPlace> KeyOf(const TIniSection* section, const char* key) {
+  if (!section) return {};
+  const int32_t index = section->IndexOfKey(key);
+  if (index < 0) return {};
+  const TIniSection::LinePlace place = section->PlaceAt(index);
+  return {section->GetValue(key), ConfigPlace{place.Line, place.ValueColumn}};
+}
+
+// The words of a list value, each with its place: the value's own column
+// plus its offset. A list is split at blanks, as every list of names is.
+std::vector<PlannedName> WordsOf(const std::pair<ShortString, ConfigPlace>& key) {
+  std::vector<PlannedName> words;
+  const std::string_view value = key.first.view();
+  size_t i = 0;
+  while (i < value.size()) {
+    if (IsBlank(static_cast<unsigned char>(value[i]))) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < value.size() && !IsBlank(static_cast<unsigned char>(value[i]))) ++i;
+    words.push_back({ShortString(value.substr(start, i - start)),
+                     ConfigPlace{key.second.Line, key.second.Column + static_cast<int32_t>(start)}});
+  }
+  return words;
+}
+
+int CodePageValue(const ShortString& text) {
+  if (text.empty()) return 866;
+  return DecimalNumber(text.view()).value_or(-1);
+}
+
+PlannedLanguage PlanLanguage(const TIniFile& config, const PlannedName& listed) {
+  PlannedLanguage language;
+  language.Listed = listed;
+  const TIniSection* section = config.FindSection(listed.Name);
+  if (section) {
+    language.HasSection = true;
+    language.Section = section->Name;
+    language.SectionLine = section->HeaderLine;
+  }
+  for (size_t k = 0; k < kLanguageKeyCount; ++k) language.Keys[k] = KeyOf(section, kKeyNames[k]);
+  LanguageFiles& files = language.Files;
+  files.CompilesStrings = UpperCase(language.Value(LanguageKey::kProcessDLs)) == "YES";
+  if (files.CompilesStrings) {
+    files.LngInput = language.Value(LanguageKey::kLngInput);
+    files.LngOutput = language.Value(LanguageKey::kLngOutput);
+  }
+  files.DlgInput = language.Value(LanguageKey::kDlgInput);
+  files.DlgOutput = language.Value(LanguageKey::kDlgOutput);
+  const ShortString encoding = UpperCase(language.Value(LanguageKey::kEncoding));
+  files.Utf8 = encoding == "UTF-8" || encoding == "UTF8";
+  language.CodePageText = language.Value(LanguageKey::kCodePage);
+  files.CodePage = CodePageValue(TrimRight(language.CodePageText));
+  return language;
+}
+
+}  // namespace
+
+const char* KeyName(LanguageKey key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+CompilePlan CompilePlan::Of(const TIniFile& config, const std::string& configName) {
+  CompilePlan plan;
+  plan.Config = configName;
+  const TIniSection* controls = config.FindSection("Controls");
+  if (controls) {
+    plan.HasControls = true;
+    plan.ControlsLine = controls->HeaderLine;
+  }
+  const auto defines = KeyOf(controls, "Defines"), indexes = KeyOf(controls, "Indexes"),
+             languages = KeyOf(controls, "Languages");
+  plan.DefinesPlace = defines.second;
+  plan.IndexesPlace = indexes.second;
+  plan.LanguagesPlace = languages.second;
+  plan.Defines = WordsOf(defines);
+  plan.Indexes = WordsOf(indexes);
+  plan.Parser = config.SectionLines("Parser");
+  if (const TIniSection* parser = config.FindSection("Parser")) plan.ParserLine = parser->HeaderLine;
+
+  // A language that compiles no strings uses the list of the last one
+  // before it that did.
+  std::optional<size_t> lender;
+  for (const PlannedName& listed : WordsOf(languages)) {
+    PlannedLanguage language = PlanLanguage(config, listed);
+    if (language.Files.CompilesStrings) {
+      lender = plan.Languages.size();
+    } else if (lender) {
+      language.Lender = lender;
+      language.Files.LngInput = plan.Languages[*lender].Files.LngInput;
+      language.Files.LngOutput = plan.Languages[*lender].Files.LngOutput;
+    }
+    plan.Languages.push_back(std::move(language));
+  }
+  return plan;
+}
+
+std::optional<size_t> CompilePlan::IndexOf(std::string_view name) const {
+  for (size_t i = 0; i < Languages.size(); ++i)
+    if (Languages[i].Name().view() == name) return i;
+  return std::nullopt;
+}
+
+platform::InputFiles CompilePlan::Inputs() const {
+  platform::InputFiles inputs;
+  inputs.Add(Config);
+  auto add = [&](const ShortString& name) {
+    if (!name.empty()) inputs.Add(name.str());
+  };
+  for (const PlannedName& name : Defines) add(name.Name);
+  for (const PlannedName& name : Indexes) add(name.Name);
+  for (const PlannedLanguage& language : Languages) {
+    if (language.Files.CompilesStrings) add(language.Files.LngInput);
+    add(language.Files.DlgInput);
+  }
+  return inputs;
+}
+
+std::vector<std::string> CompilePlan::Writes() const {
+  std::vector<std::string> writes;
+  auto add = [&](const ShortString& name) {
+    if (!name.empty() && std::find(writes.begin(), writes.end(), name.str()) == writes.end()) writes.push_back(name.str());
+  };
+  for (const PlannedLanguage& language : Languages) {
+    if (language.Files.CompilesStrings) add(language.Files.LngOutput);
+    add(language.Files.DlgOutput);
+  }
+  return writes;
+}
+
+ErrorPlace CompilePlan::At(ConfigPlace place) const { return ErrorPlace{Config, place.Line, place.Column}; }
+
+ErrorPlace CompilePlan::PlaceOfKey(const PlannedLanguage& language, LanguageKey key) const {
+  const bool listKey = key == LanguageKey::kLngInput || key == LanguageKey::kLngOutput;
+  if (listKey && language.Lender) return PlaceOfKey(Languages[*language.Lender], key);
+  if (ConfigPlace place = language.PlaceOf(key)) return At(place);
+  if (language.HasSection) return At(ConfigPlace{language.SectionLine, 1});
+  return At(language.Listed.Place);
+}
