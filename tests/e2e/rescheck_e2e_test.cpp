@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,116 @@ TEST_F(RescheckE2E, WrongArgumentsAndAMissingConfigurationAreExitCode2) {
     RunResult r = Rescheck(dir, c.args);
     EXPECT_EQ(r.exit_code, 2) << c.args[0];
     EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << r.out;
+  }
+}
+
+// Where rescomp stops, told at the file, line and column the compiler
+// itself gave, with its message once; a fault of the configuration once, at
+// its key or its section.
+TEST_F(RescheckE2E, CompileFindingsStandWhereTheCompilerStopped) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string from, to;  // a file removed when from is empty
+    const char* expect;    // every finding, as printed
+  };
+  const std::string lastLine = "dlMsc999, 'Message 999'";
+  const Case cases[] = {
+      {"unknown name, first line", "english.lng", ";\n", "dlNope, 'x'\n",
+       "english.lng:1:1: error: rescomp stops here: Unknown identifier \"dlNope,\" [compile]\n"},
+      {"unknown name, a middle line", "english.lng", "dlYes, '~Y~es'", "dlYess, '~Y~es'",
+       "english.lng:12:1: error: rescomp stops here: Unknown identifier \"dlYess,\" [compile]\n"},
+      {"unknown name, last line", "english.lng", lastLine, "dlMsc9999, 'Message 999'",
+       "english.lng:1060:1: error: rescomp stops here: Unknown identifier \"dlMsc9999,\" [compile]\n"},
+      {"missing string", "russian.lng", "dlRetry, '\xD0\x9F~\xD0\xBE~\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80'\n", "",
+       "russian.lng:1060:1: error: rescomp stops here: Unresolved identifier \"DLRETRY\" [compile]\n"},
+      {"bad dialog line", "english.dlg", "'~O~K',cmOK,bfDefault,ofCenterX", "'~O~K',cmOKAY,bfDefault,ofCenterX",
+       "english.dlg:24:28: error: rescomp stops here: Unknown identifier (cmOKAY) [compile]\n"},
+      {"character the code page lacks", "russian.dlg", "41,11,55,13,'\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5",
+       "41,11,55,13,'\xD0\x9E\xD1\x82\xD0\xBC\xE2\x82\xAC",
+       "russian.dlg:51:26: error: rescomp stops here: character U+20AC is not in code page 866 [compile]\n"},
+      {"no DlgInput", "TARNOO.INI", "DlgInput=english.dlg\r\n", "",
+       "TARNOO.INI:15:1: error: language English has no DlgInput: rescomp stops at this language [config]\n"},
+      {"no section", "TARNOO.INI", "Languages=English Russian", "Languages=English Russian Ukrainian",
+       "TARNOO.INI:4:27: error: language Ukrainian has no [Ukrainian] section [config]\n"},
+      {"no LngInput", "TARNOO.INI", "LngInput=english.lng\r\n", "",
+       "TARNOO.INI:15:1: error: language English has no LngInput: rescomp stops at this language [config]\n"},
+      {"LngInput that is not there", "english.lng", "", "",
+       "TARNOO.INI:17:10: error: language file english.lng cannot be opened [config]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir planted;
+    CopyExample(planted);
+    if (c.from.empty()) fs::remove(fs::path(planted.path()) / c.file);
+    else ReplaceIn(planted, c.file, c.from, c.to);
+    const RunResult r = Rescheck(planted);
+    EXPECT_EQ(r.exit_code, 1);
+    std::string findings;
+    for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
+      end = r.out.find('\n', at);
+      const std::string line = r.out.substr(at, end - at + 1);
+      if (line.find(": error: ") != std::string::npos) findings += line;
+    }
+    EXPECT_EQ(findings, c.expect) << r.out;
+  }
+}
+
+// A language's files are judged by its own encoding: a list it borrows is
+// its lender's, and a language without a section has no files.
+TEST_F(RescheckE2E, OnlyALanguagesOwnFilesAreJudgedByItsEncoding) {
+  const std::string borrower = "\r\n[Ukrainian]\r\nDlgInput=english.dlg\r\nDlgOutput=UKR.DLG\r\n";
+  for (const std::string& section : {borrower, std::string()}) {
+    SCOPED_TRACE(section.empty() ? "no section" : "borrows the UTF-8 list of Russian");
+    ScratchDir planted;
+    CopyExample(planted);
+    ReplaceIn(planted, "TARNOO.INI", "Languages=English Russian", "Languages=English Russian Ukrainian");
+    planted.Write("TARNOO.INI", planted.Read("TARNOO.INI") + section);
+    const RunResult r = Rescheck(planted);
+    EXPECT_EQ(r.out.find("[encoding]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, section.empty() ? 1 : 0) << r.out;
+  }
+}
+
+// rescheck looks for the file manager's own string list where rescomp
+// does, so the two agree on whether a language that compiles none can be
+// compiled.
+TEST(RescheckFallbackE2E, FindsTheFallbackListWhereRescompDoes) {
+  ScratchDir built;
+  CopyExample(built);
+  ASSERT_EQ(RunProgram(RESCOMP_BIN, {}, built.path()).exit_code, 0);
+  const std::string list = built.Read("ENG.LNG");
+  struct Case {
+    const char* where;  // the folder English.LNG is put in
+    const char* variable;  // names that folder, or null
+    bool found;
+  };
+  const Case cases[] = {
+      {"kvdlg", "KVDLG", true}, {"kv2", "KV2", true}, {"bin", nullptr, true}, {".", nullptr, false},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where ? c.where : "nowhere");
+    ScratchDir dir;
+    CopyExample(dir);
+    ReplaceIn(dir, "TARNOO.INI", "Languages=English Russian", "Languages=English");
+    ReplaceIn(dir, "TARNOO.INI", "ProcessDLs=YES\r\nLngInput=english.lng\r\nLngOutput=ENG.LNG\r\n", "");
+    // Both programs beside each other, as they are installed.
+    for (const char* folder : {"bin", "kvdlg", "kv2"}) fs::create_directories(fs::path(dir.path()) / folder);
+    for (const char* program : {RESCOMP_BIN, RESCHECK_BIN})
+      fs::copy_file(program, fs::path(dir.path()) / "bin" / fs::path(program).filename());
+    if (c.where) dir.Write(std::string(c.where) + "/English.LNG", list);
+    std::map<std::string, std::optional<std::string>> env = {{"KVDLG", std::nullopt}, {"KV2", std::nullopt},
+                                                              {"KVLNG", std::nullopt}};
+    if (c.variable) env[c.variable] = dir.path() + "/" + c.where;
+    const RunResult rescomp = RunProgram(dir.path() + "/bin/rescomp", {}, dir.path(), env);
+    const RunResult rescheck =
+        RunProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1 >/dev/null", dir.path() + "/bin/rescheck"}, dir.path(), env);
+    EXPECT_EQ(rescomp.exit_code, c.found ? 0 : 219) << rescomp.out;
+    EXPECT_EQ(rescheck.exit_code, c.found ? 0 : 1) << rescheck.out;
+    const bool told = rescheck.out.find("rescomp stops here: Could not open resource file (English.LNG)") !=
+                      std::string::npos;
+    EXPECT_EQ(told, !c.found) << rescheck.out;
   }
 }
 
