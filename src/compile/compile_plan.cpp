@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text_utils.h"
+#include "base/utf8_text.h"
 #include "config/ini_file.h"
 #include "platform/file.h"
 
@@ -140,6 +141,25 @@ std::vector<std::string> CompilePlan::Writes() const {
     add(language.Files.DlgOutput);
   }
   return writes;
+}
+
+std::vector<PlanFault> CompilePlan::Faults(size_t index) const {
+  const PlannedLanguage& language = Languages[index];
+  const LanguageFiles& files = language.Files;
+  const ShortString quoted = "\"" + language.Name() + "\".";
+  std::vector<PlanFault> faults;
+  auto fault = [&](LanguageKey key, const ShortString& message) {
+    faults.push_back({key, message, PlaceOfKey(language, key)});
+  };
+  if (files.Utf8 && !CodePageKnown(files.CodePage))
+    fault(LanguageKey::kCodePage, "Code page " + language.CodePageText + " of language " + quoted + " is not known here");
+  if (files.CompilesStrings && files.LngInput.empty())
+    fault(LanguageKey::kLngInput, "No LNG input file defined for language " + quoted);
+  if (files.CompilesStrings && files.LngOutput.empty())
+    fault(LanguageKey::kLngOutput, "No LNG output file defined for language " + quoted);
+  if (files.DlgInput.empty()) fault(LanguageKey::kDlgInput, "No DLG input file defined for language " + quoted);
+  if (files.DlgOutput.empty()) fault(LanguageKey::kDlgOutput, "No DLG output file defined for language " + quoted);
+  return faults;
 }
 
 ErrorPlace CompilePlan::At(ConfigPlace place) const { return ErrorPlace{Config, place.Line, place.Column}; }

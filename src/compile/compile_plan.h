@@ -69,6 +69,14 @@ struct PlannedLanguage {
   bool NeedsFallbackList() const { return !Files.CompilesStrings && !Lender; }
 };
 
+/// What stops the compile of a language before its sources are read: a
+/// code page that is not known, or a file it does not name.
+struct PlanFault {
+  LanguageKey Key;
+  ShortString Message;  // as rescomp shows it
+  ErrorPlace Place;
+};
+
 /// What a configuration makes a run read and write, in the order the run does.
 class CompilePlan {
  public:
@@ -96,6 +104,9 @@ class CompilePlan {
   platform::InputFiles Inputs() const;
   /// The files the languages write, in order, each once.
   std::vector<std::string> Writes() const;
+  /// The faults of the language at an index, in the order the compile
+  /// meets them: its code page, LngInput, LngOutput, DlgInput, DlgOutput.
+  std::vector<PlanFault> Faults(size_t language) const;
   /// A place of the configuration as an error's place.
   ErrorPlace At(ConfigPlace place) const;
   /// Where a key of a language is to be found, for an error about it: the

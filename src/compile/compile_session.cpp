@@ -1,5 +1,7 @@
 #include "compile/compile_session.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "base/text_utils.h"
@@ -95,8 +97,6 @@ void CompileSession::EndLanguage() {
 
 namespace {
 
-ShortString Quoted(const ShortString& text) { return "\"" + text + "\"."; }
-
 // Opens a language's two files written in UTF-8 as the text of its code
 // page; every other file (a unit named by a directive, say) as it is.
 class ConvertingOpener : public platform::TextFileOpener {
@@ -127,17 +127,18 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
   inDialogs_ = false;
   const PlannedLanguage& language = plan.Languages[index];
   const LanguageFiles& files = language.Files;
-  auto stop = [&](const ShortString& message, LanguageKey key) -> void {
-    throw Error(ErrorKind::kFatal, message.str(), std::string(), plan.PlaceOfKey(language, key));
+  const std::vector<PlanFault> faults = plan.Faults(index);
+  // The faults stop the compile where it comes to them: the dialog files'
+  // only once the strings are compiled.
+  auto stopAt = [&](std::initializer_list<LanguageKey> keys) {
+    for (const PlanFault& fault : faults)
+      if (std::find(keys.begin(), keys.end(), fault.Key) != keys.end())
+        throw Error(ErrorKind::kFatal, fault.Message.str(), std::string(), fault.Place);
   };
-  if (files.Utf8 && !CodePageKnown(files.CodePage))
-    stop("Code page " + language.CodePageText + " of language " + Quoted(language.Name()) + " is not known here",
-         LanguageKey::kCodePage);
+  stopAt({LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
   language_.Utf8 = files.Utf8;
   language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {
-    if (files.LngInput.empty()) stop("No LNG input file defined for language " + Quoted(language.Name()), LanguageKey::kLngInput);
-    if (files.LngOutput.empty()) stop("No LNG output file defined for language " + Quoted(language.Name()), LanguageKey::kLngOutput);
     language_.LngInput = files.LngInput;
     language_.LngOutput = files.LngOutput;
   }
@@ -153,10 +154,9 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
   PlacedAt(plan.PlaceOfKey(language, LanguageKey::kLngInput),
            [&] { CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs); });
   inDialogs_ = true;
+  stopAt({LanguageKey::kDlgInput, LanguageKey::kDlgOutput});
   language_.DlgInput = files.DlgInput;
-  if (language_.DlgInput.empty()) stop("No DLG input file defined for language " + Quoted(language.Name()), LanguageKey::kDlgInput);
   language_.DlgOutput = files.DlgOutput;
-  if (language_.DlgOutput.empty()) stop("No DLG output file defined for language " + Quoted(language.Name()), LanguageKey::kDlgOutput);
   PlacedAt(plan.PlaceOfKey(language, LanguageKey::kDlgInput),
            [&] { CompileDialogs(language_.DlgInput, language_.DlgOutput, inputs); });
   EndLanguage();

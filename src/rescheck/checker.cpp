@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "rescheck/config_checks.h"
 #include "rescheck/dialog_checks.h"
+#include "rescheck/plan_report.h"
 #include "rescheck/text_checks.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
@@ -196,6 +197,29 @@ bool Silences(std::string_view line, const std::string& check) {
 
 namespace {
 
+// The configuration the options pick, read as rescomp reads it; empty when
+// it cannot be read, with the reason.
+std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError) {
+  const std::string configName = ConfigName(options.platform, usageError);
+  if (configName.empty()) return std::nullopt;
+  bool readable = false;
+  bytes = ReadAll(configName, &readable);
+  if (!readable) {
+    usageError = "cannot read the configuration " + configName;
+    return std::nullopt;
+  }
+  TMemoryStream stream(0, 0);
+  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  stream.Seek(0);
+  return CompilePlan::Of(TIniFile(stream), configName);
+}
+
+std::unique_ptr<GlyphDecoder> OpenDecoder(std::string& usageError) {
+  std::unique_ptr<GlyphDecoder> decoder = GlyphDecoder::Open(kCodePage);
+  if (!decoder) usageError = "the C library knows no code page " + std::to_string(kCodePage);
+  return decoder;
+}
+
 /// What the configuration gives a check: its plan, the base language, and
 /// the findings of its own check.
 struct Setup {
@@ -208,29 +232,19 @@ struct Setup {
 
 std::optional<Setup> ReadConfiguration(const Options& options, std::string& usageError) {
   Setup setup;
-  setup.configName = ConfigName(options.platform, usageError);
-  if (setup.configName.empty()) return std::nullopt;
-  bool readable = false;
-  const std::string bytes = ReadAll(setup.configName, &readable);
-  if (!readable) {
-    usageError = "cannot read the configuration " + setup.configName;
-    return std::nullopt;
-  }
-  setup.decoder = GlyphDecoder::Open(kCodePage);
-  if (!setup.decoder) {
-    usageError = "the C library knows no code page " + std::to_string(kCodePage);
-    return std::nullopt;
-  }
+  std::string bytes;
+  std::optional<CompilePlan> plan = ReadPlan(options, bytes, usageError);
+  if (!plan) return std::nullopt;
+  setup.plan = std::move(*plan);
+  setup.configName = setup.plan.Config;
+  setup.decoder = OpenDecoder(usageError);
+  if (!setup.decoder) return std::nullopt;
   setup.configFindings = CheckConfig(setup.configName, bytes, [](const std::string& name) {
     bool ok = false;
     ReadAll(name, &ok);
     return ok;
   });
   ShowMessages(setup.configFindings, *setup.decoder);
-  TMemoryStream stream(0, 0);
-  stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  stream.Seek(0);
-  setup.plan = CompilePlan::Of(TIniFile(stream), setup.configName);
 
   const std::vector<PlannedLanguage>& languages = setup.plan.Languages;
   setup.base = options.base.empty() ? (languages.empty() ? "" : languages.front().Name().str()) : options.base;
@@ -349,6 +363,22 @@ void Filter(std::vector<Finding>& all, const Options& options, const std::vector
 }
 
 }  // namespace
+
+PlanOutcome Plan(const Options& options) {
+  PlanOutcome out;
+  std::string bytes;
+  std::optional<CompilePlan> plan = ReadPlan(options, bytes, out.usageError);
+  if (!plan) return out;
+  std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(out.usageError);
+  if (!decoder) return out;
+  HomeDirectory home;
+  home.Init();
+  const FallbackSearch fallback = FallbackPlaces(FallbackFoldersOf(home));
+  out.plan = options.json ? PlanJson(*plan, fallback, *decoder) : PlanText(*plan, fallback);
+  out.findings = PlanFindings(*plan);
+  ShowMessages(out.findings, *decoder);
+  return out;
+}
 
 Outcome Check(const Options& options) {
   Outcome out;

@@ -21,6 +21,15 @@ struct Outcome {
 /// Checks the configuration the platform picks, in the current folder.
 Outcome Check(const Options& options);
 
+struct PlanOutcome {
+  std::string plan;                // as text or JSON, as the options want it
+  std::vector<Finding> findings;   // what would stop rescomp at a language
+  std::string usageError;          // set when the run could not start (exit code 2)
+};
+
+/// The compile plan of the configuration the platform picks, in the current folder.
+PlanOutcome Plan(const Options& options);
+
 /// Whether a source line silences the check on the line after it:
 /// "; rescheck: ignore ID[, ID...]" ("all" silences every check).
 bool Silences(std::string_view line, const std::string& check);

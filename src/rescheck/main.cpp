@@ -15,10 +15,14 @@ constexpr const char* kVersion = "rescheck 1.0\n";
 
 constexpr const char* kUsage =
     "usage: rescheck [options] [platform] [symbol ...]\n"
+    "       rescheck --plan [--json] [platform] [symbol ...]\n"
     "Checks the configuration in the current folder (TARNOO.INI, or the one the\n"
     "platform picks, as for rescomp) and reports findings on standard error as\n"
     "FILE:LINE:COL: error|warning|note: message [check].\n"
     "  --json           the findings and the statistics as one JSON document on standard output\n"
+    "  --plan           print what each language reads and writes, one file a line, instead of\n"
+    "                   checking; with --json as one JSON document. A language the configuration\n"
+    "                   leaves without a file it needs is an error on standard error (exit code 1)\n"
     "  --stats          per language: strings, identical strings, dialogs, controls, findings by check\n"
     "  --base LANGUAGE  the language the others are compared with (default: the first one listed)\n"
     "  -WCHECK          turn a check on (untranslated is off by default); -Wall turns on every one\n"
@@ -53,6 +57,16 @@ int main(int argc, char** argv) {
   if (options->version) {
     Print(stdout, kVersion);
     return 0;
+  }
+  if (options->plan) {
+    const rescheck::PlanOutcome plan = rescheck::Plan(*options);
+    if (!plan.usageError.empty()) {
+      Print(stderr, "rescheck: " + plan.usageError + "\n");
+      return 2;
+    }
+    Print(stdout, plan.plan);
+    for (const rescheck::Finding& f : plan.findings) Print(stderr, rescheck::FindingText(f));
+    return plan.findings.empty() ? 0 : 1;
   }
   const rescheck::Outcome outcome = rescheck::Check(*options);
   if (!outcome.usageError.empty()) {

@@ -34,6 +34,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string& a = args[i];
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--plan") {
+      o.plan = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--help" || a == "-h") {

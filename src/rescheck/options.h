@@ -22,6 +22,7 @@ struct Options {
   std::string platform;              // as for rescomp; empty is O
   std::vector<std::string> symbols;  // as for rescomp
   bool json = false;
+  bool plan = false;  // print the compile plan instead of checking
   bool stats = false;
   bool help = false;
   bool version = false;

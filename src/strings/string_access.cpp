@@ -16,43 +16,34 @@ void LanguageStrings::ReleaseList() {
   cache_.reset();
 }
 
-std::string LanguageStrings::HomeFolder() const { return fallback_.home ? fallback_.home() : std::string(); }
+namespace {
 
-std::string LanguageStrings::ProgramFolder() const {
-  return fallback_.program ? fallback_.program() : std::string();
-}
+std::string Folder(const std::function<std::string()>& folder) { return folder ? folder() : std::string(); }
 
-std::string LanguageStrings::ListFolder() const {
+}  // namespace
+
+FallbackSearch FallbackPlaces(const FallbackFolders& folders) {
   std::string dir = platform::GetEnv("KVDLG").value_or("");
-  if (dir.empty()) dir = HomeFolder();
-  return WithDirSeparator(dir);
-}
-
-bool LanguageStrings::FoundInEither(const std::string& dir, const std::string& file) const {
-  return platform::PathExists(dir + file) || platform::PathExists(ProgramFolder() + file);
-}
-
-// A language exists when both its dialog and its string file can be found.
-bool LanguageStrings::LanguageExists(const ShortString& name, const std::string& dir) const {
-  if (name.empty()) return false;
-  return FoundInEither(dir, name.str() + ".DLG") && FoundInEither(dir, name.str() + ".LNG");
-}
-
-FallbackSearch LanguageStrings::FallbackPlaces() const {
-  std::string dir = ListFolder();
-  // The file manager's current-language setting is always empty here, so the
-  // first candidate is the environment's choice.
+  if (dir.empty()) dir = Folder(folders.home);
+  dir = WithDirSeparator(dir);
+  const std::string program = Folder(folders.program);
+  auto found = [&](const std::string& file) {
+    return platform::PathExists(dir + file) || platform::PathExists(program + file);
+  };
+  // A language exists when both its dialog and its string file can be
+  // found. The file manager's current-language setting is always empty
+  // here, so the first candidate is the environment's choice.
   ShortString kvlng(platform::GetEnv("KVLNG").value_or(""));
-  ShortString name = LanguageExists(kvlng, dir) ? kvlng : ShortString("English");
+  const bool chosen = !kvlng.empty() && found(kvlng.str() + ".DLG") && found(kvlng.str() + ".LNG");
   FallbackSearch search;
-  search.FileName = name + ".LNG";
-  search.Paths = {ShortString(dir) + search.FileName, ShortString(ProgramFolder()) + search.FileName};
+  search.FileName = (chosen ? kvlng : ShortString("English")) + ".LNG";
+  search.Paths = {ShortString(dir) + search.FileName, ShortString(program) + search.FileName};
   return search;
 }
 
 void LanguageStrings::LoadFallbackList() {
   fallbackTried_ = true;
-  const FallbackSearch search = FallbackPlaces();
+  const FallbackSearch search = FallbackPlaces(fallback_);
   const ShortString& fileName = search.FileName;
   ShortString path = search.Paths[0];
   auto file = std::make_unique<TBufStream>(path, smOpenDenyWrite, 1024);

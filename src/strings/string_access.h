@@ -33,6 +33,11 @@ struct FallbackSearch {
   std::vector<ShortString> Paths;
 };
 
+/// Where a fallback list is looked for now: the folder KVDLG names, else
+/// home, then program; in each, the list of the language KVLNG names when
+/// both its files are in one of them, else English's.
+FallbackSearch FallbackPlaces(const FallbackFolders& folders);
+
 class LanguageStrings {
  public:
   /// types is the compile's registry, whose id 52 this swaps between the
@@ -47,10 +52,6 @@ class LanguageStrings {
     fallbackRead_ = std::move(observer);
   }
 
-  /// Where a fallback list would be looked for now: the folder KVDLG names,
-  /// else home, then program; in each, the list of the language KVLNG names
-  /// when both its files are in one of them, else English's.
-  FallbackSearch FallbackPlaces() const;
   /// True once a fallback list was looked for: what it found depends on the
   /// files on disk at the time.
   bool FallbackTried() const { return fallbackTried_; }
@@ -91,11 +92,6 @@ class LanguageStrings {
 
   void ReleaseList();
   void LoadFallbackList();
-  std::string HomeFolder() const;
-  std::string ProgramFolder() const;
-  std::string ListFolder() const;
-  bool FoundInEither(const std::string& dir, const std::string& file) const;
-  bool LanguageExists(const ShortString& name, const std::string& dir) const;
 
   StreamRegistry& types_;
   std::unique_ptr<TStringList> list_;

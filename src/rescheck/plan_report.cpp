@@ -1,0 +1,128 @@
+#include "rescheck/plan_report.h"
+
+#include <algorithm>
+
+#include "base/utf8_text.h"
+#include "rescheck/config_checks.h"
+#include "rescheck/report.h"
+#include "views/glyphs.h"
+#include "views/screen.h"
+
+namespace rescheck {
+
+namespace {
+
+// The names a language reads: its own files, not a borrowed list.
+std::vector<std::string> OwnReads(const PlannedLanguage& language) {
+  std::vector<std::string> reads;
+  if (language.Files.CompilesStrings && !language.Files.LngInput.empty()) reads.push_back(language.Files.LngInput.str());
+  if (!language.Files.DlgInput.empty()) reads.push_back(language.Files.DlgInput.str());
+  return reads;
+}
+
+std::vector<std::string> OwnWrites(const PlannedLanguage& language) {
+  std::vector<std::string> writes;
+  if (language.Files.CompilesStrings && !language.Files.LngOutput.empty())
+    writes.push_back(language.Files.LngOutput.str());
+  if (!language.Files.DlgOutput.empty()) writes.push_back(language.Files.DlgOutput.str());
+  return writes;
+}
+
+std::vector<std::string> FallbackPaths(const FallbackSearch& fallback) {
+  std::vector<std::string> paths;
+  for (const ShortString& path : fallback.Paths) paths.push_back(path.str());
+  return paths;
+}
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(GlyphDecoder& decoder) : decoder_(decoder) {}
+
+  std::string String(const std::string& text) const {
+    bool utf8 = true;
+    for (size_t i = 0; i < text.size() && utf8;) {
+      const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8SequenceLength(text, i);
+      utf8 = n != 0;
+      i += n;
+    }
+    return JsonString(utf8 ? text : drawing::Utf8Text(decoder_.Decode(text, false)));
+  }
+  std::string List(const std::vector<std::string>& items) const {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + String(items[i]);
+    return out + "]";
+  }
+
+ private:
+  GlyphDecoder& decoder_;
+};
+
+}  // namespace
+
+std::string PlanText(const CompilePlan& plan, const FallbackSearch& fallback) {
+  std::string out;
+  out += "reads " + plan.Config + "\n";
+  for (const PlannedName& name : plan.Defines) out += "reads " + name.Name.str() + "\n";
+  for (const PlannedName& name : plan.Indexes) out += "reads " + name.Name.str() + "\n";
+  for (const PlannedLanguage& language : plan.Languages) {
+    const std::string name = language.Name().str();
+    for (const std::string& file : OwnReads(language)) out += name + " reads " + file + "\n";
+    if (language.Lender && !language.Files.LngOutput.empty())
+      out += name + " uses " + language.Files.LngOutput.str() + " of " +
+             plan.Languages[*language.Lender].Name().str() + "\n";
+    if (language.NeedsFallbackList())
+      for (const std::string& path : FallbackPaths(fallback)) out += name + " looks for " + path + "\n";
+    for (const std::string& file : OwnWrites(language)) out += name + " writes " + file + "\n";
+  }
+  return out;
+}
+
+std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, GlyphDecoder& decoder) {
+  const JsonWriter json(decoder);
+  std::vector<std::string> reads = {plan.Config};
+  for (const PlannedName& name : plan.Defines) reads.push_back(name.Name.str());
+  for (const PlannedName& name : plan.Indexes) reads.push_back(name.Name.str());
+  for (const PlannedLanguage& language : plan.Languages)
+    for (const std::string& file : OwnReads(language)) reads.push_back(file);
+
+  std::string out = "{\n  \"config\": " + json.String(plan.Config) + ",\n  \"languages\": [";
+  for (size_t i = 0; i < plan.Languages.size(); ++i) {
+    const PlannedLanguage& language = plan.Languages[i];
+    const LanguageFiles& files = language.Files;
+    out += i ? ",\n    {" : "\n    {";
+    out += "\"name\": " + json.String(language.Name().str());
+    out += ", \"section\": " + (language.HasSection ? json.String(language.Section.str()) : std::string("null"));
+    out += std::string(", \"compilesStrings\": ") + (files.CompilesStrings ? "true" : "false");
+    out += ", \"borrowsFrom\": " +
+           (language.Lender ? json.String(plan.Languages[*language.Lender].Name().str()) : std::string("null"));
+    out += ", \"lngInput\": " + json.String(files.LngInput.str());
+    out += ", \"lngOutput\": " + json.String(files.LngOutput.str());
+    out += ", \"dlgInput\": " + json.String(files.DlgInput.str());
+    out += ", \"dlgOutput\": " + json.String(files.DlgOutput.str());
+    out += std::string(", \"encoding\": ") + (files.Utf8 ? "\"UTF-8\"" : "\"code page\"");
+    out += ", \"codePage\": " + std::to_string(files.CodePage);
+    out += ", \"fallbackList\": " + json.List(language.NeedsFallbackList() ? FallbackPaths(fallback) : std::vector<std::string>{});
+    out += ", \"reads\": " + json.List(OwnReads(language));
+    out += ", \"writes\": " + json.List(OwnWrites(language)) + "}";
+  }
+  out += plan.Languages.empty() ? "],\n" : "\n  ],\n";
+  out += "  \"reads\": " + json.List(reads) + ",\n";
+  out += "  \"writes\": " + json.List(plan.Writes()) + "\n}\n";
+  return out;
+}
+
+std::vector<Finding> PlanFindings(const CompilePlan& plan) {
+  std::vector<Finding> findings;
+  for (size_t i = 0; i < plan.Languages.size(); ++i)
+    for (const PlanFault& fault : plan.Faults(i)) {
+      Finding f;
+      f.place = Place{fault.Place.File, std::max(fault.Place.Line, 1), std::max(fault.Place.Column, 1)};
+      f.level = Level::kError;
+      f.check = kConfigCheck;
+      f.message = fault.Message.str();
+      findings.push_back(std::move(f));
+    }
+  return findings;
+}
+
+}  // namespace rescheck
