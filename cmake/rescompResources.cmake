@@ -1,11 +1,14 @@
 # rescomp_add_resources(TARGET <name> CONFIG <TARNOO.INI> [PLATFORM <P>]
-#                       [SYMBOLS <symbol>...] [WORKING_DIRECTORY <dir>])
+#                       [SYMBOLS <symbol>...] [WORKING_DIRECTORY <dir>]
+#                       [OUTPUTS <variable>])
 #
 # Compiles the string lists and resource files a configuration names: a
 # custom command that runs rescomp in the configuration's folder, whose
-# outputs are read from the configuration when CMake runs, and which runs
-# again when any file it read last time changes (its dependency file), and a
-# custom target <name>, part of "all", that depends on them.
+# outputs rescheck --plan works out from the configuration when CMake runs,
+# and which runs again when any file it read last time changes (its
+# dependency file), and a custom target <name>, part of "all", that depends
+# on them. OUTPUTS sets the variable to the outputs' full paths, for
+# install(FILES). Two calls may not write the same output.
 
 include_guard(GLOBAL)
 
@@ -15,116 +18,40 @@ include_guard(GLOBAL)
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.16...3.28)
 
-# Blank-separated words, as rescomp splits a list of names.
-function(_rescomp_words text out_var)
-  string(ASCII 12 form_feed)
-  string(REGEX MATCHALL "[^ \t\n\r${form_feed}]+" words "${text}")
-  set(${out_var} "${words}" PARENT_SCOPE)
-endfunction()
-
-# Reads the configuration as rescomp does: a line ends at a carriage return
-# (with the line feed after it), a section is a "[Name]" line at the start of
-# the file or after blank lines and ends at the next blank line, spaces
-# around the "=" do not count, names of sections and keys match in any
-# letter case, and the first section of a name and first key of it win.
-# Sets <prefix>_<SECTION>_<KEY> (upper case) for each key found.
-function(_rescomp_read_config config prefix)
-  # file(READ) turns CR LF into LF, so a line feed without a carriage return
-  # before it is told apart in the bytes: rescomp reads it as part of a line.
-  file(READ "${config}" hex HEX)
-  string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
-  string(REPLACE "0d 0a " "" bare "${bytes}")
-  if(bare MATCHES "0a ")
-    if(bytes MATCHES "0d ")
-      message(FATAL_ERROR "rescomp_add_resources: ${config} has line feeds without a carriage return, "
-                          "which rescomp reads as part of a line")
-    endif()
-    return()  # one line: no section, as rescomp reads it
+# The outputs of the configuration that the platform picks in the folder
+# work, relative to it: the writes of the compile plan that rescheck --plan
+# prints, the plan rescomp itself compiles by. Stops when rescomp would
+# stop at a language for want of a file name.
+function(_rescomp_plan_outputs rescheck work platform out_var)
+  execute_process(COMMAND "${rescheck}" --plan --json ${platform} ${ARGN}
+                  WORKING_DIRECTORY "${work}"
+                  OUTPUT_VARIABLE plan ERROR_VARIABLE errors RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(STRIP "${errors}" errors)
+    message(FATAL_ERROR "rescomp_add_resources: rescomp would stop on the configuration in ${work}:\n${errors}")
   endif()
-  file(READ "${config}" text)
-  # Brackets and semicolons would change how CMake splits the list.
-  string(ASCII 1 open)
-  string(ASCII 2 close)
-  string(ASCII 3 semi)
-  string(REPLACE "[" "${open}" text "${text}")
-  string(REPLACE "]" "${close}" text "${text}")
-  string(REPLACE ";" "${semi}" text "${text}")
-  string(REGEX REPLACE "[\r\n]" ";" lines "${text}")
-  set(at_start TRUE)
-  set(section "")
-  set(seen "")
-  set(keys "")
-  foreach(raw IN LISTS lines)
-    if(at_start)
-      set(at_start FALSE)
-      if(raw MATCHES "^${open}(.*)${close}$")
-        string(TOUPPER "${CMAKE_MATCH_1}" section)
-        # Only the first section of a name is read.
-        if(section IN_LIST seen)
-          set(section "${semi}")
-        else()
-          list(APPEND seen "${section}")
-        endif()
-        continue()
-      endif()
-      set(section "${semi}")  # lines without a header: a section no one asks for
-    endif()
-    string(REGEX REPLACE "^ +| +$" "" line "${raw}")
-    if(line STREQUAL "")
-      set(at_start TRUE)
-      continue()
-    endif()
-    if(section STREQUAL "${semi}" OR NOT line MATCHES "^([^=]*)=(.*)$")
-      continue()
-    endif()
-    set(key "${CMAKE_MATCH_1}")
-    set(value "${CMAKE_MATCH_2}")
-    string(REGEX REPLACE " +$" "" key "${key}")
-    string(REGEX REPLACE "^ +" "" value "${value}")
-    string(TOUPPER "${section}_${key}" name)
-    set(name "${prefix}_${name}")
-    if(NOT name IN_LIST keys)
-      list(APPEND keys "${name}")
-      string(REPLACE "${open}" "[" value "${value}")
-      string(REPLACE "${close}" "]" value "${value}")
-      string(REPLACE "${semi}" ";" value "${value}")
-      set("${name}" "${value}" PARENT_SCOPE)
-    endif()
-  endforeach()
-endfunction()
-
-# The outputs of every language of the configuration, relative to the
-# folder rescomp runs in: its LngOutput when it compiles its strings
-# (ProcessDLs=YES in any case) and its DlgOutput.
-function(_rescomp_config_outputs config out_var)
-  _rescomp_read_config("${config}" _rc)
-  _rescomp_words("${_rc_CONTROLS_LANGUAGES}" languages)
+  string(JSON count LENGTH "${plan}" writes)
   set(outputs "")
-  foreach(language IN LISTS languages)
-    string(TOUPPER "${language}" upper)
-    string(TOUPPER "${_rc_${upper}_PROCESSDLS}" process)
-    if(process STREQUAL "YES")
-      if("${_rc_${upper}_LNGINPUT}" STREQUAL "" OR "${_rc_${upper}_LNGOUTPUT}" STREQUAL "")
-        message(FATAL_ERROR "rescomp_add_resources: language ${language} of ${config} lacks LngInput or LngOutput")
-      endif()
-      list(APPEND outputs "${_rc_${upper}_LNGOUTPUT}")
-    endif()
-    if("${_rc_${upper}_DLGINPUT}" STREQUAL "" OR "${_rc_${upper}_DLGOUTPUT}" STREQUAL "")
-      message(FATAL_ERROR "rescomp_add_resources: language ${language} of ${config} lacks DlgInput or DlgOutput")
-    endif()
-    list(APPEND outputs "${_rc_${upper}_DLGOUTPUT}")
-  endforeach()
-  list(REMOVE_DUPLICATES outputs)
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${plan}" writes ${i})
+      list(APPEND outputs "${name}")
+    endforeach()
+  endif()
   set(${out_var} "${outputs}" PARENT_SCOPE)
 endfunction()
 
 function(rescomp_add_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;CONFIG;PLATFORM;WORKING_DIRECTORY" "SYMBOLS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;CONFIG;PLATFORM;WORKING_DIRECTORY;OUTPUTS" "SYMBOLS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "rescomp_add_resources: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT arg_TARGET OR NOT arg_CONFIG)
     message(FATAL_ERROR "rescomp_add_resources: TARGET and CONFIG are required")
+  endif()
+  if(CMAKE_VERSION VERSION_LESS 3.19)
+    message(FATAL_ERROR "rescomp_add_resources: the plan is read with string(JSON), which CMake has from 3.19 on")
   endif()
   if(CMAKE_VERSION VERSION_LESS 3.20 AND NOT CMAKE_GENERATOR MATCHES "Ninja")
     message(FATAL_ERROR "rescomp_add_resources: the ${CMAKE_GENERATOR} generator reads a dependency file from CMake 3.20 on")
@@ -166,7 +93,8 @@ function(rescomp_add_resources)
     endif()
   endif()
 
-  _rescomp_config_outputs("${config}" names)
+  get_target_property(rescheck rescomp::rescheck IMPORTED_LOCATION)
+  _rescomp_plan_outputs("${rescheck}" "${work}" "${platform}" names ${arg_SYMBOLS})
   if(names STREQUAL "")
     message(FATAL_ERROR "rescomp_add_resources: ${config} names no output (no language, or not CR LF line ends)")
   endif()
@@ -175,6 +103,20 @@ function(rescomp_add_resources)
     get_filename_component(path "${name}" ABSOLUTE BASE_DIR "${work}")
     list(APPEND outputs "${path}")
   endforeach()
+  # Two rules for one file would overwrite each other's output.
+  foreach(path IN LISTS outputs)
+    get_property(owner GLOBAL PROPERTY "_rescomp_output:${path}")
+    if(owner)
+      message(FATAL_ERROR "rescomp_add_resources: ${path} would be written by two configurations: "
+                          "${owner} and ${config} (target ${arg_TARGET})")
+    endif()
+  endforeach()
+  foreach(path IN LISTS outputs)
+    set_property(GLOBAL PROPERTY "_rescomp_output:${path}" "${config} (target ${arg_TARGET})")
+  endforeach()
+  if(arg_OUTPUTS)
+    set(${arg_OUTPUTS} "${outputs}" PARENT_SCOPE)
+  endif()
   # The outputs come from the configuration: a change to it configures again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${config}")
 

@@ -1,10 +1,10 @@
-// The configuration file: sections, key lookups as the driver makes them,
-// and the identifier groups of the Parser section.
+// The configuration file: sections, the compile plan made of them with its
+// faults and places, and the identifier groups of the Parser section.
 #include <cstddef>
 #include <cstdint>
 
+#include "compile/compile_plan.h"
 #include "config/ini_file.h"
-#include "base/text_utils.h"
 #include "support/fuzz_support.h"
 #include "pascal/ident_table.h"
 #include "streams/stream.h"
@@ -19,14 +19,15 @@ void ReadConfiguration(const TIniFile& config) {
       section->ValueAt(j);
     }
   }
-  config.GetValue("Controls", "Defines");
-  config.GetValue("Controls", "Indexes");
-  ForEachWord(config.GetValue("Controls", "Languages"), [&](const ShortString& language) {
-    for (const char* key : {"ProcessDLs", "LngInput", "LngOutput", "DlgInput", "DlgOutput"})
-      config.GetValue(language, key);
-  });
+  const CompilePlan plan = CompilePlan::Of(config, "FUZZ.INI");
+  plan.Inputs();
+  plan.Writes();
+  for (size_t i = 0; i < plan.Languages.size(); ++i) {
+    plan.Faults(i);
+    for (size_t k = 0; k < kLanguageKeyCount; ++k) plan.PlaceOfKey(plan.Languages[i], static_cast<LanguageKey>(k));
+  }
   TIdentTable idents(10, 10);
-  idents.ReadParserSection(config.SectionLines("Parser"));
+  idents.ReadParserSection(plan.Parser);
 }
 
 }  // namespace

@@ -307,4 +307,54 @@ TEST(RescheckFallbackE2E, FindsTheFallbackListWhereRescompDoes) {
   }
 }
 
+// The plan names every file a run reads and writes, the same in both forms;
+// a language rescomp would stop at is an error at its place.
+TEST_F(RescheckE2E, ThePlanNamesWhatEachLanguageReadsAndWrites) {
+  ReplaceIn(dir, "TARNOO.INI", "Languages=English Russian", "Languages=Plain English Russian Ukrainian");
+  dir.Write("TARNOO.INI", dir.Read("TARNOO.INI") +
+                              "\r\n[Ukrainian]\r\nDlgInput=english.dlg\r\nDlgOutput=UKR.DLG\r\n"
+                              "\r\n[Plain]\r\nDlgInput=english.dlg\r\n");
+  const std::map<std::string, std::optional<std::string>> env = {
+      {"KVDLG", dir.path() + "/lists"}, {"KVLNG", std::nullopt}};
+  const RunResult text = RunProgram(RESCHECK_BIN, {"--plan"}, dir.path(), env);
+  EXPECT_EQ(text.exit_code, 1);
+  const std::string program = fs::path(RESCHECK_BIN).parent_path().string() + "/";
+  EXPECT_EQ(text.out,
+            "reads TARNOO.INI\n"
+            "reads defines.inc\n"
+            "reads commands.pas\nreads helpctx.pas\nreads keys.pas\nreads options.pas\nreads strindex.pas\n"
+            "reads dlgindex.pas\n"
+            "Plain reads english.dlg\n"
+            "Plain looks for " + dir.path() + "/lists/English.LNG\n"
+            "Plain looks for " + program + "English.LNG\n"
+            "English reads english.lng\nEnglish reads english.dlg\nEnglish writes ENG.LNG\nEnglish writes ENG.DLG\n"
+            "Russian reads russian.lng\nRussian reads russian.dlg\nRussian writes RUS.LNG\nRussian writes RUS.DLG\n"
+            "Ukrainian reads english.dlg\nUkrainian uses RUS.LNG of Russian\nUkrainian writes UKR.DLG\n");
+  const RunResult errors = RunProgram("/bin/sh", {"-c", "exec \"$0\" --plan 2>&1 >/dev/null", RESCHECK_BIN},
+                                      dir.path(), env);
+  const int plain = LineOf(dir, "TARNOO.INI", "[Plain]");
+  EXPECT_EQ(errors.out, "TARNOO.INI:" + std::to_string(plain) +
+                            ":1: error: No DLG output file defined for language \"Plain\". [config]\n");
+
+  const RunResult json = RunProgram(RESCHECK_BIN, {"--plan", "--json"}, dir.path(), env);
+  EXPECT_EQ(json.exit_code, 1);
+  dir.Write("plan.json", json.out);
+  // The document read back with the standard library's parser, in the text form.
+  const std::string script =
+      "import json,sys\n"
+      "d=json.load(open(sys.argv[1]))\n"
+      "for r in d['reads'][:8]: print('reads '+r)\n"
+      "for l in d['languages']:\n"
+      "  for r in l['reads']: print(l['name']+' reads '+r)\n"
+      "  if l['borrowsFrom']: print(l['name']+' uses '+l['lngOutput']+' of '+l['borrowsFrom'])\n"
+      "  for p in l['fallbackList']: print(l['name']+' looks for '+p)\n"
+      "  for w in l['writes']: print(l['name']+' writes '+w)\n"
+      "assert d['writes']==['ENG.LNG','ENG.DLG','RUS.LNG','RUS.DLG','UKR.DLG'], d['writes']\n"
+      "assert [l['encoding'] for l in d['languages']]==['code page','code page','UTF-8','code page']\n";
+  dir.Write("back.py", script);
+  const RunResult back = RunProgram("/bin/sh", {"-c", "exec python3 back.py plan.json"}, dir.path());
+  ASSERT_EQ(back.exit_code, 0) << json.out;
+  EXPECT_EQ(back.out, text.out);
+}
+
 }  // namespace

@@ -9,9 +9,9 @@
 set -eu
 cmake=$1 build=$2 source=$3
 
-# The outputs the package reads from a configuration are the targets of
-# rescomp's own dependency file, for each way of writing the configuration
-# that the two readers could disagree on.
+# The outputs the package takes from a configuration's plan are the targets
+# of rescomp's own dependency file, for each way of writing the
+# configuration that two readers could disagree on.
 outputs_test() {
   prefix=$1
   dir="$tmp/outputs"
@@ -20,12 +20,16 @@ outputs_test() {
   cp "$dir/TARNOO.INI" "$tmp/TARNOO.INI.orig"
   cat >"$tmp/outputs.cmake" <<'CMAKE'
 include("${PACKAGE}/rescompResources.cmake")
-_rescomp_config_outputs("${CONFIG}" outputs)
+_rescomp_plan_outputs("${RESCHECK}" "${DIR}" "" outputs)
 string(REPLACE ";" " " outputs "${outputs}")
 message("${outputs}")
 CMAKE
   cr=$(printf '\r')
+  # "Русский" and "РУССКИЙ" in code page 866: the section matches in either letter case.
+  ru=$(printf '\220\343\341\341\252\250\251')
+  RU=$(printf '\220\223\221\221\212\210\211')
   for edit in \
+    "s/^Languages=English Russian$cr\$/Languages=English $ru$cr/; s/^\[Russian\]$cr\$/[$RU]$cr/" \
     "" \
     "s/^\(\[Russian\]\)$cr\$/\1$cr\nProcessDLs=no$cr/" \
     "s/^ProcessDLs=YES$cr\$/ processdls = yes $cr/" \
@@ -33,7 +37,7 @@ CMAKE
     "s/^Languages=.*$cr\$/Languages=  English\tRussian English $cr/" \
     "s/$cr\$//" \
     "\$a$cr\n[Russian]$cr\nProcessDLs=YES$cr\nLngInput=russian.lng$cr\nLngOutput=OTHER.LNG$cr\nDlgInput=russian.dlg$cr\nDlgOutput=OTHER.DLG$cr"; do
-    sed "$edit" "$tmp/TARNOO.INI.orig" >"$dir/TARNOO.INI"
+    LC_ALL=C sed "$edit" "$tmp/TARNOO.INI.orig" >"$dir/TARNOO.INI"
     if [ -n "$edit" ] && cmp -s "$tmp/TARNOO.INI.orig" "$dir/TARNOO.INI"; then
       fail "the edit '$edit' changed nothing"
     fi
@@ -42,9 +46,10 @@ CMAKE
       fail "rescomp with the edit '$edit'"
     }
     want=$(head -n 1 "$tmp/outputs.d" | sed "s/:.*//; s|$dir/||g")
-    got=$("$cmake" -DPACKAGE="$prefix/lib/cmake/rescomp" -DCONFIG="$dir/TARNOO.INI" -P "$tmp/outputs.cmake" 2>&1)
+    got=$("$cmake" -DPACKAGE="$prefix/lib/cmake/rescomp" -DRESCHECK="$prefix/bin/rescheck" -DDIR="$dir" \
+      -P "$tmp/outputs.cmake" 2>&1)
     [ "$got" = "$want" ] || fail "edit '$edit': the package reads the outputs '$got', rescomp wrote '$want'"
-    printf '%s\n' "ok: outputs of the configuration with '$edit': $got"
+    printf '%s\n' "ok: outputs of the configuration with '$edit': $got" | LC_ALL=C tr -c '\n -~' '?'
   done
 }
 
@@ -79,7 +84,8 @@ cat >"$proj/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.16)
 project(consumer NONE)
 find_package(rescomp 1 REQUIRED)
-rescomp_add_resources(TARGET resources CONFIG "res o/TARNOO.INI")
+rescomp_add_resources(TARGET resources CONFIG "res o/TARNOO.INI" OUTPUTS resource_files)
+install(FILES ${resource_files} DESTINATION share/consumer)
 rescomp_add_resources(TARGET resources_w CONFIG "${CMAKE_CURRENT_SOURCE_DIR}/res w/TARNOW.INI"
                       PLATFORM w32 SYMBOLS OS2 WORKING_DIRECTORY "res w")
 CMAKE
@@ -92,6 +98,28 @@ if grep -q "Warning" "$tmp/configure.log"; then
   cat "$tmp/configure.log"
   fail "configuring the consumer warned"
 fi
+
+# Two configurations in one folder name the same outputs: configuring stops
+# with both named, before a build could write one over the other.
+twice="$tmp/twice"
+mkdir -p "$twice/res"
+find "$source/example" -maxdepth 1 -type f -exec cp {} "$twice/res" \;
+cat >"$twice/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(twice NONE)
+find_package(rescomp 1 REQUIRED)
+rescomp_add_resources(TARGET o CONFIG res/TARNOO.INI)
+rescomp_add_resources(TARGET w CONFIG res/TARNOW.INI PLATFORM W)
+CMAKE
+if "$cmake" -G Ninja -S "$twice" -B "$twice/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" >"$tmp/twice.log" 2>&1; then
+  fail "two configurations writing the same outputs configured"
+fi
+message=$(tr '\n' ' ' <"$tmp/twice.log" | sed 's/  */ /g')
+case "$message" in
+*"ENG.LNG would be written by two configurations: $twice/res/TARNOO.INI (target o) and $twice/res/TARNOW.INI (target w)"*) ;;
+*) cat "$tmp/twice.log"; fail "the message does not name both configurations" ;;
+esac
+echo "ok: the same outputs from two configurations stop the configure"
 
 # Builds; checks how often rescomp ran with each configuration.
 step=0
@@ -117,6 +145,16 @@ for out in ENG.LNG ENG.DLG RUS.LNG RUS.DLG; do
   cmp "$source/tests/golden/$out" "$resw/$out" || fail "$out of the W configuration differs from the golden one"
 done
 build_expect "nothing touched" 0 0
+
+# OUTPUTS names the files for install(FILES).
+"$cmake" --install "$proj/build" --prefix "$tmp/installed" >"$tmp/install2.log" 2>&1 || {
+  cat "$tmp/install2.log"
+  fail "installing the consumer"
+}
+for out in ENG.LNG ENG.DLG RUS.LNG RUS.DLG; do
+  cmp "$source/tests/golden/$out" "$tmp/installed/share/consumer/$out" || fail "the installed $out differs"
+done
+echo "ok: OUTPUTS installs the four files"
 
 for f in keys.pas defines.inc english.lng russian.dlg TARNOO.INI; do
   touch "$res/$f"
