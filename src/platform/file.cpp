@@ -429,7 +429,6 @@ int SetArchiveAttributeOnly(const std::string& name) {
   return ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
 }
 
-bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
 bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
 
 void InputFiles::Add(const std::string& name) {

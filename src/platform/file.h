@@ -98,7 +98,6 @@ int DeleteFile(const std::string& name);
 int SetArchiveAttributeOnly(const std::string& name);
 
 /// Error codes the callers tell apart.
-bool IsNotFound(int error);
 bool IsAccessDenied(int error);
 
 /// The files a run reads, so that no output of the run overwrites one.
