@@ -417,20 +417,6 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
   return result;
 }
 
-int DeleteFile(const std::string& name) {
-  if (int err = Fault(FileOp::kRemove, name, true)) return err;
-  return ::unlink(name.c_str()) == 0 ? 0 : errno;
-}
-
-int SetArchiveAttributeOnly(const std::string& name) {
-  if (int err = Fault(FileOp::kChmod, name, true)) return err;
-  struct stat st;
-  if (::stat(name.c_str(), &st) != 0) return errno;
-  return ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
-}
-
-bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
-
 void InputFiles::Add(const std::string& name) {
   Input in;
   in.name = name;
