@@ -245,16 +245,16 @@ int File::CreateTemporary(const std::string& folder) {
 #ifdef O_TMPFILE
   // A file that never has a name, where the file system can make one.
   path_ = (folder == "." ? std::string() : folder + "/") + "(unnamed).tmp";
-  int err = Fault(FileOp::kCreate, path_, true);
-  if (err == 0) {
+  int unnamedErr = Fault(FileOp::kCreate, path_, true);
+  if (unnamedErr == 0) {
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
       sizeAtOpen_ = 0;
       return 0;
     }
-    err = errno;
+    unnamedErr = errno;
   }
-  if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) return err;
+  if (unnamedErr != EOPNOTSUPP && unnamedErr != EISDIR && unnamedErr != EINVAL) return unnamedErr;
 #endif
   std::string temp;
   if (int err = CreateUnique(folder, "rescomp-", ".tmp", &fd_, &temp)) return err;
