@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
+#include "streams/output_streams.h"
 #include "streams/stream.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/file.h"
-
 void Error::Report(MessageSink& out) const {
   switch (Kind) {
     case ErrorKind::kFatal:
@@ -40,9 +38,3 @@ void StopUnresolved(const std::vector<std::string>& names, const ErrorPlace& pla
 void FailWrite(const ShortString& line) { throw Error(ErrorKind::kWriteFailed, line.str()); }
 
 void FailNoStringList(const ShortString& line) { throw Error(ErrorKind::kNoStringList, line.str()); }
-
-void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output) {
-  if (!inputs) return;
-  if (const std::string* input = inputs->Find(output.str()))
-    Fatal("Output file " + output + " is the same file as input file " + ShortString(*input));
-}

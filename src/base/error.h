@@ -13,10 +13,6 @@
 
 #include "base/short_string.h"
 
-namespace platform {
-class InputFiles;
-}
-
 /// Where a compile sends its progress lines, warnings and line counter.
 class MessageSink {
  public:
@@ -97,7 +93,3 @@ class Error : public std::exception {
 
 /// Stops the run: no usable string list was found.
 [[noreturn]] void FailNoStringList(const ShortString& line);
-
-/// Stops the run, before anything is written, when the output is the same
-/// file as one of the inputs (none is checked while inputs is null).
-void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/file.h"
 #include "platform/system.h"
 
 namespace {
@@ -188,14 +187,6 @@ std::optional<int> DecimalNumber(std::string_view text) {
     n = n * 10 + (c - '0');
   }
   return n;
-}
-
-void EraseFile(const ShortString& name) {
-  int err = platform::DeleteFile(name.str());
-  if (err != 0 && platform::IsAccessDenied(err)) {
-    platform::SetArchiveAttributeOnly(name.str());
-    platform::DeleteFile(name.str());
-  }
 }
 
 std::string WithDirSeparator(std::string folder) {

@@ -151,9 +151,6 @@ int32_t StrToInt(std::string_view text);
 /// gives one; nothing for any other text.
 std::optional<int> DecimalNumber(std::string_view text);
 
-/// Deletes a file, clearing a read-only attribute when that blocks it.
-void EraseFile(const ShortString& name);
-
 /// A folder name that ends with the directory separator, ready for a file
 /// name to be appended; an empty name becomes the separator alone.
 std::string WithDirSeparator(std::string folder);

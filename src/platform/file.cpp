@@ -245,16 +245,16 @@ int File::CreateTemporary(const std::string& folder) {
 #ifdef O_TMPFILE
   // A file that never has a name, where the file system can make one.
   path_ = (folder == "." ? std::string() : folder + "/") + "(unnamed).tmp";
-  int err = Fault(FileOp::kCreate, path_, true);
-  if (err == 0) {
+  int unnamedErr = Fault(FileOp::kCreate, path_, true);
+  if (unnamedErr == 0) {
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
       sizeAtOpen_ = 0;
       return 0;
     }
-    err = errno;
+    unnamedErr = errno;
   }
-  if (err != EOPNOTSUPP && err != EISDIR && err != EINVAL) return err;
+  if (unnamedErr != EOPNOTSUPP && unnamedErr != EISDIR && unnamedErr != EINVAL) return unnamedErr;
 #endif
   std::string temp;
   if (int err = CreateUnique(folder, "rescomp-", ".tmp", &fd_, &temp)) return err;
@@ -416,21 +416,6 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
   ::close(fd);
   return result;
 }
-
-int DeleteFile(const std::string& name) {
-  if (int err = Fault(FileOp::kRemove, name, true)) return err;
-  return ::unlink(name.c_str()) == 0 ? 0 : errno;
-}
-
-int SetArchiveAttributeOnly(const std::string& name) {
-  if (int err = Fault(FileOp::kChmod, name, true)) return err;
-  struct stat st;
-  if (::stat(name.c_str(), &st) != 0) return errno;
-  return ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
-}
-
-bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
-bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
 
 void InputFiles::Add(const std::string& name) {
   Input in;

@@ -91,16 +91,6 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
 /// when complete), or leaves it as it was; false on a failure.
 bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 
-/// Deletes a file; returns 0 or the system's error code.
-int DeleteFile(const std::string& name);
-
-/// Leaves only the archive attribute: here, makes the file writable by its owner.
-int SetArchiveAttributeOnly(const std::string& name);
-
-/// Error codes the callers tell apart.
-bool IsNotFound(int error);
-bool IsAccessDenied(int error);
-
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {
  public:

@@ -17,7 +17,7 @@
 
 class GlyphDecoder;
 class TCluster;
-class TMenu;
+struct TMenu;
 
 namespace rescheck {
 

@@ -5,10 +5,19 @@
 #include <cstring>
 #include <utility>
 
+#include "base/error.h"
+#include "platform/file.h"
+
 namespace {
 // The error detail of an operation on a closed stream, as for files.
 constexpr int32_t kClosedDetail = 103;
 }  // namespace
+
+void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output) {
+  if (!inputs) return;
+  if (const std::string* input = inputs->Find(output.str()))
+    Fatal("Output file " + output + " is the same file as input file " + ShortString(*input));
+}
 
 ByteStream::ByteStream(Keeper keep, size_t room) : keep_(std::move(keep)) {
   if (room > 0) {

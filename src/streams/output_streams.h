@@ -10,7 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "base/short_string.h"
 #include "streams/stream.h"
+
+namespace platform {
+class InputFiles;
+}
+
+/// Stops the run, before anything is written, when the output is the same
+/// file as one of the inputs (none is checked while inputs is null).
+void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output);
 
 class OutputStreams {
  public:

@@ -228,7 +228,6 @@ class TFileStream : public TStream {
   ~TFileStream() override;
 
   int32_t Handle() const { return file_.Handle(); }
-  const ShortString& FileName() const { return fileName_; }
   /// The folder of the file written (for a replacement, of the file it replaces).
   const std::string& Folder() const { return file_.Folder(); }
   uint16_t Mode = 0;
