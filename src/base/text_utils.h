@@ -114,13 +114,15 @@ ShortString TrimRight(const ShortString& s);
 ShortString TrimSpaces(const ShortString& s);
 /// Leading spaces (character 32 only) removed.
 ShortString TrimLeadingSpaces(const ShortString& s);
-/// Eight ASCII bytes (none above 127) upper-cased at once: those from "a" to
-/// "z" lose 32, and the code page changes no other ASCII byte. Adding 0x1F
-/// sets a byte's high bit when it is at least "a", adding 5 when it is past
-/// "z"; no sum carries into the next byte.
-inline uint64_t UpperAsciiWord(uint64_t w) {
-  return w - (((w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u) >> 2);
+/// Of eight ASCII bytes (none above 127), the high bit of each from "a" to
+/// "z". Adding 0x1F sets a byte's high bit when it is at least "a", adding 5
+/// when it is past "z"; no sum carries into the next byte.
+inline uint64_t LowerAsciiLetters(uint64_t w) {
+  return (w + 0x1F1F1F1F1F1F1F1Fu) & ~(w + 0x0505050505050505u) & 0x8080808080808080u;
 }
+/// Eight ASCII bytes upper-cased at once: those from "a" to "z" lose 32, and
+/// the code page changes no other ASCII byte.
+inline uint64_t UpperAsciiWord(uint64_t w) { return w - (LowerAsciiLetters(w) >> 2); }
 /// Upper-cases n bytes from src into dst (they may be the same) through the
 /// code page table.
 void UpperCaseBytes(const char* src, char* dst, size_t n);

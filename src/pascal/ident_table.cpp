@@ -16,7 +16,10 @@ constexpr auto NameBefore = [](const TIdent& a, const TIdent& b) { return a.Name
 
 }  // namespace
 
-TIdent::TIdent(const ShortString& name, int32_t value) : Value(value) { Name.AssignUpperCase(name.view()); }
+TIdent::TIdent(const ShortString& name, int32_t value) : Value(value) {
+  Name.AssignUpperCase(name.view());
+  Lowered = Name.ChangedFrom(name.view());
+}
 
 std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {
   return std::make_unique<TIdent>(name, value);

@@ -44,26 +44,46 @@ class IdentName {
   }
 
   /// Keeps the first 30 bytes of the n at p, upper-cased, for text all of
-  /// ASCII; reads 32 bytes at p.
-  void AssignAsciiUpperCase(const char* p, size_t n) {
+  /// ASCII; reads 32 bytes at p. Returns the bytes it changed, bit i for byte i.
+  uint32_t AssignAsciiUpperCase(const char* p, size_t n) {
     if constexpr (std::endian::native != std::endian::little) {
       AssignUpperCase(std::string_view(p, n));
-      return;
+      return ChangedFrom(std::string_view(p, n));
     }
     if (n == 0) {  // an empty name may come with no bytes to read at all
       Assign({});
-      return;
+      return 0;
     }
     if (n > kIdentNameLength) n = kIdentNameLength;
+    uint32_t changed = 0;
     for (size_t at = 0; at < 32; at += 8) {
       uint64_t w = 0;
       std::memcpy(&w, p + at, sizeof w);
       const size_t keep = n <= at ? 0 : n - at < 8 ? n - at : 8;  // the name's bytes in the word
       w &= keep == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
-      w = UpperAsciiWord(w);
+      const uint64_t lower = LowerAsciiLetters(w);
+      w -= lower >> 2;
+      // The multiplication gathers the bytes' marks, one bit each, into the top byte.
+      changed |= static_cast<uint32_t>(((lower >> 7) * 0x0102040810204080u) >> 56) << at;
       std::memcpy(block_ + at, &w, sizeof w);
     }
     block_[kLengthByte] = static_cast<char>(n);
+    return changed;
+  }
+  /// The bytes of the name that differ from the text's, bit i for byte i.
+  uint32_t ChangedFrom(std::string_view text) const {
+    uint32_t changed = 0;
+    for (size_t i = 0; i < size(); ++i)
+      if (block_[i] != text[i]) changed |= uint32_t{1} << i;
+    return changed;
+  }
+  /// The name with the bytes of the bits lower-cased by the code page: what an
+  /// upper-casing assignment was given, from the bytes it changed.
+  IdentName LowerCased(uint32_t bits) const {
+    IdentName out = *this;
+    for (size_t i = 0; i < size(); ++i)
+      if (bits & (uint32_t{1} << i)) out.block_[i] = static_cast<char>(LoCase(static_cast<unsigned char>(block_[i])));
+    return out;
   }
 
   size_t size() const { return static_cast<uint8_t>(block_[kLengthByte]); }
@@ -100,16 +120,23 @@ class IdentName {
   char block_[32]{};
 };
 
-/// One identifier: its upper-cased name, its value, and whether the current
-/// language has defined it.
+/// One identifier: its upper-cased name, its spelling, its value, and
+/// whether the current language has defined it.
 class TIdent {
  public:
   TIdent() = default;
   /// Upper-cases the name and keeps its first 30 characters.
   TIdent(const ShortString& name, int32_t value);
 
+  /// The name as its declaration writes it (its first 30 characters), for
+  /// tools that show names to people.
+  IdentName Spelling() const { return Name.LowerCased(Lowered); }
+
   IdentName Name;
   int32_t Value = 0;
+  /// The characters of Name that upper-casing changed, bit i for character
+  /// i: a mask rather than a copy of the spelling keeps records small to sort.
+  uint32_t Lowered = 0;
   bool Used = false;
 };
 

@@ -51,6 +51,10 @@ TEST(IdentTest, NameIsUpperCasedAndCutTo30) {
   EXPECT_EQ(ident->Value, 7);
   EXPECT_FALSE(ident->Used);
   EXPECT_EQ(NewIdent("dl\xA0\xF1", 0)->Name, "DL\x80\xF0");  // code page 866 letters
+  // The spelling is the name as given, cut alike.
+  EXPECT_EQ(ident->Spelling().str(), name31.substr(0, 30));
+  for (const char* name : {"dl\xA0\xF1", "Dl\x80\xF0\xA0_9", "", "ALLUPPER"})
+    EXPECT_EQ(NewIdent(name, 0)->Spelling(), name) << name;
 }
 
 TEST(IdentNameTest, OrdersAsBytesWithTheShorterPrefixFirst) {
@@ -78,6 +82,26 @@ TEST(IdentNameTest, UpperCasesEveryByteByTheCodePage) {
       IdentName upper;
       upper.AssignUpperCase(name);
       EXPECT_EQ(upper, UpperCase(ShortString(name))) << c;
+    }
+  }
+}
+
+// The word-wise upper-casing of ASCII names tells which bytes it changed,
+// and lowering them again gives the name back: every ASCII byte, in each of
+// the four words of the block, and at the 30th byte, the last one kept.
+TEST(IdentNameTest, AsciiUpperCasingGivesTheChangedBytes) {
+  for (int c = 0; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    for (const std::string& name : {std::string(9, ch), "abCDefgh" + std::string(1, ch) + "z_",
+                                    std::string(29, 'q') + ch, std::string(17, ch) + "Mixed_Case_Tail_Cut",
+                                    std::string(1, ch)}) {
+      std::string buffer = name + std::string(32, '?');  // the 32 bytes it reads
+      IdentName upper;
+      const uint32_t changed = upper.AssignAsciiUpperCase(buffer.data(), name.size());
+      const std::string kept = name.substr(0, 30);
+      EXPECT_EQ(upper, UpperCase(ShortString(kept))) << c << " " << name;
+      EXPECT_EQ(changed, upper.ChangedFrom(kept)) << c << " " << name;
+      EXPECT_EQ(upper.LowerCased(changed).str(), kept) << c << " " << name;
     }
   }
 }

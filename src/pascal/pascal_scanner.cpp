@@ -305,7 +305,7 @@ TIdentGroup* UnitScanner::ConstGroupFor(std::string_view name) {
 void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value) {
   TIdent* record = group->NewRecord();
   // A name is made of identifier characters, all ASCII, in the buffer.
-  record->Name.AssignAsciiUpperCase(name.data(), name.size());
+  record->Lowered = record->Name.AssignAsciiUpperCase(name.data(), name.size());
   record->Value = value;
   uncommitted_ = true;
 }

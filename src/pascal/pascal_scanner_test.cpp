@@ -132,6 +132,23 @@ TEST_F(ScannerTest, ModeDoesNotCarryOverBetweenUnits) {
   EXPECT_EQ(Cm(), "CMA=1 CMB=2 ");
 }
 
+// Spellings as "STORED:written" for every record of the group.
+std::string Spellings(TIdentGroup& group) {
+  std::string out;
+  for (int32_t i = 0; i < group.Count; ++i)
+    out += group.IdentAt(i)->Name.str() + ":" + group.IdentAt(i)->Spelling().str() + " ";
+  return out;
+}
+
+TEST_F(ScannerTest, RecordsKeepTheSpellingOfTheFirstDeclaration) {
+  Scan({"const\n  cmOK = 10;\n  CMOK = 11; { cmOk = 1; }\n  cmThisNameIsLongerThanThirtyChars = 1;\n"
+        "  cm_9zZ = 2;\ntype\n  TStrIdx = (\n    dlFirst,\n    DlSecond, dlsecond);\n",
+        "const cmoK = 12; cmNew = cmok;\n"});
+  EXPECT_EQ(Spellings(*table_->GroupAt(0)),
+            "CMNEW:cmNew CMOK:cmOK CMTHISNAMEISLONGERTHANTHIRTYCH:cmThisNameIsLongerThanThirtyCh CM_9ZZ:cm_9zZ ");
+  EXPECT_EQ(Spellings(*table_->GroupAt(2)), "DLFIRST:dlFirst DLSECOND:DlSecond ");
+}
+
 TEST(ScannerParserTest, GroupsFromTheParserSectionReceiveTheirNames) {
   testing_support::ScratchDir dir;
   dir.Write("T.INI",

@@ -1,7 +1,5 @@
 #include "resdump/diff.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
@@ -69,48 +67,31 @@ bool SameScalar(const Value& a, const Value& b) {
   return a.kind == b.kind && a.number == b.number && a.text == b.text && a.names == b.names;
 }
 
-class TreeDiff {
- public:
-  TreeDiff(const Shower& show, std::vector<Change>& out, int key, std::string name)
-      : show_(show), out_(out), key_(key), name_(std::move(name)) {}
-
-  // a or b null: the place exists on one side only.
-  void Walk(const Value* a, const Value* b, const std::string& path) {
-    if (!a || !b) return Emit(path, show_.Summary(a), show_.Summary(b));
-    if (a->IsScalar() && b->IsScalar()) {
-      if (!SameScalar(*a, *b)) Emit(path, show_.Scalar(*a), show_.Scalar(*b));
-      return;
+// The changes between two objects, at the places the listing shows.
+void DiffTrees(const Value* a, const Value* b, const Shower& show, int key, const std::string& name,
+               std::vector<Change>& out) {
+  auto emit = [&](const std::string& path, std::string before, std::string after) {
+    out.push_back(Change{key, name, path, std::move(before), std::move(after)});
+  };
+  auto visit = [&](const std::string& path, const Value* x, const Value* y) {
+    if (!x || !y) {
+      emit(path, show.Summary(x), show.Summary(y));
+      return false;
+    }
+    if (x->IsScalar() && y->IsScalar()) {
+      if (!SameScalar(*x, *y)) emit(path, show.Scalar(*x), show.Scalar(*y));
+      return false;
     }
     // Another kind of thing, or an object of another type: fields of the
     // one say nothing about the other's.
-    if (a->kind != b->kind || a->typeId != b->typeId) return Emit(path, show_.Summary(a), show_.Summary(b));
-    if (a->kind == Value::Kind::List) {
-      const size_t n = std::max(a->items.size(), b->items.size());
-      for (size_t i = 0; i < n; ++i) {
-        const std::string at = path + "[" + to_string(a->listBase + static_cast<int>(i)) + "]";
-        Walk(i < a->items.size() ? &a->items[i] : nullptr, i < b->items.size() ? &b->items[i] : nullptr, at);
-      }
-      return;
+    if (x->kind != y->kind || x->typeId != y->typeId) {
+      emit(path, show.Summary(x), show.Summary(y));
+      return false;
     }
-    for (const Member& m : a->members) Walk(&m.value, b->Find(m.name), Join(path, m.name));
-    for (const Member& m : b->members)
-      if (!a->Find(m.name)) Walk(nullptr, &m.value, Join(path, m.name));
-  }
-
- private:
-  void Emit(const std::string& path, std::string before, std::string after) {
-    out_.push_back(Change{key_, name_, path, std::move(before), std::move(after)});
-  }
-
-  static std::string Join(const std::string& path, const std::string& member) {
-    return path.empty() ? member : path + "." + member;
-  }
-
-  const Shower& show_;
-  std::vector<Change>& out_;
-  int key_;
-  std::string name_;
-};
+    return true;
+  };
+  WalkSideBySide(a, b, "", visit);
+}
 
 const char* KindName(FileKind kind) {
   switch (kind) {
@@ -158,7 +139,7 @@ void DiffResources(const Report& a, const Report& b, const Shower& show, std::ve
   for (const auto& [key, pair] : byKey) {
     const auto [ea, eb] = pair;
     const std::string name = NameOf(ea ? &ea->name : nullptr, eb ? &eb->name : nullptr);
-    TreeDiff(show, out, key, name).Walk(ea ? &ea->object : nullptr, eb ? &eb->object : nullptr, "");
+    DiffTrees(ea ? &ea->object : nullptr, eb ? &eb->object : nullptr, show, key, name, out);
   }
 }
 

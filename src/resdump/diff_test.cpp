@@ -166,6 +166,19 @@ TEST(DiffTest, AddedSubviewMovesTheFrame) {
                "key 0: Subviews[4]: TFrame -> TButton", "key 0: Subviews[5]: (none) -> TFrame"}));
 }
 
+// Members pair by name, not by place: an item that turns from a command
+// into a submenu loses its parameter and gains a submenu after the fields
+// both kinds share.
+TEST(DiffTest, MembersPairByName) {
+  const TRect bar(0, 0, 80, 1);
+  auto command = std::make_unique<TMenuBar>(bar, NewMenu(NewItem("~O~pen", "F3", 0x3D00, 100, 0, nullptr)));
+  auto submenu = std::make_unique<TMenuBar>(
+      bar, NewMenu(NewSubMenu("~O~pen", 0, NewMenu(NewItem("~A~ll", "", 0, 101, 0, nullptr)), nullptr)));
+  EXPECT_EQ(Lines(DiffFiles(ResourceFile({{0, command.get()}}), ResourceFile({{0, submenu.get()}}), nullptr)),
+            (L{"key 0: Menu[0].Command: 100 -> 0", "key 0: Menu[0].KeyCode: 0x3D00 -> 0x0000",
+               R"(key 0: Menu[0].Param: "F3" -> (none))", "key 0: Menu[0].SubMenu: (none) -> 1 item"}));
+}
+
 TEST(DiffTest, NullObjectIsNoObject) {
   auto d = FindDialog({});
   // The file manager gets no object for either, so the files hold the same.

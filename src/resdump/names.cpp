@@ -1,8 +1,6 @@
 #include "resdump/names.h"
 
-#include <algorithm>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "base/text_utils.h"
@@ -41,71 +39,6 @@ std::string InFolder(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-std::string UpperAscii(std::string_view name);
-
-// The first spelling of every identifier in the lines noted, outside
-// comments and strings: a unit writes a name as declared before it uses it,
-// and the identifier table keeps names only upper-cased.
-class Spellings {
- public:
-  void Note(std::string_view line) {
-    size_t i = 0;
-    while (i < line.size()) {
-      const char c = line[i];
-      if (comment_ == '{') {
-        if (c == '}') comment_ = 0;
-        ++i;
-      } else if (comment_ == '(') {
-        if (c == '*' && i + 1 < line.size() && line[i + 1] == ')') comment_ = 0, ++i;
-        ++i;
-      } else if (c == '{') {
-        comment_ = '{', ++i;
-      } else if (c == '(' && i + 1 < line.size() && line[i + 1] == '*') {
-        comment_ = '(', i += 2;
-      } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
-        return;
-      } else if (c == '\'') {
-        const size_t end = line.find('\'', i + 1);
-        i = end == std::string_view::npos ? line.size() : end + 1;
-      } else if (IsIdentStart(c)) {
-        size_t end = i + 1;
-        while (end < line.size() && (IsIdentStart(line[end]) || (line[end] >= '0' && line[end] <= '9'))) ++end;
-        const std::string_view name = line.substr(i, std::min<size_t>(end - i, kIdentNameLength));
-        first_.try_emplace(UpperAscii(name), name);
-        i = end;
-      } else {
-        ++i;
-      }
-    }
-  }
-  /// The spelling noted for a stored (upper-cased) name; the name itself when none was.
-  std::string Of(std::string_view stored) const {
-    auto at = first_.find(std::string(stored));
-    return at == first_.end() ? std::string(stored) : at->second;
-  }
-
- private:
-  static bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-  std::unordered_map<std::string, std::string> first_;
-  char comment_ = 0;  // '{' or '(' inside a comment that goes on to the next line
-};
-
-// Passes a unit's lines on to the reader, noting their spellings.
-class NotingSource : public platform::TextSource {
- public:
-  NotingSource(std::unique_ptr<platform::TextSource> source, Spellings& spellings)
-      : source_(std::move(source)), spellings_(spellings) {}
-  bool NextLine(std::string_view* line) override {
-    if (!source_->NextLine(line)) return false;
-    spellings_.Note(*line);
-    return true;
-  }
-
- private:
-  std::unique_ptr<platform::TextSource> source_;
-  Spellings& spellings_;
-};
-
 // Opens what the configuration names relative to its own folder, so that
 // resdump can run anywhere; a file that cannot be read is worth a warning,
 // as its names will be missing.
@@ -116,14 +49,9 @@ class FolderFiles : public platform::TextFileOpener {
   std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
     const std::string path = InFolder(dir_, name);
     std::unique_ptr<platform::TextSource> source = platform::DiskFiles().Open(path);
-    if (!source) {
-      warnings_.WriteLine(path + ": cannot read the file");
-      return source;
-    }
-    return std::make_unique<NotingSource>(std::move(source), spellings);
+    if (!source) warnings_.WriteLine(path + ": cannot read the file");
+    return source;
   }
-
-  Spellings spellings;
 
  private:
   std::string dir_;
@@ -235,7 +163,7 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
     }
     Group& kept = book.groups_[static_cast<size_t>(g.kind)];
     group->ForEach([&](TIdent* record) {
-      auto [at, added] = kept.byValue.try_emplace(record->Value, files.spellings.Of(record->Name.view()));
+      auto [at, added] = kept.byValue.try_emplace(record->Value, record->Spelling().str());
       if (!added) at->second.clear();
       kept.byName.emplace(record->Name.str(), record->Value);
     });

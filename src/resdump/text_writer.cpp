@@ -81,7 +81,7 @@ void WriteValue(std::string& out, int indent, const std::string& label, const Va
 
 void WriteItems(std::string& out, int indent, const Value& list) {
   for (size_t i = 0; i < list.items.size(); ++i)
-    WriteValue(out, indent, Joined("[", to_string(list.listBase + static_cast<int>(i))) + "]", list.items[i]);
+    WriteValue(out, indent, ItemLabel(list, i), list.items[i]);
 }
 
 /// One labelled value: a member ("Name:") or a list item ("[1]").

@@ -69,6 +69,16 @@ const Value* Value::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::string ItemLabel(const Value& list, size_t index) {
+  std::string label = "[";
+  label += std::to_string(list.listBase + static_cast<int>(index));
+  return label += "]";
+}
+
+std::string MemberPath(const std::string& path, std::string_view member) {
+  return path.empty() ? std::string(member) : path + "." + std::string(member);
+}
+
 Value Flags(uint32_t value, int hexDigits, std::initializer_list<FlagName> table) {
   Value v;
   v.kind = Value::Kind::Flags;

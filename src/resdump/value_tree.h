@@ -2,6 +2,7 @@
 // text and JSON printers render, so both outputs always show the same facts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -68,6 +69,31 @@ struct FlagName {
 /// A flag word with the names of its bits; bits without a name are listed
 /// as hex numbers.
 Value Flags(uint32_t value, int hexDigits, std::initializer_list<FlagName> table);
+
+/// How the listing labels a list's item: "[n]", numbered from the list's base.
+std::string ItemLabel(const Value& list, size_t index);
+/// The path of a member below a place, as the listing's labels make it:
+/// "Bounds", "Subviews[2].Bounds".
+std::string MemberPath(const std::string& path, std::string_view member);
+
+/// Walks two trees side by side in the listing's order, calling
+/// visit(path, a, b) at each place; a or b is null where only one tree has
+/// the place. When visit returns true at two lists, the walk goes into their
+/// items, paired by number; at two records, into their members, paired by
+/// name: the first record's in its order, then those only the second has.
+template <class Visit>
+void WalkSideBySide(const Value* a, const Value* b, const std::string& path, Visit& visit) {
+  if (!visit(path, a, b) || !a || !b) return;
+  if (a->kind == Value::Kind::List && b->kind == Value::Kind::List) {
+    for (size_t i = 0; i < std::max(a->items.size(), b->items.size()); ++i)
+      WalkSideBySide(i < a->items.size() ? &a->items[i] : nullptr, i < b->items.size() ? &b->items[i] : nullptr,
+                     path + ItemLabel(*a, i), visit);
+  } else if (a->kind == Value::Kind::Record && b->kind == Value::Kind::Record) {
+    for (const Member& m : a->members) WalkSideBySide(&m.value, b->Find(m.name), MemberPath(path, m.name), visit);
+    for (const Member& m : b->members)
+      if (!a->Find(m.name)) WalkSideBySide(nullptr, &m.value, MemberPath(path, m.name), visit);
+  }
+}
 
 /// Text that is plain ASCII and reversible: printable characters stay, while
 /// control characters, bytes above 126, '"' and '#' become #nn (decimal code),
