@@ -11,30 +11,17 @@
 
 #include "config/ini_file.h"
 #include "rescheck/report.h"
+#include "support/finding_test_support.h"
 #include "streams/stream.h"
 
 namespace rescheck {
 namespace {
 
-const std::filesystem::path kExample =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "example";
+const std::filesystem::path& kExample = testing_support::kExampleFolder;
+using testing_support::ReadWholeFile;
+using testing_support::Show;
+using testing_support::ShowAll;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A finding as one line: "LINE:COL level check: message".
-std::string Show(const Finding& f) {
-  return std::to_string(f.place.line) + ":" + std::to_string(f.place.column) + " " + LevelName(f.level) + " " +
-         f.check + ": " + f.message;
-}
-
-std::vector<std::string> ShowAll(const std::vector<Finding>& findings) {
-  std::vector<std::string> out;
-  for (const Finding& f : findings) out.push_back(Show(f));
-  return out;
-}
 
 CanOpen Opens(std::set<std::string> names) {
   return [names = std::move(names)](const std::string& name) { return names.count(name) > 0; };
@@ -63,7 +50,7 @@ const std::string kGoodIni = Crlf(
 TEST(ConfigTest, TheExampleConfigurationIsQuiet) {
   for (const char* name : {"TARNOO.INI", "TARNOW.INI"}) {
     CanOpen onDisk = [](const std::string& file) { return std::filesystem::is_regular_file(kExample / file); };
-    EXPECT_EQ(ShowAll(CheckConfig(name, ReadFile(kExample / name), onDisk)), std::vector<std::string>{}) << name;
+    EXPECT_EQ(ShowAll(CheckConfig(name, ReadWholeFile(kExample / name), onDisk)), std::vector<std::string>{}) << name;
   }
   EXPECT_TRUE(CheckConfig("T.INI", kGoodIni, kAllOpen).empty());
 }

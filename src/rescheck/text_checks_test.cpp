@@ -12,17 +12,15 @@
 
 #include "base/utf8_text.h"
 #include "rescheck/report.h"
+#include "support/finding_test_support.h"
 
 namespace rescheck {
 namespace {
 
-const std::filesystem::path kExample =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "example";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::filesystem::path& kExample = testing_support::kExampleFolder;
+using testing_support::ReadWholeFile;
+using testing_support::Show;
+using testing_support::ShowAll;
 
 std::string Cp866ToUtf8(const std::string& bytes) {
   iconv_t cd = iconv_open("UTF-8", "CP866");
@@ -37,17 +35,6 @@ std::string Cp866ToUtf8(const std::string& bytes) {
   return out;
 }
 
-// A finding as one line: "LINE:COL level check: message".
-std::string Show(const Finding& f) {
-  return std::to_string(f.place.line) + ":" + std::to_string(f.place.column) + " " + LevelName(f.level) + " " +
-         f.check + ": " + f.message;
-}
-
-std::vector<std::string> ShowAll(const std::vector<Finding>& findings) {
-  std::vector<std::string> out;
-  for (const Finding& f : findings) out.push_back(Show(f));
-  return out;
-}
 
 const Place kText{"russian.lng", 20, 1};
 const Place kBase{"english.lng", 18, 1};
@@ -298,14 +285,14 @@ std::string InCodePage(const std::string& utf8) {
 }
 
 TEST(EncodingTest, TheExampleInItsCodePageIsQuietAndConvertedToUtf8Fires) {
-  const std::string russian = InCodePage(ReadFile(kExample / "russian.lng"));
+  const std::string russian = InCodePage(ReadWholeFile(kExample / "russian.lng"));
   ASSERT_FALSE(russian.empty());
   // The near miss is real: code page 866 text holds valid UTF-8 runs
   // ("\xE0\xA0\xA2" is one), yet the file as a whole is not UTF-8.
   EXPECT_NE(russian.find("\xE0\xA0\xA2"), std::string::npos);
   EXPECT_TRUE(CheckEncoding("russian.lng", russian).empty());
-  EXPECT_TRUE(CheckEncoding("english.lng", ReadFile(kExample / "english.lng")).empty());
-  EXPECT_TRUE(CheckEncoding("russian.dlg", InCodePage(ReadFile(kExample / "russian.dlg"))).empty());
+  EXPECT_TRUE(CheckEncoding("english.lng", ReadWholeFile(kExample / "english.lng")).empty());
+  EXPECT_TRUE(CheckEncoding("russian.dlg", InCodePage(ReadWholeFile(kExample / "russian.dlg"))).empty());
 
   std::vector<Finding> found = CheckEncoding("russian.lng", Cp866ToUtf8(russian));
   ASSERT_EQ(found.size(), 1u);

@@ -50,6 +50,14 @@ int LineOf(const ScratchDir& dir, const std::string& file, const std::string& te
   return 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
+/// Reads a JSON document back with the standard library's parser: the
+/// script's output, run on the document; the script opens sys.argv[1].
+RunResult ReadBackJson(const ScratchDir& dir, const std::string& document, const std::string& script) {
+  dir.Write("document.json", document);
+  dir.Write("back.py", "import json,sys\nd=json.load(open(sys.argv[1]))\n" + script);
+  return RunProgram("/bin/sh", {"-c", "exec python3 back.py document.json"}, dir.path());
+}
+
 class RescheckE2E : public ::testing::Test {
  protected:
   void SetUp() override { CopyExample(dir); }
@@ -154,18 +162,14 @@ TEST_F(RescheckE2E, JsonHoldsTheFindingsOfTheTextFormOneForOne) {
   const RunResult text = Rescheck(dir);
   const RunResult json = RescheckOut(dir, {"--json"});
   EXPECT_EQ(json.exit_code, text.exit_code);
-  dir.Write("report.json", json.out);
-  // The standard library's parser turns the document back into the text form's lines.
+  // The document turned back into the text form's lines.
   const std::string script =
-      "import json,sys\n"
-      "d=json.load(open(sys.argv[1]))\n"
       "for f in d['findings']:\n"
       "  print('%s:%d:%d: %s: %s [%s]' % (f['file'],f['line'],f['column'],f['level'],f['message'],f['check']))\n"
       "  for n in f['notes']: print('%s:%d:%d: note: %s' % (n['file'],n['line'],n['column'],n['message']))\n"
       "for s in d['statistics']:\n"
       "  print('%s: %d errors, %d warnings, %d notes' % (s['language'],s['errors'],s['warnings'],s['notes']))\n";
-  dir.Write("back.py", script);
-  const RunResult back = RunProgram("/bin/sh", {"-c", "exec python3 back.py report.json"}, dir.path());
+  const RunResult back = ReadBackJson(dir, json.out, script);
   ASSERT_EQ(back.exit_code, 0) << json.out.substr(0, 500);
   // The text form says "1 error" where the loop above says "1 errors".
   std::string expected = text.out;
@@ -338,11 +342,8 @@ TEST_F(RescheckE2E, ThePlanNamesWhatEachLanguageReadsAndWrites) {
 
   const RunResult json = RunProgram(RESCHECK_BIN, {"--plan", "--json"}, dir.path(), env);
   EXPECT_EQ(json.exit_code, 1);
-  dir.Write("plan.json", json.out);
-  // The document read back with the standard library's parser, in the text form.
+  // The document read back in the text form.
   const std::string script =
-      "import json,sys\n"
-      "d=json.load(open(sys.argv[1]))\n"
       "for r in d['reads'][:8]: print('reads '+r)\n"
       "for l in d['languages']:\n"
       "  for r in l['reads']: print(l['name']+' reads '+r)\n"
@@ -351,8 +352,7 @@ TEST_F(RescheckE2E, ThePlanNamesWhatEachLanguageReadsAndWrites) {
       "  for w in l['writes']: print(l['name']+' writes '+w)\n"
       "assert d['writes']==['ENG.LNG','ENG.DLG','RUS.LNG','RUS.DLG','UKR.DLG'], d['writes']\n"
       "assert [l['encoding'] for l in d['languages']]==['code page','code page','UTF-8','code page']\n";
-  dir.Write("back.py", script);
-  const RunResult back = RunProgram("/bin/sh", {"-c", "exec python3 back.py plan.json"}, dir.path());
+  const RunResult back = ReadBackJson(dir, json.out, script);
   ASSERT_EQ(back.exit_code, 0) << json.out;
   EXPECT_EQ(back.out, text.out);
 }
