@@ -60,8 +60,8 @@ TEST(ControlKeywordsTest, EachRowIsWhatItsLineBuilds) {
       if (args.empty()) continue;
       SCOPED_TRACE(wide ? "with a width" : "without a width");
       DialogRun run(FixedKeys({{"dlgA", 0}}));
-      std::string source = "DIALOG dlgA, 40, 12, 'A'\n  STATICTEXT 1,1,10,2,'before'\n  " + std::string(row.word) + args +
-                           ",ofFramed\n";
+      std::string source = "DIALOG dlgA, 40, 12, 'A'\n  STATICTEXT 1,1,10,2,'before'\n";
+      source += "  " + std::string(row.word) + args + ",ofFramed\n";
       if (row.flags & kItemLines) source += "    ITEM 'x'\n  END\n";
       source += "  HELPCTX hcDialog\nEND\n";
       ASSERT_EQ(run.Compile(source), 0) << run.Out();
