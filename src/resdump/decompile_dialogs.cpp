@@ -603,16 +603,6 @@ bool SourceWriter::EditorCommands(int key, const TEditorCommands& commands) {
 // ---------------------------------------------------------------------------
 // Compiling the source in memory
 
-class MemoryFiles : public platform::TextFileOpener {
- public:
-  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
-    auto at = files.find(name);
-    if (at == files.end()) return nullptr;
-    return std::make_unique<platform::MemoryTextSource>(at->second);
-  }
-  std::map<std::string, std::string> files;
-};
-
 /// A unit declaring the names the check needs: the constants the source
 /// writes and the TDlgIdx members.
 std::string CheckUnit(const Written& w) {
@@ -635,23 +625,16 @@ void LoadStrings(LanguageStrings& strings, const std::map<uint16_t, std::string>
   auto stream = std::make_unique<TMemoryStream>(0, 0);
   stream->Registry = &strings.Types();
   stream->Put(&maker);
-  strings.Types().ReRegister(StringListRec());
   stream->Seek(0);
-  std::unique_ptr<TObject> loaded = stream->Get();
-  auto* list = dynamic_cast<TStringList*>(loaded.get());
-  strings.SetStream(std::move(stream));
-  if (list) {
-    loaded.release();
-    strings.SetCurrent(std::unique_ptr<TStringList>(list));
-  }
+  strings.Load(std::move(stream));
 }
 
 /// The resource file the source compiles to; empty with *error set when it
 /// does not compile.
 std::string CompileInMemory(const Written& w, std::string* error) {
-  MemoryFiles files;
-  files.files["check.dlg"] = w.source;
-  files.files["check.pas"] = CheckUnit(w);
+  platform::MemoryFiles files;
+  files.Add("check.dlg", w.source);
+  files.Add("check.pas", CheckUnit(w));
   MemoryOutputs outputs;
   CompileHooks hooks;
   hooks.Outputs = &outputs;
