@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/control_keywords.h"
 #include "dialogs/dialog_compiler_impl.h"
 #include "base/text_utils.h"
 #include "views/controls.h"
@@ -15,14 +16,22 @@
 
 namespace {
 
-struct ButtonFlag {
-  std::string_view word;
-  uint8_t value;
-};
-constexpr ButtonFlag kButtonFlags[] = {
-    {"BFDEFAULT", bfDefault}, {"BFNORMAL", bfNormal},     {"BFBROADCAST", bfBroadcast},
-    {"BFLEFTJUST", bfLeftJust}, {"BFGRABFOCUS", bfGrabFocus},
-};
+// The rows of the control keywords, by the types their lines make.
+constexpr const ControlKeyword& kButtonKeyword = *ControlKeywordOf(kButtonTypeId);
+constexpr const ControlKeyword& kCheckBoxesKeyword = *ControlKeywordOf(kCheckBoxesTypeId);
+constexpr const ControlKeyword& kColorPointKeyword = *ControlKeywordOf(kColorPointTypeId);
+constexpr const ControlKeyword& kDriveCheckBoxesKeyword = *ControlKeywordOf(kDriveCheckBoxesTypeId);
+constexpr const ControlKeyword& kHexLineKeyword = *ControlKeywordOf(kHexLineTypeId);
+constexpr const ControlKeyword& kHistoryKeyword = *ControlKeywordOf(kHistoryTypeId);
+constexpr const ControlKeyword& kInputLineKeyword = *ControlKeywordOf(kInputLineTypeId);
+constexpr const ControlKeyword& kLabelKeyword = *ControlKeywordOf(kLabelTypeId);
+constexpr const ControlKeyword& kListBoxKeyword = *ControlKeywordOf(kListBoxTypeId);
+constexpr const ControlKeyword& kMouseScrollBarKeyword = *ControlKeywordOf(kMouseScrollBarTypeId);
+constexpr const ControlKeyword& kParamTextKeyword = *ControlKeywordOf(kParamTextTypeId);
+constexpr const ControlKeyword& kRadioButtonsKeyword = *ControlKeywordOf(kRadioButtonsTypeId);
+constexpr const ControlKeyword& kStaticTextKeyword = *ControlKeywordOf(kStaticTextTypeId);
+constexpr const ControlKeyword& kScrollBarKeyword = *ControlKeywordOf(kScrollBarTypeId);
+constexpr const ControlKeyword& kUpperTableKeyword = *ControlKeywordOf(kUpperTableTypeId);
 
 // Builds one dialog while its body lines are read.
 class DialogBlock {
@@ -53,23 +62,32 @@ class DialogBlock {
   }
   std::unique_ptr<TSItem> ReadItems();
   bool BodyLine();
+  // MatchKeyword for a control keyword, which on a match is the line's. In
+  // line, as MatchKeyword: the keyword is a constant there.
+  [[gnu::always_inline]] bool Match(const ControlKeyword& keyword) {
+    if (!c_.MatchKeyword(keyword.word)) return false;
+    keyword_ = &keyword;
+    return true;
+  }
   void TellLine(const SourcePlace& at, int32_t before);
-  // One function a control keyword with arguments, after the keyword.
-  void InputLine();
-  void HexLine();
+  // One function a control keyword with arguments, after the keyword; each
+  // returns the control its keyword names.
+  TView* InputLine();
+  TView* HexLine();
   void HelpCtx();
-  void Label();
-  void ParamText();
-  void ListBox();
-  void Cluster();  // CHECKBOXES, DRIVECHECKBOXES, RADIOBUTTONS
-  void Button();
-  void History();
-  void ColorPoint();
+  TView* Label();
+  TView* ParamText();
+  TView* ListBox();
+  TView* Cluster();  // CHECKBOXES, DRIVECHECKBOXES, RADIOBUTTONS
+  TView* Button();
+  TView* History();
+  TView* ColorPoint();
 
   DialogCompiler& c_;
   DialogObserver* const observer_;
   std::vector<SourcePlace> itemPlaces_;  // of a cluster's ITEM lines, while observed
   std::unique_ptr<TDialog> dialog_;
+  const ControlKeyword* keyword_ = nullptr;  // of the current line, when it is a control line
   TView* last_ = nullptr;
   TScrollBar* lastBar_ = nullptr;
   ShortString header_;  // a cluster's header line while its items are read
@@ -94,22 +112,22 @@ std::unique_ptr<TSItem> DialogBlock::ReadItems() {
   return head;
 }
 
-void DialogBlock::InputLine() {
+TView* DialogBlock::InputLine() {
   TRect r = ReadBounds();
   r.B.Y = r.A.Y + 1;
   int32_t maxLen = c_.Value();
   auto* input = Add(std::make_unique<TInputLine>(r, static_cast<int16_t>(maxLen)));
-  last_ = input;
   int32_t history = c_.Value();
   if (history > 0)
     Add(std::make_unique<THistory>(TRect(r.B.X, r.A.Y, r.B.X + 3, r.A.Y + 1), input,
                                    static_cast<uint16_t>(history)));
+  return input;
 }
 
-void DialogBlock::HexLine() {
+TView* DialogBlock::HexLine() {
   TRect r = ReadBounds();
   r.B.Y = r.A.Y + 1;
-  last_ = Add(std::make_unique<THexLine>(r, last_));
+  return Add(std::make_unique<THexLine>(r, last_));
 }
 
 void DialogBlock::HelpCtx() {
@@ -117,31 +135,30 @@ void DialogBlock::HelpCtx() {
   (last_ ? last_ : dialog_.get())->HelpCtx = static_cast<uint16_t>(ctx);
 }
 
-void DialogBlock::Label() {
+TView* DialogBlock::Label() {
   int32_t x = c_.Value();
   int32_t y = c_.Value();
   ShortString text = c_.Token();
-  auto* label = Add(std::make_unique<TLabel>(
-      TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text.view())), y + 1), text, last_));
-  OrOptions(label);
+  return Add(std::make_unique<TLabel>(TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text.view())), y + 1),
+                                      text, last_));
 }
 
-void DialogBlock::ParamText() {
+TView* DialogBlock::ParamText() {
   TRect r = ReadBounds();
   ShortString text = c_.Token();
   int32_t count = c_.Value();
-  last_ = Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
+  return Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
 }
 
-void DialogBlock::ListBox() {
+TView* DialogBlock::ListBox() {
   TRect r = ReadBounds();
   int32_t columns = c_.Value();
-  last_ = Add(std::make_unique<TListBox>(r, columns, lastBar_));
+  return Add(std::make_unique<TListBox>(r, columns, lastBar_));
 }
 
-void DialogBlock::Cluster() {
-  bool drives = c_.StartsWith("DRIVECHECKBOXES ");
-  bool radio = c_.StartsWith("RADIOBUTTONS ");
+TView* DialogBlock::Cluster() {
+  bool drives = c_.StartsWith(kDriveCheckBoxesKeyword.word);
+  bool radio = c_.StartsWith(kRadioButtonsKeyword.word);
   TRect r = ReadBounds();
   // The item lines replace the current line; trailing options of the
   // header are read once the list is complete, from a copy of what is left
@@ -154,15 +171,13 @@ void DialogBlock::Cluster() {
     auto* boxes = Add(std::make_unique<TDriveCheckBoxes>(r, std::move(items)));
     boxes->Options |= ofPostProcess;
     boxes->EventMask = 0x0311;
-    last_ = boxes;
-  } else if (radio) {
-    last_ = Add(std::make_unique<TRadioButtons>(r, std::move(items)));
-  } else {
-    last_ = Add(std::make_unique<TCheckBoxes>(r, std::move(items)));
+    return boxes;
   }
+  if (radio) return Add(std::make_unique<TRadioButtons>(r, std::move(items)));
+  return Add(std::make_unique<TCheckBoxes>(r, std::move(items)));
 }
 
-void DialogBlock::Button() {
+TView* DialogBlock::Button() {
   TRect r = ReadBounds();
   ShortString title = c_.Token();
   int32_t command = c_.Value();
@@ -173,8 +188,8 @@ void DialogBlock::Button() {
     ShortString pieces;
     std::string_view text = c_.TokenText(pieces);
     bool isFlag = false;
-    for (const auto& f : kButtonFlags)
-      if (c_.UpperIs(text, f.word)) {
+    for (const auto& f : kButtonFlagWords)
+      if (EqualsIgnoreCase(text, f.word)) {
         flags |= f.value;
         isFlag = true;
       }
@@ -182,80 +197,80 @@ void DialogBlock::Button() {
   }
   auto button = std::make_unique<TButton>(r, title, static_cast<uint16_t>(command), flags);
   button->Options |= options;
-  last_ = Add(std::move(button));
+  return Add(std::move(button));
 }
 
-void DialogBlock::History() {
+TView* DialogBlock::History() {
   int32_t x = c_.Value();
   int32_t y = c_.Value();
   int32_t id = c_.Value();
-  auto* history = Add(std::make_unique<THistory>(TRect(x, y, x + 3, y + 1), last_, static_cast<uint16_t>(id)));
-  OrOptions(history);
+  return Add(std::make_unique<THistory>(TRect(x, y, x + 3, y + 1), last_, static_cast<uint16_t>(id)));
 }
 
-void DialogBlock::ColorPoint() {
+TView* DialogBlock::ColorPoint() {
   int32_t x = c_.Value();
   int32_t y = c_.Value();
   int32_t color = c_.Value();
   TRect r(x, y, x, y);
-  auto* point = Add(std::make_unique<TColorPoint>(r, static_cast<uint8_t>(color)));
-  OrOptions(point);
+  return Add(std::make_unique<TColorPoint>(r, static_cast<uint8_t>(color)));
 }
 
 // Runs one body line; false at the block's END.
 bool DialogBlock::BodyLine() {
+  keyword_ = nullptr;
+  TView* control = nullptr;  // the control a control line's keyword names
   // Keywords with different first letters never both begin a line, so only
   // those with the line's first letter are tried, in the order of the list.
   switch (c_.FirstUpper()) {
     case 'B':
-      if (!c_.MatchKeyword("BUTTON ")) c_.UnknownLine();
-      Button();
+      if (!Match(kButtonKeyword)) c_.UnknownLine();
+      control = Button();
       break;
     case 'C':
-      if (c_.MatchKeyword("CHECKBOXES ")) Cluster();
-      else if (c_.MatchKeyword("COLORPOINT ")) ColorPoint();
+      if (Match(kCheckBoxesKeyword)) control = Cluster();
+      else if (Match(kColorPointKeyword)) control = ColorPoint();
       else c_.UnknownLine();
       break;
     case 'D':
-      if (!c_.MatchKeyword("DRIVECHECKBOXES ")) c_.UnknownLine();
-      Cluster();
+      if (!Match(kDriveCheckBoxesKeyword)) c_.UnknownLine();
+      control = Cluster();
       break;
     case 'E':
       if (!c_.MatchKeyword("END")) c_.UnknownLine();
       return false;
     case 'H':
-      if (c_.MatchKeyword("HEXLINE ")) HexLine();
+      if (Match(kHexLineKeyword)) control = HexLine();
       else if (c_.MatchKeyword("HELPCTX ")) HelpCtx();
-      else if (c_.MatchKeyword("HISTORY ")) History();
+      else if (Match(kHistoryKeyword)) control = History();
       else c_.UnknownLine();
       break;
     case 'I':
-      if (!c_.MatchKeyword("INPUTLINE ")) c_.UnknownLine();
-      InputLine();
+      if (!Match(kInputLineKeyword)) c_.UnknownLine();
+      control = InputLine();
       break;
     case 'L':
-      if (c_.MatchKeyword("LABEL ")) Label();
-      else if (c_.MatchKeyword("LISTBOX ")) ListBox();
+      if (Match(kLabelKeyword)) control = Label();
+      else if (Match(kListBoxKeyword)) control = ListBox();
       else c_.UnknownLine();
       break;
     case 'M':
-      if (!c_.MatchKeyword("MOUSESCROLLBAR ")) c_.UnknownLine();
-      lastBar_ = Add(std::make_unique<TMouseScrollBar>(ReadBounds()));
+      if (!Match(kMouseScrollBarKeyword)) c_.UnknownLine();
+      control = lastBar_ = Add(std::make_unique<TMouseScrollBar>(ReadBounds()));
       break;
     case 'P':
-      if (!c_.MatchKeyword("PARAMTEXT ")) c_.UnknownLine();
-      ParamText();
+      if (!Match(kParamTextKeyword)) c_.UnknownLine();
+      control = ParamText();
       break;
     case 'R':
-      if (!c_.MatchKeyword("RADIOBUTTONS ")) c_.UnknownLine();
-      Cluster();
+      if (!Match(kRadioButtonsKeyword)) c_.UnknownLine();
+      control = Cluster();
       break;
     case 'S':
-      if (c_.MatchKeyword("STATICTEXT ")) {
+      if (Match(kStaticTextKeyword)) {
         TRect r = ReadBounds();
-        last_ = Add(std::make_unique<TStaticText>(r, c_.Token()));
-      } else if (c_.MatchKeyword("SCROLLBAR ")) {
-        lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
+        control = Add(std::make_unique<TStaticText>(r, c_.Token()));
+      } else if (Match(kScrollBarKeyword)) {
+        control = lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
       } else if (c_.MatchKeyword("SELECTFORWARD")) {
         dialog_->SelectNext(false);
       } else if (c_.MatchKeyword("SELECTBACK")) {
@@ -265,13 +280,17 @@ bool DialogBlock::BodyLine() {
       }
       break;
     case 'U':
-      if (!c_.MatchKeyword("UPPERTABLE ")) c_.UnknownLine();
-      last_ = Add(std::make_unique<TUpperTable>(ReadBounds()));
+      if (!Match(kUpperTableKeyword)) c_.UnknownLine();
+      control = Add(std::make_unique<TUpperTable>(ReadBounds()));
       break;
     default:
       c_.UnknownLine();
   }
-  OrOptions(last_);
+  // The control takes the line's trailing options or leaves them to the
+  // last control, and may become the last control itself, as its keyword
+  // says; a line that makes no control leaves them to the last control.
+  if (keyword_ && (keyword_->flags & kLastControl)) last_ = control;
+  OrOptions(keyword_ && (keyword_->flags & kOwnOptions) ? control : last_);
   return true;
 }
 

@@ -166,6 +166,19 @@ bool TextFileOpener::ReadAll(const std::string& name, std::string* bytes) {
   return ReadRegularFile(name, kLimit, bytes) == ReadResult::kRead;
 }
 
+std::unique_ptr<TextSource> MemoryFiles::Open(const std::string& name) {
+  auto it = files_.find(name);
+  if (it == files_.end()) return nullptr;
+  return std::make_unique<MemoryTextSource>(it->second);
+}
+
+bool MemoryFiles::ReadAll(const std::string& name, std::string* bytes) {
+  auto it = files_.find(name);
+  if (it == files_.end()) return false;
+  *bytes = it->second;
+  return true;
+}
+
 namespace {
 class DiskOpener : public TextFileOpener {
  public:

@@ -3,6 +3,7 @@
 // 255 characters (the rest of a longer line is skipped).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,5 +72,17 @@ class TextFileOpener {
 
 /// Opens real files.
 TextFileOpener& DiskFiles();
+
+/// Opens texts held in memory by name; a name it does not hold cannot be
+/// opened, nor read whole.
+class MemoryFiles : public TextFileOpener {
+ public:
+  void Add(const std::string& name, std::string content) { files_[name] = std::move(content); }
+  std::unique_ptr<TextSource> Open(const std::string& name) override;
+  bool ReadAll(const std::string& name, std::string* bytes) override;
+
+ private:
+  std::map<std::string, std::string> files_;
+};
 
 }  // namespace platform

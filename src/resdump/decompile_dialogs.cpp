@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
 
+#include "dialogs/control_keywords.h"
 #include "dialogs/dialog_compiler.h"
 #include "resdump/inspect.h"
 #include "resdump/names.h"
@@ -41,6 +42,7 @@
 #include "views/menus.h"
 #include "views/status_line.h"
 #include "views/type_names.h"
+#include "views/view_types.h"
 #include "views/window.h"
 
 namespace inspect {
@@ -321,7 +323,7 @@ Written SourceWriter::Write() {
   ChooseMembers();
   CollectStrings();
   const TObject* saver = LoadedAt(report_, kSaverDialogKey);
-  if (!saver || TypeIdOf(*saver) != 15005) {
+  if (!saver || TypeIdOf(*saver) != kSaverDialogTypeId) {
     Refuse(static_cast<int>(report_.keys.size()) > kSaverDialogKey ? kSaverDialogKey : -1, "",
            saver ? TypeNameOf(*saver) : "none",
            "the compiler stores its screen-saver dialog under key 48 in every file");
@@ -341,7 +343,7 @@ Written SourceWriter::Write() {
   std::string& s = out_.source;
   s = "; Written back from a compiled resource file: it compiles to the same bytes.\n";
   s += "; " + KeyName(kSaverDialogKey) + " (key 48) is built by the compiler";
-  if (auto* c = LoadedAt(report_, kColorDialogKey); c && TypeIdOf(*c) == 26)
+  if (auto* c = LoadedAt(report_, kColorDialogKey); c && TypeIdOf(*c) == kColorDialogTypeId)
     s += ", and so are the colour dialog's parts";
   s += "; their texts come from the language's string list:\n";
   for (const auto& [number, text] : out_.strings) s += ";   " + std::to_string(number) + " " + TextArg(text) + "\n";
@@ -359,28 +361,28 @@ bool SourceWriter::Block(const KeyEntry& e) {
                       std::to_string(key));
   };
   switch (id) {
-    case 10:
+    case kDialogTypeId:
       if (e.key == kDriveDialogKey)
         return Refuse(e.key, "", TypeName(id), "a DIALOG block stores its dialog under key 45 as a TDriveDialog");
       return Dialog(e.key, *static_cast<const TDialog*>(object));
-    case 15001:
+    case kDriveDialogTypeId:
       if (e.key != kDriveDialogKey) return wrongKey("DIALOG", kDriveDialogKey);
       return Dialog(e.key, *static_cast<const TDialog*>(object));
-    case 40: {
+    case kMenuBarTypeId: {
       const auto& bar = *static_cast<const TMenuBar*>(object);
       if (!Line(e.key, "", "MENU " + KeyName(e.key))) return false;
       return Menu(e.key, bar.Menu, 1, "Menu") && Line(e.key, "", "END");
     }
-    case 42:
+    case kStatusLineTypeId:
       if (e.key != kStatusLineKey) return wrongKey("STATUSLINE", kStatusLineKey);
       return StatusLine(e.key, *static_cast<const TStatusLine*>(object));
-    case 26:
+    case kColorDialogTypeId:
       if (e.key != kColorDialogKey) return wrongKey("COLORDIALOG", kColorDialogKey);
       return ColorDialog(e.key, *static_cast<const TColorDialog*>(object));
     case kEditorCommandsTypeId:
       if (e.key != kEditorCommandsKey) return wrongKey("EDITOR COMMANDS", kEditorCommandsKey);
       return EditorCommands(e.key, *static_cast<const TEditorCommands*>(object));
-    case 15005:
+    case kSaverDialogTypeId:
       return Refuse(e.key, "", TypeName(id), "the compiler builds its screen-saver dialog under key 48 only");
     default:
       return Refuse(e.key, "", TypeName(id), "no block of a dialog file stores this type");
@@ -390,7 +392,7 @@ bool SourceWriter::Block(const KeyEntry& e) {
 bool SourceWriter::Dialog(int key, const TDialog& dialog) {
   const int32_t count = dialog.Count();
   const TView* frame = count > 0 ? dialog.At(count) : nullptr;
-  if (!frame || TypeIdOf(*frame) != 2)
+  if (!frame || TypeIdOf(*frame) != kFrameTypeId)
     return Refuse(key, "Subviews[" + std::to_string(count) + "]", frame ? TypeNameOf(*frame) : "none",
                   "a dialog's last subview is the frame its constructor inserts first");
   if (!Line(key, "Title",
@@ -417,122 +419,94 @@ bool SourceWriter::Control(int key, const TGroup& dialog, int32_t& index) {
   const TView& v = *dialog.At(index);
   const std::string field = "Subviews[" + std::to_string(index) + "]";
   const uint32_t id = TypeIdOf(v);
+  const ControlKeyword* keyword = ControlKeywordOf(id);
+  if (!keyword) return Refuse(key, field, TypeName(id), "no line of a DIALOG block builds this type");
   auto bounds = [&](int32_t height) {
     return Number(v.Origin.X) + "," + Number(v.Origin.Y) + "," + Number(v.Origin.X + v.Size.X) + "," +
            Number(v.Origin.Y + height);
   };
   const std::string box = bounds(v.Size.Y);
-  // The options the constructor (and the keyword) set; a line can only add bits.
-  uint16_t base = 0;
-  bool takesHelp = true;  // becomes the control a HELPCTX line reaches
+  const std::string point = Number(v.Origin.X) + "," + Number(v.Origin.Y);
+  // The options the line's control has; a line can only add bits.
+  const uint16_t base = DefaultOptions(*keyword, v.Size.X != 0);
   uint16_t late = 0;  // options a later line adds, for the last control
-  std::string line;
-  std::vector<std::string> items;
+  std::string line(keyword->word);
   switch (id) {
-    case 11: {
+    case kInputLineTypeId: {
       const auto& input = static_cast<const TInputLine&>(v);
-      base = v.Size.X != 0 ? 0x1005 : 0x1004;
       std::string history = "0";
       // The history button the same line builds, when it is just that.
       if (index > 1) {
         const TView& next = *dialog.At(index - 1);
         auto* h = dynamic_cast<const THistory*>(&next);
-        if (h && TypeIdOf(next) == 19 && h->Link == &input && h->HistoryId > 0 &&
+        if (h && TypeIdOf(next) == kHistoryTypeId && h->Link == &input && h->HistoryId > 0 &&
             next.Origin == TPoint{v.Origin.X + v.Size.X, v.Origin.Y} && next.Size == TPoint{3, 1} &&
-            next.Options == ofPostProcess && next.HelpCtx == 0) {
+            next.Options == ControlKeywordOf(kHistoryTypeId)->options && next.HelpCtx == 0) {
           history = Named(NameKind::kHistory, h->HistoryId);
           --index;
         }
       }
-      line = "INPUTLINE " + bounds(1) + "," + Number(input.MaxLen) + "," + history;
+      line += bounds(1) + "," + Number(input.MaxLen) + "," + history;
       break;
     }
-    case 12: {
+    case kButtonTypeId: {
       const auto& button = static_cast<const TButton&>(v);
-      base = 0x0035;
-      line = "BUTTON " + box + "," + TextArg(button.Title) + "," + Named(NameKind::kCommand, button.Command);
-      const std::pair<uint8_t, const char*> flags[] = {
-          {bfDefault, "bfDefault"},
-          {bfLeftJust, "bfLeftJust"},
-          {bfBroadcast, "bfBroadcast"},
-          {bfGrabFocus, "bfGrabFocus"}};
-      for (auto [bit, word] : flags)
-        if (button.Flags & bit) line += std::string(",") + word;
+      line += box + "," + TextArg(button.Title) + "," + Named(NameKind::kCommand, button.Command);
+      for (const ButtonFlagWord& flag : kButtonFlagWords)
+        if (button.Flags & flag.value) line += "," + std::string(flag.word);
       // A button takes its line's options before it is inserted, so a
       // centring bit there centres it; one that did not was added later.
       if ((v.Options & ofCenterX) && v.Origin.X != (dialog.Size.X - v.Size.X) / 2) late |= ofCenterX;
       if ((v.Options & ofCenterY) && v.Origin.Y != (dialog.Size.Y - v.Size.Y) / 2) late |= ofCenterY;
       break;
     }
-    case 14:
-    case 15:
-    case 15002: {
-      const auto& cluster = static_cast<const TCluster&>(v);
-      base = 0x1035;
-      line = (id == 14 ? "RADIOBUTTONS " : id == 15 ? "CHECKBOXES " : "DRIVECHECKBOXES ") + box;
-      for (int32_t i = 0; i < cluster.Strings.Count; ++i) {
-        const auto* s = static_cast<const ShortString*>(cluster.Strings.Items[static_cast<size_t>(i)]);
-        items.push_back("    ITEM " + TextArg(s ? s->view() : std::string_view()));
-      }
+    case kRadioButtonsTypeId:
+    case kCheckBoxesTypeId:
+    case kDriveCheckBoxesTypeId:
+    case kScrollBarTypeId:
+    case kMouseScrollBarTypeId:
+    case kUpperTableTypeId:
+      line += box;
       break;
-    }
-    case 16:
-      base = 0x0005;
-      line = "LISTBOX " + box + "," + Number(static_cast<const TListBox&>(v).NumCols);
+    case kListBoxTypeId:
+      line += box + "," + Number(static_cast<const TListBox&>(v).NumCols);
       break;
-    case 17:
-      line = "STATICTEXT " + box + "," + TextArg(static_cast<const TStaticText&>(v).Text);
+    case kStaticTextTypeId:
+      line += box + "," + TextArg(static_cast<const TStaticText&>(v).Text);
       break;
-    case 20: {
+    case kParamTextTypeId: {
       const auto& text = static_cast<const TParamText&>(v);
-      line = "PARAMTEXT " + box + "," + TextArg(text.Text) + "," + Number(text.ParamCount);
+      line += box + "," + TextArg(text.Text) + "," + Number(text.ParamCount);
       break;
     }
-    case 18:
-      base = 0x0030;
-      takesHelp = false;
-      line = "LABEL " + Number(v.Origin.X) + "," + Number(v.Origin.Y) + "," +
-             TextArg(static_cast<const TLabel&>(v).Text);
+    case kLabelTypeId:
+      line += point + "," + TextArg(static_cast<const TLabel&>(v).Text);
       break;
-    case 19:
-      base = 0x0020;
-      takesHelp = false;
-      line = "HISTORY " + Number(v.Origin.X) + "," + Number(v.Origin.Y) + "," +
-             Named(NameKind::kHistory, static_cast<const THistory&>(v).HistoryId);
+    case kHistoryTypeId:
+      line += point + "," + Named(NameKind::kHistory, static_cast<const THistory&>(v).HistoryId);
       break;
-    case 29:
-      base = 0x0021;
-      line = "HEXLINE " + bounds(1);
+    case kHexLineTypeId:
+      line += bounds(1);
       break;
-    case 3:
-    case 15004:
-      base = id == 3 ? 0 : ofSelectable;
-      takesHelp = false;
-      line = (id == 3 ? "SCROLLBAR " : "MOUSESCROLLBAR ") + box;
-      // Its trailing options would go to the last control instead.
-      if (v.Options & ~base)
-        return Refuse(key, field + ".Options", OptionArg(v.Options), "no line adds options to a scroll bar");
+    case kColorPointTypeId:
+      line += point + "," + Number(static_cast<const TColorPoint&>(v).Color);
       break;
-    case 15007:
-      base = ofSelectable;
-      line = "UPPERTABLE " + box;
-      break;
-    case 9:
-      takesHelp = false;
-      line = "COLORPOINT " + Number(v.Origin.X) + "," + Number(v.Origin.Y) + "," +
-             Number(static_cast<const TColorPoint&>(v).Color);
-      break;
-    default:
-      return Refuse(key, field, TypeName(id), "no line of a DIALOG block builds this type");
   }
+  // Only the scroll bars leave their line's trailing options to the last control.
+  if (!(keyword->flags & kOwnOptions) && (v.Options & ~base))
+    return Refuse(key, field + ".Options", OptionArg(v.Options), "no line adds options to a scroll bar");
   if (const uint16_t extra = v.Options & ~base & ~late) line += "," + OptionArg(extra);
   if (!Line(key, field, "  " + line)) return false;
-  for (const std::string& item : items)
-    if (!Line(key, field + ".Strings", item)) return false;
-  if (!items.empty() || id == 14 || id == 15 || id == 15002)
+  if (keyword->flags & kItemLines) {
+    const auto& cluster = static_cast<const TCluster&>(v);
+    for (int32_t i = 0; i < cluster.Strings.Count; ++i) {
+      const auto* s = static_cast<const ShortString*>(cluster.Strings.Items[static_cast<size_t>(i)]);
+      if (!Line(key, field + ".Strings", "    ITEM " + TextArg(s ? s->view() : std::string_view()))) return false;
+    }
     if (!Line(key, field, "  END")) return false;
+  }
   if (v.HelpCtx != 0 || late) {
-    if (!takesHelp)
+    if (!(keyword->flags & kLastControl))
       return Refuse(key, field + ".HelpCtx", std::to_string(v.HelpCtx),
                     "a HELPCTX line reaches only the controls that its line makes the last control");
     // The late options ride on the HELPCTX line, whose trailing options go
@@ -629,16 +603,6 @@ bool SourceWriter::EditorCommands(int key, const TEditorCommands& commands) {
 // ---------------------------------------------------------------------------
 // Compiling the source in memory
 
-class MemoryFiles : public platform::TextFileOpener {
- public:
-  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
-    auto at = files.find(name);
-    if (at == files.end()) return nullptr;
-    return std::make_unique<platform::MemoryTextSource>(at->second);
-  }
-  std::map<std::string, std::string> files;
-};
-
 /// A unit declaring the names the check needs: the constants the source
 /// writes and the TDlgIdx members.
 std::string CheckUnit(const Written& w) {
@@ -661,23 +625,16 @@ void LoadStrings(LanguageStrings& strings, const std::map<uint16_t, std::string>
   auto stream = std::make_unique<TMemoryStream>(0, 0);
   stream->Registry = &strings.Types();
   stream->Put(&maker);
-  strings.Types().ReRegister(StringListRec());
   stream->Seek(0);
-  std::unique_ptr<TObject> loaded = stream->Get();
-  auto* list = dynamic_cast<TStringList*>(loaded.get());
-  strings.SetStream(std::move(stream));
-  if (list) {
-    loaded.release();
-    strings.SetCurrent(std::unique_ptr<TStringList>(list));
-  }
+  strings.Load(std::move(stream));
 }
 
 /// The resource file the source compiles to; empty with *error set when it
 /// does not compile.
 std::string CompileInMemory(const Written& w, std::string* error) {
-  MemoryFiles files;
-  files.files["check.dlg"] = w.source;
-  files.files["check.pas"] = CheckUnit(w);
+  platform::MemoryFiles files;
+  files.Add("check.dlg", w.source);
+  files.Add("check.pas", CheckUnit(w));
   MemoryOutputs outputs;
   CompileHooks hooks;
   hooks.Outputs = &outputs;

@@ -14,11 +14,14 @@
 
 #include "base/error.h"
 #include "config/ini_file.h"
+#include "dialogs/control_keywords.h"
+#include "dialogs/dialog_compiler.h"
 #include "compile/compile_session.h"
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
 #include "views/screen.h"
 #include "views/glyphs.h"
+#include "views/view_types.h"
 #include "resdump/inspect.h"
 #include "resdump/names.h"
 #include "streams/output_streams.h"
@@ -200,7 +203,8 @@ TEST(DecompileDialogs, RefusesWhatNoSourceGives) {
       {"check boxes with an item disabled", [&](std::string& f) { f[p.copyBoxes + 34 + 6] = 0x7F; }, 1,
        "Subviews[7].EnableMask", "0xFFFFFF7F"},
       {"check boxes stored as a colour dialog's mono selector",
-       [&](std::string& f) { Poke16(f, p.copyBoxes - 4, 22); }, 1, "Subviews[7]", "TColorMonoSelector"},
+       [&](std::string& f) { Poke16(f, p.copyBoxes - 4, kColorMonoSelectorTypeId); }, 1, "Subviews[7]",
+       "TColorMonoSelector"},
       {"a label naming a control other than the one before it",
        [&](std::string& f) { f[p.optionsLabel + 10] = 1; }, 1, "Subviews[6].Link", "subview 1 (TButton)"},
       {"the status line under the first key", [](std::string& f) { SwapSlots(f, 0, 43); }, 0, "", "TStatusLine"},
@@ -234,6 +238,82 @@ TEST(DecompileDialogs, PatchedFieldsThatASourceGivesComeBack) {
   const Decompiled d = DecompileResourceFile(file, nullptr);
   ASSERT_FALSE(d.refusal) << Describe(d.refusal);
   EXPECT_NE(d.source.find("#1''',#^;"), std::string::npos);
+}
+
+// The lines of the block that begins with the line first, to its END line.
+std::vector<std::string> BlockLines(const std::string& source, const std::string& first) {
+  std::vector<std::string> lines;
+  size_t at = source.find("\n" + first + "\n");
+  if (at == std::string::npos) return lines;
+  for (++at; at < source.size();) {
+    const size_t end = source.find('\n', at);
+    lines.push_back(source.substr(at, end - at));
+    if (lines.back() == "END" || end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A dialog file whose first dialog has the body lines; every other key the
+// example's units name gets an empty dialog.
+std::string FileWithDialog(const std::vector<std::string>& body) {
+  std::string out = "DIALOG dlgAbout,40,12,'A'\n";
+  for (const std::string& line : body) out += line + "\n";
+  out += "END\n";
+  for (int key = 1; key < 58; ++key)
+    if (key != kSaverDialogKey)
+      out += "DIALOG " + ExampleNames().NameOf(NameKind::kResourceKey, key) + ",10,5,''\nEND\n";
+  return out;
+}
+
+// A control of each kind comes back as the line it was written as, in the
+// decompiler's own spelling. The round trip alone would pass a default
+// option the writer takes wrongly: the line then adds the bit the
+// constructor sets anyway.
+TEST(DecompileDialogs, EachKindOfControlLineComesBackAsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> body;
+  };
+  const Case cases[] = {
+      {"input line with its history", {"  INPUTLINE 3,2,30,3,80,hsCopyTarget"}},
+      // Without a width it is not selectable unless an option makes it so.
+      {"input line without a width", {"  INPUTLINE 3,2,3,3,80,0,$0001"}},
+      {"button", {"  BUTTON 9,10,23,12,'~C~opy',cmOK,bfDefault,bfBroadcast", "  HELPCTX hcAbout"}},
+      {"check boxes", {"  CHECKBOXES 3,6,33,8,$0008", "    ITEM 'Copy att~r~ibutes'", "    ITEM ''", "  END"}},
+      {"radio buttons", {"  RADIOBUTTONS 36,6,61,7", "    ITEM '~A~sk'", "  END"}},
+      {"drive check boxes", {"  DRIVECHECKBOXES 2,2,30,4", "    ITEM 'A'", "    ITEM 'B'", "  END"}},
+      {"colour point", {"  COLORPOINT 2,2,31"}},
+      {"hex line", {"  HEXLINE 2,2,20,3", "  HELPCTX hcAbout"}},
+      {"history", {"  HISTORY 30,2,hsCopyTarget"}},
+      {"label", {"  LABEL 2,1,'~N~ame',$0008"}},
+      {"list box", {"  LISTBOX 2,2,30,10,2,$0008", "  HELPCTX hcAbout"}},
+      {"mouse scroll bar", {"  MOUSESCROLLBAR 2,11,30,12"}},
+      {"parameter text", {"  PARAMTEXT 3,2,37,3,'Copy %d file(s)',1"}},
+      {"static text", {"  STATICTEXT 2,2,38,4,#3'Centred'"}},
+      {"scroll bar", {"  SCROLLBAR 30,2,31,10"}},
+      {"upper-case table", {"  UPPERTABLE 2,2,34,6"}},
+  };
+  for (const ControlKeyword& row : kControlKeywords) {
+    const std::string begins = "  " + std::string(row.word);
+    EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                            [&](const Case& c) { return c.body[0].starts_with(begins); }))
+        << row.word << "has no case";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = FileWithDialog(c.body);
+    const std::string compiled = CompileExample({{"english.dlg", source}}, {"English"}).at("ENG.DLG");
+    const Decompiled d = DecompileResourceFile(compiled, &ExampleNames());
+    ASSERT_FALSE(d.refusal) << Describe(d.refusal);
+    const std::vector<std::string> written = BlockLines(d.source, "DIALOG dlgAbout,40,12,'A'");
+    std::vector<std::string> expected = {"DIALOG dlgAbout,40,12,'A'"};
+    expected.insert(expected.end(), c.body.begin(), c.body.end());
+    expected.push_back("END");
+    for (size_t i = 0; i < expected.size() && i < written.size(); ++i)
+      EXPECT_EQ(written[i], expected[i]) << "line " << i;
+    EXPECT_EQ(written.size(), expected.size());
+  }
 }
 
 // Random dialog files for the example's 58 keys: every control kind with
@@ -274,7 +354,7 @@ class SourceGenerator {
   std::string Opts() {
     // Every option bit but ofTopSelect, which reorders the subviews as they
     // are selected.
-    const uint16_t bits = static_cast<uint16_t>(Int(0, 0xFFFF) & ~0x0002);
+    const uint16_t bits = static_cast<uint16_t>(Int(0, 0xFFFF) & ~ofTopSelect);
     return "," + std::to_string(bits);
   }
   // A text of up to max bytes, each written as a quoted character, a #nn

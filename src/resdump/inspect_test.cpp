@@ -8,6 +8,9 @@
 #include "support/sample_files.h"
 #include "resdump/text_writer.h"
 #include "streams/stream_registry.h"
+#include "strings/str_list.h"
+#include "views/view.h"
+#include "views/view_types.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ TEST_F(InspectTest, DialogShowsFlagsLinksAndTheCurrentSubview) {
   Report r = Inspect(SampleResourceFile(&layout));
   ASSERT_TRUE(r.ok()) << Problems(r);
   const Value& d = r.keys[0].object;
-  EXPECT_EQ(d.typeId, 10);
+  EXPECT_EQ(d.typeId, kDialogTypeId);
   EXPECT_EQ(Get(d, "Title").text, "Find \x8F");
   EXPECT_EQ(Get(d, "HelpCtx").number, 7);
   EXPECT_EQ(FlagNames(Get(d, "State")), (std::vector<std::string>{"sfVisible", "sfShadow"}));
@@ -177,7 +180,7 @@ Bytes NestedGroups(int depth) {
   };
   Bytes b;
   for (int i = 0; i < depth; ++i) {
-    b.u32(6);
+    b.u32(kGroupTypeId);
     view(b);
     b.i32(i + 1 < depth ? 1 : 0);
   }
@@ -240,8 +243,9 @@ TEST_F(InspectTest, DamagedResourceFilesNameKeyAndOffset) {
   }
   {
     // Check boxes whose string collection claims 5 items in room for 3.
-    Bytes boxes = Bytes().u32(15).i32(0).i32(0).i32(20).i32(2).i32(2).i32(0).u8(0).u8(0x20).u16(0);
-    boxes.u16(0x0003).u16(0x1035).u16(0x0111).u32(0).i16(0).u32(0xFFFFFFFF).i32(5).i32(3).i32(0);
+    Bytes boxes = Bytes().u32(kCheckBoxesTypeId).i32(0).i32(0).i32(20).i32(2).i32(2).i32(0).u8(0).u8(0x20).u16(0);
+    boxes.u16(0x0003).u16(ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess | ofVersion2).u16(0x0111);
+    boxes.u32(0).i16(0).u32(0xFFFFFFFF).i32(5).i32(3).i32(0);
     cases.push_back({"refused string collection", OneObjectFile(boxes), 0,
                      "key 0 at offset 6: TCheckBoxes (id 15) at offset 6 refused its stored data"});
   }
@@ -312,7 +316,7 @@ TEST_F(InspectTest, DamagedStringListsAreReported) {
   // A length byte of 5 with two bytes behind it: the string reads into the run table.
   std::vector<StringRun> manyRuns;
   for (int i = 0; i < 641; ++i) manyRuns.push_back({static_cast<uint16_t>(2 * i), {"s"}});
-  std::string overlong = Bytes().u32(52).u16(3).u8(5).raw("ab").u16(1).u16(0).u16(1).u16(0).str_bytes();
+  std::string overlong = Bytes().u32(kStringListTypeId).u16(3).u8(5).raw("ab").u16(1).u16(0).u16(1).u16(0).str_bytes();
   struct Case {
     const char* name;
     std::string bytes;

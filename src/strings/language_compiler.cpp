@@ -377,26 +377,10 @@ void FailWriteList(const ShortString& name) { Fatal("Error writing file " + name
 
 void CompileStrings(bool compile, const StringCompileInput& input) {
   if (compile) CompileSource(input);
-  LanguageStrings& strings = input.Strings;
-  strings.Types().ReRegister(StringListRec());
   std::unique_ptr<TStream> stream;
   if (input.Outputs) stream = input.Outputs->OpenRead(input.LngOutput.str());
   else stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
-  std::unique_ptr<TObject> loaded;
-  if (stream) {
-    stream->Registry = &strings.Types();
-    loaded = stream->Get();
-  }
-  auto* list = dynamic_cast<TStringList*>(loaded.get());
   // The file is the complete list just written: it stays, whatever kept
   // it from being read back.
-  if (!list && compile) {
-    stream.reset();
-    Fatal("Error reading file " + input.LngOutput);
-  }
-  strings.SetStream(std::move(stream));
-  if (list) {
-    loaded.release();
-    strings.SetCurrent(std::unique_ptr<TStringList>(list));
-  }
+  if (!input.Strings.Load(std::move(stream)) && compile) Fatal("Error reading file " + input.LngOutput);
 }

@@ -59,15 +59,30 @@ void LanguageStrings::LoadFallbackList() {
   data->CopyFrom(*file, size);
   file.reset();
   data->Seek(0);
-  types_.ReRegister(StringListRec());
-  data->Registry = &types_;
-  std::unique_ptr<TObject> object = data->Get();
-  auto* list = dynamic_cast<TStringList*>(object.get());
+  std::unique_ptr<TStringList> list = ReadList(data.get());
   if (!list) FailNoStringList("Could not open resource file (reading " + fileName + ")");
 
-  object.release();
-  list_.reset(list);
+  list_ = std::move(list);
   fallbackData_ = std::move(data);
+}
+
+std::unique_ptr<TStringList> LanguageStrings::ReadList(TStream* stream) {
+  types_.ReRegister(StringListRec());
+  if (!stream) return nullptr;
+  stream->Registry = &types_;
+  std::unique_ptr<TObject> object = stream->Get();
+  auto* list = dynamic_cast<TStringList*>(object.get());
+  if (!list) return nullptr;
+  object.release();
+  return std::unique_ptr<TStringList>(list);
+}
+
+bool LanguageStrings::Load(std::unique_ptr<TStream> stream) {
+  std::unique_ptr<TStringList> list = ReadList(stream.get());
+  SetStream(std::move(stream));
+  if (!list) return false;
+  SetCurrent(std::move(list));
+  return true;
 }
 
 void LanguageStrings::SetStream(std::unique_ptr<TStream> stream) {

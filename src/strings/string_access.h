@@ -56,6 +56,16 @@ class LanguageStrings {
   /// files on disk at the time.
   bool FallbackTried() const { return fallbackTried_; }
 
+  /// Reads a string list from the stream's position on, through the
+  /// registry with the reader form of id 52 registered first (also without a
+  /// stream); null when the stream holds none. The list reads from the
+  /// stream on every lookup, so the stream must outlive it.
+  std::unique_ptr<TStringList> ReadList(TStream* stream);
+  /// Reads the list the stream holds and makes it the current one; the
+  /// stream becomes the string-list stream, with or without a list. False
+  /// when it holds none.
+  bool Load(std::unique_ptr<TStream> stream);
+
   /// Takes the string-list stream; a list reading from the old stream is released.
   void SetStream(std::unique_ptr<TStream> stream);
   /// The string-list stream, or null while none is open.

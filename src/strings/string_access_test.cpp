@@ -49,15 +49,7 @@ class StringAccessTest : public ::testing::Test {
   // id 52 swapped to the reader.
   void LoadCompiledList(uint16_t first, uint16_t last) {
     dir_.Write("LIST.LNG", CompiledList(first, last));
-    types_.ReRegister(StringListRec());
-    auto stream = std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512);
-    stream->Registry = &types_;
-    strings_.SetStream(std::move(stream));
-    std::unique_ptr<TObject> obj = strings_.Stream()->Get();
-    auto* list = dynamic_cast<TStringList*>(obj.get());
-    ASSERT_NE(list, nullptr);
-    obj.release();
-    strings_.SetCurrent(std::unique_ptr<TStringList>(list));
+    ASSERT_TRUE(strings_.Load(std::make_unique<TBufStream>(dir_.File("LIST.LNG"), smOpenRead, 512)));
   }
 
   // The error that stops GetString; an empty fatal one when it returned.
@@ -231,6 +223,23 @@ TEST_F(StringAccessTest, FallbackWithoutAUsableFileStopsWith219) {
     EXPECT_EQ(error.Kind, ErrorKind::kNoStringList);
     EXPECT_EQ(error.Message, c.line);
     EXPECT_FALSE(strings_.HasList());
+  }
+}
+
+// No stream, a file of other bytes and a missing file: what holds no list
+// still becomes the string-list stream, with the reader registered.
+TEST_F(StringAccessTest, LoadingWhatHoldsNoListTakesTheStreamAndNoList) {
+  dir_.Write("NOLIST.LNG", std::string(16, '\x07'));
+  for (const char* file : {"", "NOLIST.LNG", "NONE.LNG"}) {
+    SCOPED_TRACE(file);
+    types_.ReRegister(StrListMakerRec());
+    std::unique_ptr<TStream> stream;
+    if (*file) stream = std::make_unique<TBufStream>(dir_.File(file), smOpenRead, 512);
+    TStream* raw = stream.get();
+    EXPECT_FALSE(strings_.Load(std::move(stream)));
+    EXPECT_FALSE(strings_.HasList());
+    EXPECT_EQ(strings_.Stream(), raw);
+    EXPECT_EQ(types_.Find(52), &StringListRec());
   }
 }
 

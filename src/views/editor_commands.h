@@ -8,11 +8,11 @@
 
 #include "streams/object.h"
 #include "streams/stream_registry.h"
+#include "views/view_types.h"
 
 class TStream;
 
 constexpr int kEditorCommandsLimit = 200;
-constexpr uint32_t kEditorCommandsTypeId = 12335;
 
 struct EditorCommand {
   int32_t Values[3] = {0, 0, 0};

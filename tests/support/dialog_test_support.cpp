@@ -37,12 +37,7 @@ void LoadTestStrings(LanguageStrings& strings) {
     out.Registry = &strings.Types();
     out.Put(&maker);
   }
-  strings.Types().ReRegister(StringListRec());
-  auto in = std::make_unique<TBufStream>("strings.lng", smOpenRead, 512);
-  in->Registry = &strings.Types();
-  auto obj = in->Get();
-  strings.SetStream(std::move(in));
-  strings.SetCurrent(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(obj.release())));
+  strings.Load(std::make_unique<TBufStream>("strings.lng", smOpenRead, 512));
 }
 
 }  // namespace

@@ -24,12 +24,9 @@ void LoadedStringsTest::LoadStrings(const std::map<uint16_t, std::string>& texts
   data_->Registry = &types_;
   data_->Put(&maker);
   data_->Seek(0);
-  types_.ReRegister(StringListRec());
-  std::unique_ptr<TObject> object = data_->Get();
-  auto* list = dynamic_cast<TStringList*>(object.get());
+  std::unique_ptr<TStringList> list = strings_.ReadList(data_.get());
   ASSERT_NE(list, nullptr);
-  object.release();
-  strings_.SetCurrent(std::unique_ptr<TStringList>(list));
+  strings_.SetCurrent(std::move(list));
 }
 
 Bytes& AppendDialogTail(Bytes& b, int32_t w, int32_t h, int32_t frameIndex, std::string_view title) {
