@@ -144,37 +144,30 @@ bool IsLink(const Value& v) {
   return v.kind == Value::Kind::Record && !v.IsObject() && v.members.size() == 2 && v.Find("Index") && v.Find("Type");
 }
 
-std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "." + name; }
-
-/// The first place where two trees differ, in the listing's order.
-std::optional<Difference> FirstDifference(const Value& a, const Value& b, const std::string& path) {
-  auto differ = [&]() { return Difference{path, Shown(a), Shown(b)}; };
-  if (a.kind != b.kind || a.typeId != b.typeId) return differ();
-  switch (a.kind) {
-    case Value::Kind::List:
-      for (size_t i = 0; i < a.items.size() && i < b.items.size(); ++i)
-        if (auto d = FirstDifference(a.items[i], b.items[i],
-                                     path + "[" + std::to_string(static_cast<int>(i) + a.listBase) + "]"))
-          return d;
-      if (a.items.size() != b.items.size()) return differ();
-      return std::nullopt;
-    case Value::Kind::Record:
-      // A link is one value: the subview it names.
-      if (IsLink(a) || IsLink(b)) {
-        if (Shown(a) != Shown(b)) return differ();
-        return std::nullopt;
-      }
-      for (size_t i = 0; i < a.members.size() && i < b.members.size(); ++i) {
-        if (a.members[i].name != b.members[i].name) return differ();
-        if (auto d = FirstDifference(a.members[i].value, b.members[i].value, Join(path, a.members[i].name)))
-          return d;
-      }
-      if (a.members.size() != b.members.size()) return differ();
-      return std::nullopt;
-    default:
-      if (a.number != b.number || a.text != b.text) return differ();
-      return std::nullopt;
-  }
+/// The first place where two trees differ, in the listing's order; a side
+/// that lacks the place shows "(none)".
+std::optional<Difference> FirstDifference(const Value& a, const Value& b) {
+  std::optional<Difference> found;
+  auto differ = [&](const std::string& path, const Value* x, const Value* y) {
+    found = Difference{path, x ? Shown(*x) : "(none)", y ? Shown(*y) : "(none)"};
+    return false;
+  };
+  auto visit = [&](const std::string& path, const Value* x, const Value* y) {
+    if (found) return false;
+    if (!x || !y || x->kind != y->kind || x->typeId != y->typeId) return differ(path, x, y);
+    switch (x->kind) {
+      case Value::Kind::List:
+        return true;
+      case Value::Kind::Record:
+        // A link is one value: the subview it names.
+        if (IsLink(*x) || IsLink(*y)) return Shown(*x) != Shown(*y) ? differ(path, x, y) : false;
+        return true;
+      default:
+        return x->number != y->number || x->text != y->text ? differ(path, x, y) : false;
+    }
+  };
+  WalkSideBySide(&a, &b, "", visit);
+  return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -705,7 +698,7 @@ Refusal FirstRefusal(const Report& file, const Report& back, std::string_view fi
   for (size_t k = 0; k < file.keys.size(); ++k) {
     const KeyEntry& a = file.keys[k];
     const KeyEntry& b = back.keys[k];
-    if (auto d = FirstDifference(a.object, b.object, "")) {
+    if (auto d = FirstDifference(a.object, b.object)) {
       if (d->path.empty()) d->path = "object";
       return RefusalOf(a.key, *d);
     }
