@@ -19,7 +19,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
   OutputStream(LanguageRecord& record, uint32_t output)
       : ByteStream([&record, output](std::string_view bytes) {
           Output& o = record.outputs_[output];
-          if (!o.resources) o.bytes = std::make_shared<const std::string>(bytes);
+          if (!o.Resources()) o.bytes = std::make_shared<const std::string>(bytes);
         }),
         record_(record),
         output_(output) {}
@@ -34,7 +34,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
   bool CopyIntoBuffer(TStream& source, int32_t count) override {
     // The resource file's data, copied behind its index: passed over, since
     // the file is made again from the data when carried out.
-    if (!record_.outputs_[output_].resources) return false;
+    if (!record_.outputs_[output_].Resources()) return false;
     source.Seek(source.Position + count);
     Position += count;
     return true;
@@ -42,7 +42,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
 
   void WriteSlow(const void* buf, int32_t count) override {
     Output& o = record_.outputs_[output_];
-    if (o.resources) {
+    if (o.Resources()) {
       // Made again from the data when carried out: its bytes are not kept.
       if (Status == stOk && count > 0) Position += count;
       return;
@@ -95,15 +95,16 @@ void LanguageRecord::AddStep(StepKind kind, uint32_t output, uint8_t key, int32_
   steps_.push_back({kind, key, output, text_.size(), dataEnd});
 }
 
-std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name) {
+std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name, OutputKind kind) {
   const auto output = static_cast<uint32_t>(outputs_.size());
-  outputs_.emplace_back().name = name;
+  Output& o = outputs_.emplace_back();
+  o.name = name;
+  o.kind = kind;
   AddStep(StepKind::kCreate, output);
   return std::make_unique<OutputStream>(*this, output);
 }
 
 std::unique_ptr<TStream> LanguageRecord::CreateTemporary() {
-  if (!outputs_.empty()) outputs_.back().resources = true;
   data_.reset();
   return std::make_unique<TemporaryStream>(*this);
 }
@@ -129,7 +130,7 @@ bool LanguageRecord::Committed(const std::string& name) const { return LastCommi
 
 bool LanguageRecord::LastCommitIsList(const std::string& name) const {
   const Output* o = LastCommitted(name);
-  return o && !o->resources;
+  return o && !o->Resources();
 }
 
 std::unique_ptr<TStream> LanguageRecord::OpenRead(const std::string& name) {
@@ -167,7 +168,7 @@ void LanguageRecord::Replay(MessageSink& out) {
     const ShortString name(o.name);
     switch (step.kind) {
       case StepKind::kCreate:
-        if (o.resources) {
+        if (o.Resources()) {
           auto stream =
               std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
           if (stream->Status != stOk) FailCreateResources(name);
@@ -184,7 +185,7 @@ void LanguageRecord::Replay(MessageSink& out) {
         dataDone = step.dataEnd;
         break;
       case StepKind::kCommit:
-        if (o.resources) {
+        if (o.Resources()) {
           const bool written = resources->Close();
           resources.reset();
           if (!written) FailWriteResources();

@@ -30,9 +30,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
 
-  /// An output; a Create followed by CreateTemporary is a resource file,
-  /// any other a string list.
-  std::unique_ptr<TStream> Create(const std::string& name) override;
+  std::unique_ptr<TStream> Create(const std::string& name, OutputKind kind = OutputKind::kStringList) override;
   /// A string list this record committed last under the name, else one the
   /// record borrowed from did, else the file of that name on disk.
   std::unique_ptr<TStream> OpenRead(const std::string& name) override;
@@ -84,9 +82,10 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   };
   struct Output {
     std::string name;
-    bool resources = false;                      // a resource file: its data is data_
-    std::shared_ptr<const std::string> bytes;    // a string list, once committed
-    std::vector<Piece> pieces;                   // a string list: each write, in order
+    OutputKind kind = OutputKind::kStringList;  // a resource file's data is data_
+    std::shared_ptr<const std::string> bytes;   // a string list, once committed
+    std::vector<Piece> pieces;                  // a string list: each write, in order
+    bool Resources() const { return kind == OutputKind::kResourceFile; }
   };
 
   void AddStep(StepKind kind, uint32_t output, uint8_t key = 0, int32_t dataEnd = 0);

@@ -126,7 +126,7 @@ void DialogCompiler::Prepare() {
   LineNumber = 0;
   RefuseOutputOverInput(in_.Inputs, in_.DlgOutput);
   if (in_.Outputs) {
-    std::unique_ptr<TStream> out = in_.Outputs->Create(in_.DlgOutput.str());
+    std::unique_ptr<TStream> out = in_.Outputs->Create(in_.DlgOutput.str(), OutputKind::kResourceFile);
     if (!out || out->Status != stOk) {
       source_.reset();
       FailCreateResources(in_.DlgOutput);

@@ -293,7 +293,7 @@ class CountedSource : public platform::TextSource {
 std::unique_ptr<TStream> CreateList(const StringCompileInput& in) {
   // A file replaces the old one only once it is complete: a failed run
   // leaves the previous one as it was.
-  if (in.Outputs) return in.Outputs->Create(in.LngOutput.str());
+  if (in.Outputs) return in.Outputs->Create(in.LngOutput.str(), OutputKind::kStringList);
   return std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
 }
 
