@@ -1,6 +1,6 @@
-// Where a compile writes its outputs and reads them back. Without one the
-// outputs are files; a checker that compiles only to look at the results
-// keeps them in memory and leaves the disk alone.
+// Where a compile writes its outputs and reads them back: files (see
+// DiskOutputs), or, for a checker that compiles only to look at the
+// results, memory, leaving the disk alone.
 #pragma once
 
 #include <cstdint>
