@@ -4,14 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "dialogs/dialog_compiler.h"
 #include "streams/resource_file.h"
-#include "strings/language_compiler.h"
-
-namespace {
-// The buffer a string list is read back through, as the compiler reads it.
-constexpr int32_t kListReadBufferSize = 4096;
-}  // namespace
 
 // An output in memory that tells the record each write and its commit.
 class LanguageRecord::OutputStream final : public ByteStream {
@@ -141,7 +134,7 @@ std::unique_ptr<TStream> LanguageRecord::OpenRead(const std::string& name) {
       return std::make_unique<ByteStream>(lent->bytes);
     }
   }
-  return std::make_unique<TBufStream>(ShortString(name), smOpenRead, kListReadBufferSize);
+  return disk_.OpenRead(name);
 }
 
 void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried) {
@@ -157,27 +150,21 @@ void LanguageRecord::Replay(MessageSink& out) {
     out.Write(std::string_view(text_).substr(shown, end - shown));
     shown = end;
   };
-  // As the compilers make them: a string list unbuffered, a resource file
-  // through a buffer, with its data in a temporary file beside it.
-  std::unique_ptr<TFileStream> list;
+  // Through the outputs the compilers write to when no record is in between.
+  std::unique_ptr<TStream> list;
   std::unique_ptr<TResourceFile> resources;
   int32_t dataDone = 0;
   for (const Step& step : steps_) {
     show(step.textEnd);
     const Output& o = outputs_[step.output];
-    const ShortString name(o.name);
     switch (step.kind) {
       case StepKind::kCreate:
         if (o.Resources()) {
-          auto stream =
-              std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
-          if (stream->Status != stOk) FailCreateResources(name);
-          const std::string folder = stream->Folder();
-          resources = std::make_unique<TResourceFile>(std::move(stream), folder);
+          std::unique_ptr<TStream> stream = disk_.Create(o.name, o.kind);
+          resources = std::make_unique<TResourceFile>(std::move(stream), disk_.CreateTemporary());
           dataDone = 0;
         } else {
-          list = std::make_unique<TFileStream>(name, smCreate, FileCreation::kReplacement);
-          if (list->Status != stOk) FailCreateList(name);
+          list = disk_.Create(o.name, o.kind);
         }
         break;
       case StepKind::kPut:
@@ -188,7 +175,7 @@ void LanguageRecord::Replay(MessageSink& out) {
         if (o.Resources()) {
           const bool written = resources->Close();
           resources.reset();
-          if (!written) FailWriteResources();
+          if (!written) FailWriteOutput(o.kind, ShortString(o.name));
         } else {
           for (const Piece& piece : o.pieces) {
             if (list->GetPos() != piece.start) list->Seek(piece.start);
@@ -196,7 +183,7 @@ void LanguageRecord::Replay(MessageSink& out) {
           }
           if (!list->Commit()) {
             list.reset();
-            FailWriteList(name);
+            FailWriteOutput(o.kind, ShortString(o.name));
           }
           list.reset();
         }

@@ -16,6 +16,7 @@
 
 #include "base/error.h"
 #include "compile/compile_session.h"
+#include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 
 class LanguageRecord final : public MessageSink, public OutputStreams {
@@ -60,7 +61,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   bool FallbackTried() const { return fallbackTried_; }
 
   /// Carries the record out: its text to out and its steps on the outputs
-  /// as files, each where it came. A file operation that fails stops the
+  /// as files (through DiskOutputs), each where it came. A file operation that fails stops the
   /// run as it would have stopped the compile; at the end, the compile's
   /// own error is thrown again. Frees the text and the data afterwards; the
   /// string lists stay for the records that borrow them.
@@ -100,6 +101,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   const LanguageRecord* lender_ = nullptr;
   std::string borrowed_;
   std::vector<std::string> reads_;
+  DiskOutputs disk_;  // the files read when no record has them, and the files made on Replay
   std::exception_ptr error_;
   CarriedState carried_;
   bool fallbackTried_ = false;
