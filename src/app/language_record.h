@@ -61,10 +61,10 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   bool FallbackTried() const { return fallbackTried_; }
 
   /// Carries the record out: its text to out and its steps on the outputs
-  /// as files (through DiskOutputs), each where it came. A file operation that fails stops the
-  /// run as it would have stopped the compile; at the end, the compile's
-  /// own error is thrown again. Frees the text and the data afterwards; the
-  /// string lists stay for the records that borrow them.
+  /// as files (through DiskOutputs), each where it came. A file operation
+  /// that fails stops the run as it would have stopped the compile; at the
+  /// end, the compile's own error is thrown again. Frees the text and the
+  /// data afterwards; the string lists stay for the records that borrow them.
   void Replay(MessageSink& out);
 
  private:

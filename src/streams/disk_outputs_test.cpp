@@ -34,7 +34,8 @@ int Watch(FileOp op, const std::string& path, bool writable) {
   return 0;
 }
 
-class DiskOutputsTest : public ::testing::TestWithParam<OutputKind> {
+// A folder holding the file "out", and the file operations watched.
+class WatchedFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     g_seen = {};
@@ -46,6 +47,8 @@ class DiskOutputsTest : public ::testing::TestWithParam<OutputKind> {
   ScratchDir dir;
   DiskOutputs disk;
 };
+
+class DiskOutputsTest : public WatchedFolder, public ::testing::WithParamInterface<OutputKind> {};
 
 TEST_P(DiskOutputsTest, TheFileIsReplacedOnlyByACommitAndNothingElseStays) {
   const std::string name = dir.File("out");
@@ -105,13 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DiskOutputsTest, ::testing::Values(OutputKind::k
 
 // The few large writes of a string list go straight on; the many small ones
 // of a resource file are gathered, and its data is kept beside it.
-TEST(DiskOutputsWritesTest, AStringListIsWrittenAsItComesAResourceFileThroughABufferWithItsDataBesideIt) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir.File("sub"));
-  g_seen = {};
-  platform::SetFaultHook(Watch);
-  DiskOutputs disk;
+using DiskOutputsWritesTest = WatchedFolder;
 
+TEST_F(DiskOutputsWritesTest, AStringListIsWrittenAsItComesAResourceFileThroughABufferWithItsDataBesideIt) {
+  std::filesystem::create_directory(dir.File("sub"));
   auto list = disk.Create(dir.File("sub/list"), OutputKind::kStringList);
   for (int i = 0; i < 3; ++i) WriteText(*list, "piece");
   EXPECT_EQ(g_seen.writes, 3);
@@ -124,7 +124,6 @@ TEST(DiskOutputsWritesTest, AStringListIsWrittenAsItComesAResourceFileThroughABu
   EXPECT_EQ(g_seen.writes, 0);
   ASSERT_TRUE(resources->Commit());
   EXPECT_EQ(g_seen.writes, 1);
-  platform::SetFaultHook(nullptr);
 
   ASSERT_EQ(g_seen.created.size(), 2u);
   EXPECT_EQ(g_seen.created[1].rfind(dir.File("sub/"), 0), 0u) << g_seen.created[1];
