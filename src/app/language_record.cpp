@@ -4,14 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "dialogs/dialog_compiler.h"
 #include "streams/resource_file.h"
-#include "strings/language_compiler.h"
-
-namespace {
-// The buffer a string list is read back through, as the compiler reads it.
-constexpr int32_t kListReadBufferSize = 4096;
-}  // namespace
 
 // An output in memory that tells the record each write and its commit.
 class LanguageRecord::OutputStream final : public ByteStream {
@@ -19,7 +12,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
   OutputStream(LanguageRecord& record, uint32_t output)
       : ByteStream([&record, output](std::string_view bytes) {
           Output& o = record.outputs_[output];
-          if (!o.resources) o.bytes = std::make_shared<const std::string>(bytes);
+          if (!o.Resources()) o.bytes = std::make_shared<const std::string>(bytes);
         }),
         record_(record),
         output_(output) {}
@@ -34,7 +27,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
   bool CopyIntoBuffer(TStream& source, int32_t count) override {
     // The resource file's data, copied behind its index: passed over, since
     // the file is made again from the data when carried out.
-    if (!record_.outputs_[output_].resources) return false;
+    if (!record_.outputs_[output_].Resources()) return false;
     source.Seek(source.Position + count);
     Position += count;
     return true;
@@ -42,7 +35,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
 
   void WriteSlow(const void* buf, int32_t count) override {
     Output& o = record_.outputs_[output_];
-    if (o.resources) {
+    if (o.Resources()) {
       // Made again from the data when carried out: its bytes are not kept.
       if (Status == stOk && count > 0) Position += count;
       return;
@@ -95,15 +88,16 @@ void LanguageRecord::AddStep(StepKind kind, uint32_t output, uint8_t key, int32_
   steps_.push_back({kind, key, output, text_.size(), dataEnd});
 }
 
-std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name) {
+std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name, OutputKind kind) {
   const auto output = static_cast<uint32_t>(outputs_.size());
-  outputs_.emplace_back().name = name;
+  Output& o = outputs_.emplace_back();
+  o.name = name;
+  o.kind = kind;
   AddStep(StepKind::kCreate, output);
   return std::make_unique<OutputStream>(*this, output);
 }
 
 std::unique_ptr<TStream> LanguageRecord::CreateTemporary() {
-  if (!outputs_.empty()) outputs_.back().resources = true;
   data_.reset();
   return std::make_unique<TemporaryStream>(*this);
 }
@@ -129,7 +123,7 @@ bool LanguageRecord::Committed(const std::string& name) const { return LastCommi
 
 bool LanguageRecord::LastCommitIsList(const std::string& name) const {
   const Output* o = LastCommitted(name);
-  return o && !o->resources;
+  return o && !o->Resources();
 }
 
 std::unique_ptr<TStream> LanguageRecord::OpenRead(const std::string& name) {
@@ -140,7 +134,7 @@ std::unique_ptr<TStream> LanguageRecord::OpenRead(const std::string& name) {
       return std::make_unique<ByteStream>(lent->bytes);
     }
   }
-  return std::make_unique<TBufStream>(ShortString(name), smOpenRead, kListReadBufferSize);
+  return disk_.OpenRead(name);
 }
 
 void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried) {
@@ -156,27 +150,21 @@ void LanguageRecord::Replay(MessageSink& out) {
     out.Write(std::string_view(text_).substr(shown, end - shown));
     shown = end;
   };
-  // As the compilers make them: a string list unbuffered, a resource file
-  // through a buffer, with its data in a temporary file beside it.
-  std::unique_ptr<TFileStream> list;
+  // Through the outputs the compilers write to when no record is in between.
+  std::unique_ptr<TStream> list;
   std::unique_ptr<TResourceFile> resources;
   int32_t dataDone = 0;
   for (const Step& step : steps_) {
     show(step.textEnd);
     const Output& o = outputs_[step.output];
-    const ShortString name(o.name);
     switch (step.kind) {
       case StepKind::kCreate:
-        if (o.resources) {
-          auto stream =
-              std::make_unique<TBufStream>(name, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
-          if (stream->Status != stOk) FailCreateResources(name);
-          const std::string folder = stream->Folder();
-          resources = std::make_unique<TResourceFile>(std::move(stream), folder);
+        if (o.Resources()) {
+          std::unique_ptr<TStream> stream = disk_.Create(o.name, o.kind);
+          resources = std::make_unique<TResourceFile>(std::move(stream), disk_.CreateTemporary());
           dataDone = 0;
         } else {
-          list = std::make_unique<TFileStream>(name, smCreate, FileCreation::kReplacement);
-          if (list->Status != stOk) FailCreateList(name);
+          list = disk_.Create(o.name, o.kind);
         }
         break;
       case StepKind::kPut:
@@ -184,10 +172,10 @@ void LanguageRecord::Replay(MessageSink& out) {
         dataDone = step.dataEnd;
         break;
       case StepKind::kCommit:
-        if (o.resources) {
+        if (o.Resources()) {
           const bool written = resources->Close();
           resources.reset();
-          if (!written) FailWriteResources();
+          if (!written) FailWriteOutput(o.kind, ShortString(o.name));
         } else {
           for (const Piece& piece : o.pieces) {
             if (list->GetPos() != piece.start) list->Seek(piece.start);
@@ -195,7 +183,7 @@ void LanguageRecord::Replay(MessageSink& out) {
           }
           if (!list->Commit()) {
             list.reset();
-            FailWriteList(name);
+            FailWriteOutput(o.kind, ShortString(o.name));
           }
           list.reset();
         }

@@ -16,6 +16,7 @@
 
 #include "base/error.h"
 #include "compile/compile_session.h"
+#include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 
 class LanguageRecord final : public MessageSink, public OutputStreams {
@@ -30,9 +31,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
 
-  /// An output; a Create followed by CreateTemporary is a resource file,
-  /// any other a string list.
-  std::unique_ptr<TStream> Create(const std::string& name) override;
+  std::unique_ptr<TStream> Create(const std::string& name, OutputKind kind = OutputKind::kStringList) override;
   /// A string list this record committed last under the name, else one the
   /// record borrowed from did, else the file of that name on disk.
   std::unique_ptr<TStream> OpenRead(const std::string& name) override;
@@ -62,10 +61,10 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   bool FallbackTried() const { return fallbackTried_; }
 
   /// Carries the record out: its text to out and its steps on the outputs
-  /// as files, each where it came. A file operation that fails stops the
-  /// run as it would have stopped the compile; at the end, the compile's
-  /// own error is thrown again. Frees the text and the data afterwards; the
-  /// string lists stay for the records that borrow them.
+  /// as files (through DiskOutputs), each where it came. A file operation
+  /// that fails stops the run as it would have stopped the compile; at the
+  /// end, the compile's own error is thrown again. Frees the text and the
+  /// data afterwards; the string lists stay for the records that borrow them.
   void Replay(MessageSink& out);
 
  private:
@@ -84,9 +83,10 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   };
   struct Output {
     std::string name;
-    bool resources = false;                      // a resource file: its data is data_
-    std::shared_ptr<const std::string> bytes;    // a string list, once committed
-    std::vector<Piece> pieces;                   // a string list: each write, in order
+    OutputKind kind = OutputKind::kStringList;  // a resource file's data is data_
+    std::shared_ptr<const std::string> bytes;   // a string list, once committed
+    std::vector<Piece> pieces;                  // a string list: each write, in order
+    bool Resources() const { return kind == OutputKind::kResourceFile; }
   };
 
   void AddStep(StepKind kind, uint32_t output, uint8_t key = 0, int32_t dataEnd = 0);
@@ -101,6 +101,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   const LanguageRecord* lender_ = nullptr;
   std::string borrowed_;
   std::vector<std::string> reads_;
+  DiskOutputs disk_;  // the files read when no record has them, and the files made on Replay
   std::exception_ptr error_;
   CarriedState carried_;
   bool fallbackTried_ = false;

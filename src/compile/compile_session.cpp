@@ -30,13 +30,13 @@ std::vector<uint32_t> RegisterTypes(StreamRegistry& types) {
 
 CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks), defines_(symbols) {
+    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_), defines_(symbols) {
   for (uint32_t id : RegisterTypes(types_)) out.WriteLine("RegisterError, ObjType=" + std::to_string(id));
 }
 
 CompileSession::CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks) {
+    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
   RegisterTypes(types_);
   idents_.AddCopiesOf(prepared.idents_);
   defines_.CopyFrom(prepared.defines_);
@@ -81,13 +81,13 @@ void CompileSession::ReadIndexes(const CompilePlan& plan) {
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {
   ::CompileStrings(compile, StringCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, lngInput,
-                                               lngOutput, inputs, hooks_.Outputs, hooks_.Strings});
+                                               lngOutput, inputs, &outputs_, hooks_.Strings});
 }
 
 void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
                                     const platform::InputFiles* inputs) {
   ::CompileDialogs(DialogCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, dlgInput,
-                                      dlgOutput, inputs, hooks_.Outputs, hooks_.Dialogs});
+                                      dlgOutput, inputs, &outputs_, hooks_.Dialogs});
 }
 
 void CompileSession::EndLanguage() {

@@ -11,11 +11,11 @@
 #include "compile/compile_plan.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
+#include "streams/disk_outputs.h"
 #include "streams/stream_registry.h"
 #include "strings/string_access.h"
 
 class DialogObserver;
-class OutputStreams;
 class StringObserver;
 
 namespace platform {
@@ -28,7 +28,7 @@ class TextFileOpener;
 /// observers.
 struct CompileHooks {
   /// Where the string lists and resource files go, and are read back from,
-  /// by their output names; null for files.
+  /// by their output names; null for files (the session's DiskOutputs).
   OutputStreams* Outputs = nullptr;
   /// Told where each string of a language file came from.
   StringObserver* Strings = nullptr;
@@ -100,6 +100,8 @@ class CompileSession {
   MessageSink& out_;
   platform::TextFileOpener& files_;
   CompileHooks hooks_;
+  DiskOutputs disk_;
+  OutputStreams& outputs_;  // the hooks' outputs, or disk_
   StreamRegistry types_;
   LanguageStrings strings_{types_};
   TIdentTable idents_{10, 10};

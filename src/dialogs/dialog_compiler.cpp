@@ -16,6 +16,7 @@
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/text_file.h"
+#include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 #include "streams/resource_file.h"
 #include "streams/stream.h"
@@ -32,7 +33,8 @@ constexpr std::string_view kConstantGroups[] = {
 
 }  // namespace
 
-DialogCompiler::DialogCompiler(const DialogCompileInput& input) : in_(input), observer_(input.Observer) {}
+DialogCompiler::DialogCompiler(const DialogCompileInput& input, OutputStreams& outputs)
+    : in_(input), outputs_(outputs), observer_(input.Observer) {}
 
 DialogCompiler::~DialogCompiler() = default;
 
@@ -96,7 +98,7 @@ void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
   if (!resources_->KeyFree(key) || member->Used)
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
   resources_->Put(&object, key);
-  if (in_.Outputs) in_.Outputs->ObjectPut(key);
+  outputs_.ObjectPut(key);
   member->Used = true;
   if (observer_) observer_->OnStored(key, object);
 }
@@ -139,27 +141,9 @@ void DialogCompiler::Prepare() {
   if (!source_) Fatal("Could not open input file");
   LineNumber = 0;
   RefuseOutputOverInput(in_.Inputs, in_.DlgOutput);
-  if (in_.Outputs) {
-    std::unique_ptr<TStream> out = in_.Outputs->Create(in_.DlgOutput.str());
-    if (!out || out->Status != stOk) {
-      source_.reset();
-      FailCreateResources(in_.DlgOutput);
-    }
-    out->Registry = &in_.Strings.Types();
-    resources_ = std::make_unique<TResourceFile>(std::move(out), in_.Outputs->CreateTemporary());
-    return;
-  }
-  // The file is replaced only once it is complete: a run that stops on the
-  // way leaves the previous one as it was.
-  auto out =
-      std::make_unique<TBufStream>(in_.DlgOutput, smCreate, kResourceOutputBufferSize, FileCreation::kReplacement);
-  if (out->Status != stOk) {
-    source_.reset();
-    FailCreateResources(in_.DlgOutput);
-  }
+  std::unique_ptr<TStream> out = outputs_.Create(in_.DlgOutput.str(), OutputKind::kResourceFile);
   out->Registry = &in_.Strings.Types();
-  const std::string folder = out->Folder();
-  resources_ = std::make_unique<TResourceFile>(std::move(out), folder);
+  resources_ = std::make_unique<TResourceFile>(std::move(out), outputs_.CreateTemporary());
 }
 
 void DialogCompiler::Run() {
@@ -216,14 +200,11 @@ void DialogCompiler::Finish() {
   bool written = resources_->Close();
   resources_.reset();
   // The output is damaged; the run must not report success.
-  if (!written) FailWriteResources();
+  if (!written) FailWriteOutput(OutputKind::kResourceFile, in_.DlgOutput);
 }
 
-void FailCreateResources(const ShortString& name) { Fatal("Could not create output file " + name); }
-
-void FailWriteResources() { FailWrite("Status is invalid"); }
-
 void CompileDialogs(const DialogCompileInput& input) {
-  DialogCompiler compiler(input);
+  DiskOutputs disk;
+  DialogCompiler compiler(input, input.Outputs ? *input.Outputs : disk);
   compiler.Run();
 }

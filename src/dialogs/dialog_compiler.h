@@ -35,22 +35,13 @@ struct DialogCompileInput {
   /// The run's inputs, none of which the output may overwrite; null when
   /// nothing is to be checked.
   const platform::InputFiles* Inputs = nullptr;
-  /// Where the resource file and its temporary data go; null for the file
-  /// DlgOutput and a private temporary file beside it.
+  /// Where the resource file and its temporary data go; null for files (a
+  /// DiskOutputs of the compile's own).
   OutputStreams* Outputs = nullptr;
   /// Told where each block, view and item came from; null when nobody asks.
   DialogObserver* Observer = nullptr;
 };
 
-/// Compiles DlgInput into DlgOutput; every error stops the run. With
-/// Outputs, DlgOutput is the name of an output there, and no file is made.
+/// Compiles DlgInput into DlgOutput, the name of an output of Outputs;
+/// every error stops the run.
 void CompileDialogs(const DialogCompileInput& input);
-
-/// The buffer a resource file is written through: large, to keep the system
-/// calls few; the bytes written do not depend on it.
-constexpr int32_t kResourceOutputBufferSize = 32768;
-
-/// How the run stops when the resource file cannot be made, or its output
-/// did not all get written.
-[[noreturn]] void FailCreateResources(const ShortString& name);
-[[noreturn]] void FailWriteResources();

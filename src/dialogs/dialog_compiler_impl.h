@@ -47,7 +47,8 @@ struct SourcePlace {
 
 class DialogCompiler {
  public:
-  explicit DialogCompiler(const DialogCompileInput& input);
+  /// Writes the resource file and its temporary data through outputs.
+  DialogCompiler(const DialogCompileInput& input, OutputStreams& outputs);
   ~DialogCompiler();
 
   void Run();
@@ -176,6 +177,7 @@ class DialogCompiler {
   void CompileEditorCommandsBlock();
 
   const DialogCompileInput& in_;
+  OutputStreams& outputs_;
   DialogObserver* const observer_;
   const std::array<unsigned char, 256>& upper_ = UpCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;

@@ -127,7 +127,7 @@ void ByteStream::WriteSlow(const void* buf, int32_t count) {
   OpenRoom();
 }
 
-std::unique_ptr<TStream> MemoryOutputs::Create(const std::string& name) {
+std::unique_ptr<TStream> MemoryOutputs::Create(const std::string& name, OutputKind /*kind*/) {
   return std::make_unique<ByteStream>(
       [this, name](std::string_view bytes) { outputs_[name] = std::make_shared<const std::string>(bytes); });
 }

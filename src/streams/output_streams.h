@@ -1,8 +1,9 @@
-// Where a compile writes its outputs and reads them back. Without one the
-// outputs are files; a checker that compiles only to look at the results
-// keeps them in memory and leaves the disk alone.
+// Where a compile writes its outputs and reads them back: files (see
+// DiskOutputs), or, for a checker that compiles only to look at the
+// results, memory, leaving the disk alone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,18 +22,27 @@ class InputFiles;
 /// file as one of the inputs (none is checked while inputs is null).
 void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString& output);
 
+/// What an output holds: a file of it is written to suit, and a failure to
+/// make it is told in its own words.
+enum class OutputKind : uint8_t {
+  kStringList,    // a few large writes
+  kResourceFile,  // many small writes, with temporary data (CreateTemporary)
+};
+
 class OutputStreams {
  public:
   virtual ~OutputStreams() = default;
-  /// The stream the output of that name is written to. What is written
-  /// becomes the output only when Commit succeeds; until then an earlier
-  /// output of that name stays as it was.
-  virtual std::unique_ptr<TStream> Create(const std::string& name) = 0;
+  /// The stream the output of that name is written to, never null; one
+  /// that cannot be made stops the run. What is written becomes the output
+  /// only when Commit succeeds; until then an earlier output of that name
+  /// stays as it was.
+  virtual std::unique_ptr<TStream> Create(const std::string& name, OutputKind kind = OutputKind::kStringList) = 0;
   /// A stream reading the output of that name as last committed, from its
   /// start; null when there is none.
   virtual std::unique_ptr<TStream> OpenRead(const std::string& name) = 0;
-  /// A stream for data a compile keeps for itself while it works (written,
-  /// then read back after a Seek); gone with the stream.
+  /// A stream for data a compile keeps for itself while it makes the output
+  /// created last (written, then read back after a Seek); gone with the
+  /// stream. One that cannot be made fails at its first write.
   virtual std::unique_ptr<TStream> CreateTemporary() = 0;
   /// Told after a resource file made through these streams has put an
   /// object under the key into its temporary data.
@@ -83,7 +93,7 @@ class ByteStream : public TStream {
 class MemoryOutputs : public OutputStreams {
  public:
 
-  std::unique_ptr<TStream> Create(const std::string& name) override;
+  std::unique_ptr<TStream> Create(const std::string& name, OutputKind kind = OutputKind::kStringList) override;
   std::unique_ptr<TStream> OpenRead(const std::string& name) override;
   std::unique_ptr<TStream> CreateTemporary() override;
 

@@ -11,20 +11,21 @@ constexpr int kMaxKey = 127;
 bool ValidKey(int key) { return key >= 0 && key <= kMaxKey; }
 }  // namespace
 
+std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder) {
+  // A failed create shows up at the first Put.
+  return std::make_unique<TBufStream>(ShortString(folder), smCreate, kTempBufferSize, FileCreation::kTemporary);
+}
+
 TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder)
+    : TResourceFile(std::move(stream), CreateTemporaryData(tempFolder)) {}
+
+TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, std::unique_ptr<TStream> temp)
     : Stream(std::move(stream)),
-      // A failed create shows up at the first Put.
-      Temp(std::make_unique<TBufStream>(ShortString(tempFolder), smCreate, kTempBufferSize,
-                                        FileCreation::kTemporary)),
+      Temp(std::move(temp)),
       // Slots are made as keys arrive: keys are one signed byte, so at most
       // 128 are used, and a table of every slot the format allows would be
       // 64 KiB of fresh memory to fill.
       Index() {
-  if (Stream) Temp->Registry = Stream->Registry;
-}
-
-TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, std::unique_ptr<TStream> temp)
-    : Stream(std::move(stream)), Temp(std::move(temp)) {
   if (Stream && Temp) Temp->Registry = Stream->Registry;
 }
 

@@ -10,11 +10,15 @@
 #include "streams/object.h"
 #include "streams/stream.h"
 
+/// Temporary data of a resource file on disk: a private file in the folder
+/// (best the output's own), so that runs side by side keep their data apart
+/// and none is left behind. One that cannot be made fails at its first write.
+std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder);
+
 class TResourceFile : public TObject {
  public:
-  /// Takes the output stream and creates the temporary file: a private one
-  /// in tempFolder (best the output's own), so that runs side by side keep
-  /// their data apart and none is left behind.
+  /// Takes the output stream and creates the temporary data in tempFolder
+  /// (CreateTemporaryData).
   explicit TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder = ".");
   /// Takes the output stream and keeps the temporary data in temp, an
   /// empty stream that reads back what was written to it.

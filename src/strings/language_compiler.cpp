@@ -11,6 +11,7 @@
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
 #include "platform/text_file.h"
+#include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
@@ -19,13 +20,6 @@
 #include "strings/string_observer.h"
 
 namespace {
-
-// Lookups read a few strings at a time, mostly of runs that lie close
-// together; one page of read-ahead serves several of them, and a lookup in
-// the bytes already read costs no system call. The list is written
-// unbuffered: it reaches the stream in four pieces (type id, size, string
-// area, index), so a buffer would only add a copy of every byte.
-constexpr int32_t kReadBufferSize = 4096;
 
 // The classes of source characters, looked up once per character: IsBlank's
 // blanks end a word, and the marks are the only characters the value rules
@@ -292,13 +286,6 @@ class CountedSource : public platform::TextSource {
   int32_t lines_ = 0;
 };
 
-std::unique_ptr<TStream> CreateList(const StringCompileInput& in) {
-  // A file replaces the old one only once it is complete: a failed run
-  // leaves the previous one as it was.
-  if (in.Outputs) return in.Outputs->Create(in.LngOutput.str());
-  return std::make_unique<TFileStream>(in.LngOutput, smCreate, FileCreation::kReplacement);
-}
-
 void ReadDefinitions(const StringCompileInput& in, CountedSource& source, DefinitionReader& definitions,
                      TStrListMaker& maker) {
   std::string_view raw;
@@ -331,7 +318,7 @@ void ReadDefinitions(const StringCompileInput& in, CountedSource& source, Defini
   }
 }
 
-void CompileSource(const StringCompileInput& in) {
+void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
   TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
   TStrListMaker maker(kStringAreaSize, kIndexSize);
 
@@ -358,28 +345,23 @@ void CompileSource(const StringCompileInput& in) {
   if (!unresolved.empty()) StopUnresolved(unresolved, ErrorPlace{in.LngInput.str(), counted.Line()});
 
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
-  std::unique_ptr<TStream> out = CreateList(in);
-  if (out->Status != stOk) FailCreateList(in.LngOutput);
+  std::unique_ptr<TStream> out = outputs.Create(in.LngOutput.str(), OutputKind::kStringList);
   out->Registry = &in.Strings.Types();
   in.Out.WriteLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
   if (!out->Commit()) {
     out.reset();
-    FailWriteList(in.LngOutput);
+    FailWriteOutput(OutputKind::kStringList, in.LngOutput);
   }
 }
 
 }  // namespace
 
-void FailCreateList(const ShortString& name) { Fatal("Cannot create file " + name); }
-
-void FailWriteList(const ShortString& name) { Fatal("Error writing file " + name); }
-
 void CompileStrings(bool compile, const StringCompileInput& input) {
-  if (compile) CompileSource(input);
-  std::unique_ptr<TStream> stream;
-  if (input.Outputs) stream = input.Outputs->OpenRead(input.LngOutput.str());
-  else stream = std::make_unique<TBufStream>(input.LngOutput, smOpenRead, kReadBufferSize);
+  DiskOutputs disk;
+  OutputStreams& outputs = input.Outputs ? *input.Outputs : disk;
+  if (compile) CompileSource(input, outputs);
+  std::unique_ptr<TStream> stream = outputs.OpenRead(input.LngOutput.str());
   // The file is the complete list just written: it stays, whatever kept
   // it from being read back.
   if (!input.Strings.Load(std::move(stream)) && compile) Fatal("Error reading file " + input.LngOutput);

@@ -33,8 +33,8 @@ struct StringCompileInput {
   /// The run's inputs, none of which the output may overwrite; null when
   /// nothing is to be checked.
   const platform::InputFiles* Inputs = nullptr;
-  /// Where the list is written and read back from; null for the file
-  /// LngOutput.
+  /// Where the list is written and read back from; null for files (a
+  /// DiskOutputs of the compile's own).
   OutputStreams* Outputs = nullptr;
   /// Told where each string came from; null when nobody asks.
   StringObserver* Observer = nullptr;
@@ -42,10 +42,5 @@ struct StringCompileInput {
 
 /// With compile set, compiles LngInput into LngOutput; in both cases loads the
 /// list from LngOutput as the current string list (a failure to load is fatal
-/// only after compiling). With Outputs, LngOutput is the name of an output
-/// there, and no file is made.
+/// only after compiling). LngOutput is the name of an output of Outputs.
 void CompileStrings(bool compile, const StringCompileInput& input);
-
-/// How the run stops when the string list file cannot be made, or written.
-[[noreturn]] void FailCreateList(const ShortString& name);
-[[noreturn]] void FailWriteList(const ShortString& name);

@@ -1,0 +1,139 @@
+#include "streams/disk_outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "platform/file.h"
+#include "support/test_support.h"
+
+namespace {
+
+using platform::FileOp;
+using testing_support::FileNames;
+using testing_support::ScratchDir;
+
+void WriteText(TStream& s, const std::string& text) { s.Write(text.data(), static_cast<int32_t>(text.size())); }
+
+// What the fault hook saw of the files open for writing, and the write it fails.
+struct Seen {
+  std::vector<std::string> created;
+  int writes = 0;
+  int failWrite = 0;  // 1-based; 0 fails none
+} g_seen;
+
+int Watch(FileOp op, const std::string& path, bool writable) {
+  if (!writable) return 0;
+  if (op == FileOp::kCreate) g_seen.created.push_back(path);
+  if (op == FileOp::kWrite && ++g_seen.writes == g_seen.failWrite) return ENOSPC;
+  return 0;
+}
+
+// A folder holding the file "out", and the file operations watched.
+class WatchedFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen = {};
+    platform::SetFaultHook(Watch);
+    dir.Write("out", "old");
+  }
+  void TearDown() override { platform::SetFaultHook(nullptr); }
+
+  ScratchDir dir;
+  DiskOutputs disk;
+};
+
+class DiskOutputsTest : public WatchedFolder, public ::testing::WithParamInterface<OutputKind> {};
+
+TEST_P(DiskOutputsTest, TheFileIsReplacedOnlyByACommitAndNothingElseStays) {
+  const std::string name = dir.File("out");
+  // Dropped without a commit: the old file stays, and nothing beside it.
+  WriteText(*disk.Create(name, GetParam()), "dropped");
+  EXPECT_EQ(dir.Read("out"), "old");
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"out"});
+
+  // One that fails to write leaves the same.
+  g_seen.failWrite = g_seen.writes + 1;
+  auto failed = disk.Create(name, GetParam());
+  WriteText(*failed, "failed");
+  EXPECT_FALSE(failed->Commit());
+  EXPECT_EQ(dir.Read("out"), "old");
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"out"});
+
+  auto out = disk.Create(name, GetParam());
+  WriteText(*out, "new ");
+  WriteText(*out, "bytes");
+  EXPECT_EQ(dir.Read("out"), "old");
+  ASSERT_TRUE(out->Commit());
+  EXPECT_EQ(dir.Read("out"), "new bytes");
+  EXPECT_EQ(FileNames(dir.path()), std::set<std::string>{"out"});
+
+  auto in = disk.OpenRead(name);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->GetSize(), 9);
+  EXPECT_EQ(in->ReadU8(), 'n');
+  EXPECT_EQ(disk.OpenRead(dir.File("none")), nullptr);
+}
+
+TEST_P(DiskOutputsTest, AnOutputThatCannotBeMadeStopsTheRunInTheWordsOfItsKind) {
+  const std::string name = dir.File("none/out");
+  const bool resources = GetParam() == OutputKind::kResourceFile;
+  try {
+    disk.Create(name, GetParam());
+    ADD_FAILURE() << "made";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind, ErrorKind::kFatal);
+    EXPECT_EQ(e.Message, (resources ? "Could not create output file " : "Cannot create file ") + name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("none")));
+
+  try {
+    FailWriteOutput(GetParam(), ShortString(name));
+  } catch (const Error& e) {
+    // A resource file's own words are those of its data's write failures.
+    EXPECT_EQ(e.Kind, resources ? ErrorKind::kWriteFailed : ErrorKind::kFatal);
+    EXPECT_EQ(e.Message, resources ? "Status is invalid" : "Error writing file " + name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DiskOutputsTest, ::testing::Values(OutputKind::kStringList, OutputKind::kResourceFile),
+                         [](const auto& info) {
+                           return info.param == OutputKind::kStringList ? "StringList" : "ResourceFile";
+                         });
+
+// The few large writes of a string list go straight on; the many small ones
+// of a resource file are gathered, and its data is kept beside it.
+using DiskOutputsWritesTest = WatchedFolder;
+
+TEST_F(DiskOutputsWritesTest, AStringListIsWrittenAsItComesAResourceFileThroughABufferWithItsDataBesideIt) {
+  std::filesystem::create_directory(dir.File("sub"));
+  auto list = disk.Create(dir.File("sub/list"), OutputKind::kStringList);
+  for (int i = 0; i < 3; ++i) WriteText(*list, "piece");
+  EXPECT_EQ(g_seen.writes, 3);
+  ASSERT_TRUE(list->Commit());
+
+  g_seen = {};
+  auto resources = disk.Create(dir.File("sub/res"), OutputKind::kResourceFile);
+  auto data = disk.CreateTemporary();
+  for (int i = 0; i < 3; ++i) WriteText(*resources, "piece");
+  EXPECT_EQ(g_seen.writes, 0);
+  ASSERT_TRUE(resources->Commit());
+  EXPECT_EQ(g_seen.writes, 1);
+
+  ASSERT_EQ(g_seen.created.size(), 2u);
+  EXPECT_EQ(g_seen.created[1].rfind(dir.File("sub/"), 0), 0u) << g_seen.created[1];
+  WriteText(*data, "data");
+  data->Flush();
+  data->Seek(0);
+  EXPECT_EQ(data->ReadU8(), 'd');
+  EXPECT_EQ(data->Status, stOk);
+  data.reset();
+  EXPECT_EQ(FileNames(dir.File("sub")), (std::set<std::string>{"list", "res"}));
+}
+
+}  // namespace
