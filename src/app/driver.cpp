@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
+#include "rescomp_version.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 
@@ -28,6 +29,17 @@ namespace {
 constexpr const char* kBanner = "Resource Compiler for Kavra 1.51.07a+  Version 1.08";
 constexpr const char* kAttribution1 = "Turns language and dialog sources into string lists and resource files.";
 constexpr const char* kAttribution2 = "Written from scratch by the rescomp developers.";
+
+constexpr const char* kUsage =
+    "usage: rescomp [platform [symbol ...]]\n"
+    "       rescomp --help | --version\n"
+    "Compiles the configuration in the current folder into its string lists and\n"
+    "resource files. The platform O, OS2, W, W32, D or D32 (O when none is given)\n"
+    "picks TARNOO.INI, TARNOW.INI or TARNOD.INI; the symbols are defined instead\n"
+    "of OS2 for the conditional directives.\n"
+    "Environment: KV2, KVDLG, KVLNG (where the file manager's own string list is),\n"
+    "RESCOMP_DEPFILE (a dependency file to write), RESCOMP_JOBS (how many workers).\n"
+    "See rescomp(1).\n";
 
 // The program's messages go to standard output.
 class ConsoleSink : public MessageSink {
@@ -227,6 +239,13 @@ class Run {
 }  // namespace
 
 int RunRescomp() {
+  // These two spellings, and only first: anything else is a platform or a symbol, as it always was.
+  const std::string first = platform::Arg(1);
+  if (first == "--help" || first == "--version") {
+    platform::StdOut().Write(first == "--help" ? std::string(kUsage) : VersionText("rescomp"));
+    platform::StdOut().Flush();
+    return 0;
+  }
   ConsoleSink out;
   int code = 0;
   try {
