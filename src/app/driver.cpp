@@ -38,21 +38,31 @@ constexpr const char* kUsage =
     "picks TARNOO.INI, TARNOW.INI or TARNOD.INI; the symbols are defined instead\n"
     "of OS2 for the conditional directives.\n"
     "Environment: KV2, KVDLG, KVLNG (where the file manager's own string list is),\n"
-    "RESCOMP_DEPFILE (a dependency file to write), RESCOMP_JOBS (how many workers).\n"
-    "See rescomp(1).\n";
+    "RESCOMP_DEPFILE (a dependency file to write), RESCOMP_JOBS (how many workers),\n"
+    "RESCOMP_QUIET=1 (only warnings and errors). See rescomp(1).\n";
 
-// The program's messages go to standard output.
+// The program's messages go to standard output; quiet, without the progress.
 class ConsoleSink : public MessageSink {
  public:
+  explicit ConsoleSink(bool quiet) : quiet_(quiet) {}
   void Write(std::string_view text) override { platform::StdOut().Write(text); }
   void WriteLine(std::string_view text) override { platform::StdOut().WriteLine(text); }
+  void Progress(std::string_view text) override {
+    if (!quiet_) platform::StdOut().Write(text);
+  }
+  void ProgressLine(std::string_view text) override {
+    if (!quiet_) platform::StdOut().WriteLine(text);
+  }
+
+ private:
+  const bool quiet_;
 };
 
 void PrintBanner(MessageSink& out) {
-  out.Write("\r");
-  out.WriteLine(kBanner);
-  out.WriteLine(kAttribution1);
-  out.WriteLine(kAttribution2);
+  out.Progress("\r");
+  out.ProgressLine(kBanner);
+  out.ProgressLine(kAttribution1);
+  out.ProgressLine(kAttribution2);
 }
 
 // The configuration the platform argument picks; stops the run for another argument.
@@ -92,7 +102,7 @@ class Run {
     if (!warning.empty()) out_.WriteLine(warning);
     PrintBanner(out_);
     const ShortString configName = ConfigurationName();
-    out_.WriteLine("Using config file " + configName.str());
+    out_.ProgressLine("Using config file " + configName.str());
     int32_t status = 0;
     TIniFile config(configName, status);
     if (status != stOk) Fatal("File " + configName + " not found.");
@@ -246,7 +256,8 @@ int RunRescomp() {
     platform::StdOut().Flush();
     return 0;
   }
-  ConsoleSink out;
+  // Only "1": a run's output does not change with a variable set to anything else.
+  ConsoleSink out(platform::GetEnv("RESCOMP_QUIET") == "1");
   int code = 0;
   try {
     Run(out).Phases();
