@@ -1,6 +1,6 @@
 # rescomp_add_resources(TARGET <name> CONFIG <TARNOO.INI> [PLATFORM <P>]
 #                       [SYMBOLS <symbol>...] [WORKING_DIRECTORY <dir>]
-#                       [OUTPUTS <variable>])
+#                       [OUTPUTS <variable>] [VERBOSE])
 #
 # Compiles the string lists and resource files a configuration names: a
 # custom command that runs rescomp in the configuration's folder, whose
@@ -8,7 +8,9 @@
 # and which runs again when any file it read last time changes (its
 # dependency file), and a custom target <name>, part of "all", that depends
 # on them. OUTPUTS sets the variable to the outputs' full paths, for
-# install(FILES). Two calls may not write the same output.
+# install(FILES). Two calls may not write the same output. rescomp runs
+# quiet (RESCOMP_QUIET=1: its warnings and errors only) unless VERBOSE is
+# given, which shows its banner and every file it reads and writes.
 
 include_guard(GLOBAL)
 
@@ -43,7 +45,7 @@ function(_rescomp_plan_outputs rescheck work platform out_var)
 endfunction()
 
 function(rescomp_add_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;CONFIG;PLATFORM;WORKING_DIRECTORY;OUTPUTS" "SYMBOLS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "VERBOSE" "TARGET;CONFIG;PLATFORM;WORKING_DIRECTORY;OUTPUTS" "SYMBOLS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "rescomp_add_resources: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -121,9 +123,14 @@ function(rescomp_add_resources)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${config}")
 
   set(depfile "${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.rescomp.d")
+  set(quiet "RESCOMP_QUIET=1")
+  if(arg_VERBOSE)
+    set(quiet "--unset=RESCOMP_QUIET")
+  endif()
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND "${CMAKE_COMMAND}" -E env "RESCOMP_DEPFILE=${depfile}" $<TARGET_FILE:rescomp::rescomp> "${platform}" ${arg_SYMBOLS}
+    COMMAND "${CMAKE_COMMAND}" -E env "RESCOMP_DEPFILE=${depfile}" ${quiet}
+            $<TARGET_FILE:rescomp::rescomp> "${platform}" ${arg_SYMBOLS}
     DEPENDS "${config}" rescomp::rescomp
     DEPFILE "${depfile}"
     WORKING_DIRECTORY "${work}"

@@ -20,6 +20,7 @@
 #include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
+#include "rescomp_version.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 
@@ -29,18 +30,39 @@ constexpr const char* kBanner = "Resource Compiler for Kavra 1.51.07a+  Version 
 constexpr const char* kAttribution1 = "Turns language and dialog sources into string lists and resource files.";
 constexpr const char* kAttribution2 = "Written from scratch by the rescomp developers.";
 
-// The program's messages go to standard output.
+constexpr const char* kUsage =
+    "usage: rescomp [platform [symbol ...]]\n"
+    "       rescomp --help | --version\n"
+    "Compiles the configuration in the current folder into its string lists and\n"
+    "resource files. The platform O, OS2, W, W32, D or D32 (O when none is given)\n"
+    "picks TARNOO.INI, TARNOW.INI or TARNOD.INI; the symbols are defined instead\n"
+    "of OS2 for the conditional directives.\n"
+    "Environment: KV2, KVDLG, KVLNG (where the file manager's own string list is),\n"
+    "RESCOMP_DEPFILE (a dependency file to write), RESCOMP_JOBS (how many workers),\n"
+    "RESCOMP_QUIET=1 (only warnings and errors). See rescomp(1).\n";
+
+// The program's messages go to standard output; quiet, without the progress.
 class ConsoleSink : public MessageSink {
  public:
+  explicit ConsoleSink(bool quiet) : quiet_(quiet) {}
   void Write(std::string_view text) override { platform::StdOut().Write(text); }
   void WriteLine(std::string_view text) override { platform::StdOut().WriteLine(text); }
+  void Progress(std::string_view text) override {
+    if (!quiet_) platform::StdOut().Write(text);
+  }
+  void ProgressLine(std::string_view text) override {
+    if (!quiet_) platform::StdOut().WriteLine(text);
+  }
+
+ private:
+  const bool quiet_;
 };
 
 void PrintBanner(MessageSink& out) {
-  out.Write("\r");
-  out.WriteLine(kBanner);
-  out.WriteLine(kAttribution1);
-  out.WriteLine(kAttribution2);
+  out.Progress("\r");
+  out.ProgressLine(kBanner);
+  out.ProgressLine(kAttribution1);
+  out.ProgressLine(kAttribution2);
 }
 
 // The configuration the platform argument picks; stops the run for another argument.
@@ -80,7 +102,7 @@ class Run {
     if (!warning.empty()) out_.WriteLine(warning);
     PrintBanner(out_);
     const ShortString configName = ConfigurationName();
-    out_.WriteLine("Using config file " + configName.str());
+    out_.ProgressLine("Using config file " + configName.str());
     int32_t status = 0;
     TIniFile config(configName, status);
     if (status != stOk) Fatal("File " + configName + " not found.");
@@ -227,7 +249,15 @@ class Run {
 }  // namespace
 
 int RunRescomp() {
-  ConsoleSink out;
+  // These two spellings, and only first: anything else is a platform or a symbol, as it always was.
+  const std::string first = platform::Arg(1);
+  if (first == "--help" || first == "--version") {
+    platform::StdOut().Write(first == "--help" ? std::string(kUsage) : VersionText("rescomp"));
+    platform::StdOut().Flush();
+    return 0;
+  }
+  // Only "1": a run's output does not change with a variable set to anything else.
+  ConsoleSink out(platform::GetEnv("RESCOMP_QUIET") == "1");
   int code = 0;
   try {
     Run(out).Phases();

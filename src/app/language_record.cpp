@@ -84,6 +84,18 @@ void LanguageRecord::WriteLine(std::string_view text) {
   text_.push_back('\n');
 }
 
+void LanguageRecord::Progress(std::string_view text) {
+  const size_t start = text_.size();
+  Write(text);
+  progress_.push_back({start, text_.size()});
+}
+
+void LanguageRecord::ProgressLine(std::string_view text) {
+  const size_t start = text_.size();
+  WriteLine(text);
+  progress_.push_back({start, text_.size()});
+}
+
 void LanguageRecord::AddStep(StepKind kind, uint32_t output, uint8_t key, int32_t dataEnd) {
   steps_.push_back({kind, key, output, text_.size(), dataEnd});
 }
@@ -145,10 +157,20 @@ void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, 
 
 void LanguageRecord::Replay(MessageSink& out) {
   size_t shown = 0;
+  auto next = progress_.begin();  // the first progress not shown to its end
   auto show = [&](size_t end) {
-    if (end <= shown) return;
-    out.Write(std::string_view(text_).substr(shown, end - shown));
-    shown = end;
+    while (shown < end) {
+      // The text up to the next progress, or the progress itself.
+      const bool progress = next != progress_.end() && next->start <= shown;
+      size_t stop = end;
+      if (progress) stop = std::min(end, next->end);
+      else if (next != progress_.end()) stop = std::min(end, next->start);
+      const std::string_view piece = std::string_view(text_).substr(shown, stop - shown);
+      if (progress) out.Progress(piece);
+      else out.Write(piece);
+      shown = stop;
+      if (progress && shown == next->end) ++next;
+    }
   };
   // Through the outputs the compilers write to when no record is in between.
   std::unique_ptr<TStream> list;
@@ -192,6 +214,7 @@ void LanguageRecord::Replay(MessageSink& out) {
   }
   show(text_.size());
   std::string().swap(text_);
+  std::vector<TextRange>().swap(progress_);
   data_.reset();
   if (error_) std::rethrow_exception(error_);
 }

@@ -30,6 +30,8 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
 
   void Write(std::string_view text) override;
   void WriteLine(std::string_view text) override;
+  void Progress(std::string_view text) override;
+  void ProgressLine(std::string_view text) override;
 
   std::unique_ptr<TStream> Create(const std::string& name, OutputKind kind = OutputKind::kStringList) override;
   /// A string list this record committed last under the name, else one the
@@ -60,11 +62,12 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   const CarriedState& Carried() const { return carried_; }
   bool FallbackTried() const { return fallbackTried_; }
 
-  /// Carries the record out: its text to out and its steps on the outputs
-  /// as files (through DiskOutputs), each where it came. A file operation
-  /// that fails stops the run as it would have stopped the compile; at the
-  /// end, the compile's own error is thrown again. Frees the text and the
-  /// data afterwards; the string lists stay for the records that borrow them.
+  /// Carries the record out: its text to out (its progress as progress) and
+  /// its steps on the outputs as files (through DiskOutputs), each where it
+  /// came. A file operation that fails stops the run as it would have
+  /// stopped the compile; at the end, the compile's own error is thrown
+  /// again. Frees the text and the data afterwards; the string lists stay
+  /// for the records that borrow them.
   void Replay(MessageSink& out);
 
  private:
@@ -81,6 +84,9 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   struct Piece {
     int32_t start, end;
   };
+  struct TextRange {
+    size_t start, end;
+  };
   struct Output {
     std::string name;
     OutputKind kind = OutputKind::kStringList;  // a resource file's data is data_
@@ -94,6 +100,7 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
 
   const std::atomic<bool>* cancel_;
   std::string text_;
+  std::vector<TextRange> progress_;  // the parts of text_ written as progress, in order
   std::vector<Step> steps_;
   std::vector<Output> outputs_;
   std::unique_ptr<char[]> data_;       // the resource file's temporary data

@@ -90,4 +90,28 @@ TEST(LanguageRecordTest, ACarriedOutRecordIsTheCompileStraightToFiles) {
   }
 }
 
+// Progress comes out of a record as progress, each piece where it was: a
+// sink that leaves it out shows the rest as a compile straight to it would.
+TEST(LanguageRecordTest, ProgressIsCarriedOutAsProgress) {
+  struct Split : MessageSink {
+    void Write(std::string_view t) override { all.append(t), rest.append(t); }
+    void WriteLine(std::string_view t) override { Write(t), Write("\n"); }
+    void Progress(std::string_view t) override { all.append(t); }
+    void ProgressLine(std::string_view t) override { all.append(t).push_back('\n'); }
+    std::string all, rest;
+  };
+  LanguageRecord record;
+  record.ProgressLine("Reading a.dlg");
+  record.Progress("\r(1)");
+  record.Progress("\r(2)");
+  record.WriteLine("Unresolved identifier \"X\"");
+  record.Write("\r");
+  record.ProgressLine("\rWriting a.res");
+  record.WriteLine("done");
+  Split out;
+  record.Replay(out);
+  EXPECT_EQ(out.all, "Reading a.dlg\n\r(1)\r(2)Unresolved identifier \"X\"\n\r\rWriting a.res\ndone\n");
+  EXPECT_EQ(out.rest, "Unresolved identifier \"X\"\n\rdone\n");
+}
+
 }  // namespace

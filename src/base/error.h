@@ -17,10 +17,15 @@
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
-  /// Text without a line end (the line counter).
+  /// Text without a line end.
   virtual void Write(std::string_view text) = 0;
   /// Text and a line end.
   virtual void WriteLine(std::string_view text) = 0;
+  /// Text that only tells how the run goes (the banner, each file read and
+  /// written, the line counter) and not what it found: written as the rest
+  /// unless the sink leaves such text out.
+  virtual void Progress(std::string_view text) { Write(text); }
+  virtual void ProgressLine(std::string_view text) { WriteLine(text); }
 };
 
 /// Keeps everything written, for callers that look at it afterwards.

@@ -136,7 +136,7 @@ void DialogCompiler::Prepare() {
   constants_.Reserve(total);
   for (TIdentGroup* group : groups) constants_.AddGroup(*group);
 
-  in_.Out.WriteLine("Reading " + in_.DlgInput.str());
+  in_.Out.ProgressLine("Reading " + in_.DlgInput.str());
   source_ = in_.Files.Open(in_.DlgInput.str());
   if (!source_) Fatal("Could not open input file");
   LineNumber = 0;
@@ -163,7 +163,7 @@ void DialogCompiler::ReadBlocks() {
     char progress[16] = "\r(";
     char* end = std::to_chars(progress + 2, progress + sizeof progress - 1, LineNumber).ptr;
     *end++ = ')';
-    in_.Out.Write(std::string_view(progress, static_cast<size_t>(end - progress)));
+    in_.Out.Progress(std::string_view(progress, static_cast<size_t>(end - progress)));
     if (Skippable()) continue;
     if (StartsWith("COLORDIALOG")) {
       CompileColorDialogBlock();
@@ -196,7 +196,7 @@ void DialogCompiler::Finish() {
     unresolved.push_back(member->Name.str());
   }
   if (!unresolved.empty()) StopUnresolved(unresolved, ErrorPlace{in_.DlgInput.str(), LineNumber});
-  in_.Out.WriteLine("\rWriting " + in_.DlgOutput.str());
+  in_.Out.ProgressLine("\rWriting " + in_.DlgOutput.str());
   bool written = resources_->Close();
   resources_.reset();
   // The output is damaged; the run must not report success.

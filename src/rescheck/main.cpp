@@ -8,10 +8,9 @@
 #include "rescheck/checker.h"
 #include "rescheck/options.h"
 #include "rescheck/report.h"
+#include "rescomp_version.h"
 
 namespace {
-
-constexpr const char* kVersion = "rescheck 1.0\n";
 
 constexpr const char* kUsage =
     "usage: rescheck [options] [platform] [symbol ...]\n"
@@ -55,7 +54,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    Print(stdout, kVersion);
+    Print(stdout, VersionText("rescheck"));
     return 0;
   }
   if (options->plan) {

@@ -20,6 +20,7 @@
 #include "resdump/names.h"
 #include "resdump/render_text.h"
 #include "resdump/text_writer.h"
+#include "rescomp_version.h"
 #include "views/glyphs.h"
 
 namespace {
@@ -330,7 +331,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->version) {
-    Print(stdout, "resdump 1.0\n");
+    Print(stdout, VersionText("resdump"));
     return 0;
   }
   if (options->help) {

@@ -324,7 +324,7 @@ void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
 
   std::unique_ptr<platform::TextSource> source = in.Files.Open(in.LngInput.str());
   if (!source) Fatal("Cannot open file " + in.LngInput);
-  in.Out.WriteLine("Reading " + in.LngInput.str());
+  in.Out.ProgressLine("Reading " + in.LngInput.str());
 
   CountedSource counted(std::move(source));
   DefinitionReader definitions(group);
@@ -347,7 +347,7 @@ void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
   RefuseOutputOverInput(in.Inputs, in.LngOutput);
   std::unique_ptr<TStream> out = outputs.Create(in.LngOutput.str(), OutputKind::kStringList);
   out->Registry = &in.Strings.Types();
-  in.Out.WriteLine("Writing " + in.LngOutput.str());
+  in.Out.ProgressLine("Writing " + in.LngOutput.str());
   out->Put(&maker);
   if (!out->Commit()) {
     out.reset();

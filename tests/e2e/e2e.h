@@ -38,7 +38,8 @@ testing_support::RunResult WithOneAndEightJobs(const std::string& dir, Run run) 
 inline testing_support::RunResult RescompIn(const std::string& dir, const std::vector<std::string>& args = {},
                                             const std::map<std::string, std::optional<std::string>>& env = {}) {
   auto full_env = env;
-  for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) full_env.try_emplace(name, std::nullopt);
+  for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE", "RESCOMP_QUIET"})
+    full_env.try_emplace(name, std::nullopt);
   if (env.count("RESCOMP_JOBS")) return testing_support::RunProgram(RESCOMP_BIN, args, dir, full_env);
   return WithOneAndEightJobs(dir, [&](const char* jobs) {
     full_env["RESCOMP_JOBS"] = jobs;

@@ -4,7 +4,8 @@
 # rescomp_add_resources() on copies of the example, built with Ninja, runs
 # rescomp once for each configuration at first; after that a touched source
 # the configuration names runs it exactly once more, and nothing touched, or
-# a touched file it does not name, runs it not at all.
+# a touched file it does not name, runs it not at all. rescomp runs quiet
+# but for the call that asks for VERBOSE.
 # Usage: consumer_test.sh CMAKE BUILD_DIR SOURCE_DIR. Exit 77: no ninja.
 set -eu
 cmake=$1 build=$2 source=$3
@@ -87,7 +88,7 @@ find_package(rescomp 1 REQUIRED)
 rescomp_add_resources(TARGET resources CONFIG "res o/TARNOO.INI" OUTPUTS resource_files)
 install(FILES ${resource_files} DESTINATION share/consumer)
 rescomp_add_resources(TARGET resources_w CONFIG "${CMAKE_CURRENT_SOURCE_DIR}/res w/TARNOW.INI"
-                      PLATFORM w32 SYMBOLS OS2 WORKING_DIRECTORY "res w")
+                      PLATFORM w32 SYMBOLS OS2 WORKING_DIRECTORY "res w" VERBOSE)
 CMAKE
 
 "$cmake" -G Ninja -S "$proj" -B "$proj/build" -DCMAKE_PREFIX_PATH="$tmp/prefix" >"$tmp/configure.log" 2>&1 || {
@@ -121,7 +122,9 @@ case "$message" in
 esac
 echo "ok: the same outputs from two configurations stop the configure"
 
-# Builds; checks how often rescomp ran with each configuration.
+# Builds; checks how often rescomp ran with each configuration (Ninja
+# prints the command's comment for each run), and that only the VERBOSE
+# call printed a banner and its progress.
 step=0
 build_expect() {  # what, runs of TARNOO.INI, runs of TARNOW.INI
   step=$((step + 1))
@@ -130,11 +133,20 @@ build_expect() {  # what, runs of TARNOO.INI, runs of TARNOW.INI
     cat "$log"
     fail "$1: the build failed"
   }
-  o=$(grep -c "Using config file TARNOO.INI" "$log" || true)
-  w=$(grep -c "Using config file TARNOW.INI" "$log" || true)
+  o=$(grep -c "Compiling the resources of .*/TARNOO\.INI\$" "$log" || true)
+  w=$(grep -c "Compiling the resources of .*/TARNOW\.INI\$" "$log" || true)
   if [ "$o" != "$2" ] || [ "$w" != "$3" ]; then
     cat "$log"
     fail "$1: rescomp ran $o times with TARNOO.INI and $w times with TARNOW.INI, expected $2 and $3"
+  fi
+  banners=$(grep -c "Resource Compiler for Kavra" "$log" || true)
+  used_o=$(grep -c "Using config file TARNOO\.INI" "$log" || true)
+  used_w=$(grep -c "Using config file TARNOW\.INI" "$log" || true)
+  reads=$(grep -c "^Reading english\.lng" "$log" || true)
+  if [ "$banners" != "$3" ] || [ "$used_o" != 0 ] || [ "$used_w" != "$3" ] || [ "$reads" != "$3" ]; then
+    cat "$log"
+    fail "$1: $banners banners, $used_o and $used_w config lines, $reads read lines;" \
+      "expected $3 of each of the VERBOSE call and no config line of the quiet one"
   fi
   echo "ok: $1 ($o, $w)"
 }
