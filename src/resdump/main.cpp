@@ -250,7 +250,9 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
     PrintProblems(file, report);
     if (!report.ok()) code = 1;
     if (report.kind != inspect::FileKind::Resource) {
-      Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
+      // A file of neither kind has said so in its one problem.
+      if (report.kind == inspect::FileKind::StringList)
+        Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
       code = 1;
       continue;
     }

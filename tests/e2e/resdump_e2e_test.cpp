@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,19 @@ RunResult ResdumpAll(const ScratchDir& dir, const std::vector<std::string>& args
   return RunProgram("/bin/sh", sh, dir.path());
 }
 
+/// The run with standard error apart: out is standard output, err the rest.
+struct SplitResult {
+  int exit_code;
+  std::string out, err;
+};
+
+SplitResult ResdumpSplit(const ScratchDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> sh = {"-c", "exec \"$0\" \"$@\" 2>stderr.txt", RESDUMP_BIN};
+  sh.insert(sh.end(), args.begin(), args.end());
+  RunResult r = RunProgram("/bin/sh", sh, dir.path());
+  return {r.exit_code, r.out, dir.Read("stderr.txt")};
+}
+
 bool Ascii(const std::string& s) {
   for (char c : s)
     if (c != '\n' && (c < 32 || c > 126)) return false;
@@ -36,6 +51,13 @@ uint32_t Le32(const std::string& b, size_t at) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
   return v;
+}
+
+/// The number of index slots of a resource file.
+int SlotCount(const std::string& b) { return static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8; }
+
+void SetLe32(std::string& b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
 
 class ResdumpE2E : public ::testing::Test {
@@ -83,7 +105,7 @@ TEST_F(ResdumpE2E, DamagedFilesExitWithOneNamingKeyAndOffset) {
   past[2 + 4 * 3 + 3] = 0x7F;  // ...and far more in its high byte
   unknown[slot5] = 99;
   unknown[slot5 + 1] = unknown[slot5 + 2] = unknown[slot5 + 3] = 0;
-  dir.Write("cut.dlg", good.substr(0, good.size() / 2));
+  dir.Write("cut.dlg", good.substr(0, good.size() - 10));
   dir.Write("past.dlg", past);
   dir.Write("unknown.dlg", unknown);
   struct Case {
@@ -125,6 +147,69 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   RunResult missing = ResdumpAll(dir, {"NONE.DLG"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
+}
+
+// Bytes whose index can be no resource file's get one line saying so, in
+// every form, instead of an error for each of their thousands of slots.
+TEST_F(ResdumpE2E, WhatIsNoResourceFileGetsOneLine) {
+  const std::string good = dir.Read("ENG.DLG");
+  const int keys = SlotCount(good);
+  const size_t header = 2 + 4 * static_cast<size_t>(keys);
+  const std::string count = std::to_string(keys);
+  std::mt19937 random(7);
+  std::string noise(20000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string whole = noise, cutIndex = noise, into = good;
+  whole[0] = '\xE8', whole[1] = '\x03';     // 1000 slots: an index of 4002 bytes
+  cutIndex[0] = '\x30', cutIndex[1] = 'u';  // 30000 slots: more than the file holds
+  for (size_t k = 0; k < static_cast<size_t>(keys); ++k) SetLe32(into, 2 + 4 * k, static_cast<uint32_t>(2 + 4 * k));
+  dir.Write("random.bin", whole);
+  dir.Write("random-cut.bin", cutIndex);
+  dir.Write("text.txt", std::string(100000, 'A'));  // 0x4141 slots, each 0x41414141
+  dir.Write("index-only.dlg", good.substr(0, header));
+  dir.Write("half.dlg", good.substr(0, good.size() / 2));
+  dir.Write("into.dlg", into);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // the whole line, or with a file the first part of it
+  } cases[] = {
+      {{"random.bin"}, "resdump: random.bin: not a resource file: of the 1000 keys its index counts, "},
+      {{"random-cut.bin"},
+       "resdump: random-cut.bin: not a resource file: its index of 30000 slots is cut off, and "},
+      {{"text.txt"},
+       "resdump: text.txt: not a resource file: of the 16705 keys its index counts, 16705 point past the end of the "
+       "file (100000 bytes)\n"},
+      {{"index-only.dlg"}, "resdump: index-only.dlg: not a resource file: of the " + count +
+                               " keys its index counts, " + count + " point past the end of the file (" +
+                               std::to_string(header) + " bytes)\n"},
+      {{"half.dlg"}, "resdump: half.dlg: not a resource file: of the " + count + " keys its index counts, "},
+      {{"into.dlg"},
+       "resdump: into.dlg: not a resource file: of the " + count + " keys its index counts, " + count +
+           " point into the index\n"},
+      {{"--render", "ENG.LNG"}, "resdump: ENG.LNG: not a resource file: it holds no views to draw\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    SplitResult r = ResdumpSplit(dir, c.args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err.substr(0, 400);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 400);
+  }
+  // The same line in every form; diff names the file by its place.
+  const std::string line = ResdumpSplit(dir, {"half.dlg"}).err;
+  const std::string reason = line.substr(std::string("resdump: half.dlg: ").size());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--json", "half.dlg"}, {"--raw", "half.dlg"}, {"--render", "half.dlg"}, {"--render=html", "half.dlg"},
+           {"--source", "half.dlg"}}) {
+    SCOPED_TRACE(args[0]);
+    SplitResult r = ResdumpSplit(dir, args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, line);
+  }
+  SplitResult diff = ResdumpSplit(dir, {"diff", "ENG.DLG", "half.dlg"});
+  EXPECT_EQ(diff.exit_code, 2);
+  EXPECT_EQ(diff.err, "resdump: the second file: " + reason);
+  EXPECT_NE(ResdumpSplit(dir, {"--json", "half.dlg"}).out.find("\"kind\": \"unknown\""), std::string::npos);
 }
 
 TEST_F(ResdumpE2E, RefusesWhatIsNotARegularFileOfAtMost64MiB) {
