@@ -1,7 +1,9 @@
 // resdump: lists what a compiled string-list file or resource file holds,
 // or draws its views as the file manager shows them.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,6 +198,10 @@ int CodePageOf(const Options& o, const inspect::NameBook* names, const std::stri
   return e ? e->codePage : o.codePage;
 }
 
+bool IsDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
+}
+
 /// The decoder of the screen font for the code page; null, with the
 /// message, when the C library does not know it.
 std::unique_ptr<GlyphDecoder> OpenDecoder(int codePage) {
@@ -228,12 +234,20 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(CodePageOf(o, names, o.files[0]));
   if (!decoder) return 2;
   int key = -1;
+  std::string keyText = o.key;  // as the messages name it
+  // A key that no file can hold is kept as one past any count, so that each
+  // file names it with the keys it has.
+  constexpr int kNoSuchKey = std::numeric_limits<int>::max();
   if (!o.key.empty()) {
-    std::optional<int> n = DecimalNumber(o.key);
-    std::optional<int64_t> named = names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
-    if (n) key = *n;
-    else if (named) key = static_cast<int>(*named);
-    else {
+    const std::optional<int64_t> named =
+        names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
+    if (IsDigits(o.key)) {
+      key = DecimalNumber(o.key).value_or(kNoSuchKey);
+    } else if (named) {
+      const int64_t value = named.value_or(-1);
+      key = value >= 0 && value < kNoSuchKey ? static_cast<int>(value) : kNoSuchKey;
+      keyText += " (" + std::to_string(value) + ")";
+    } else {
       Print(stderr, "resdump: no key " + o.key + (names ? " in TDlgIdx" : " (a name needs --config)") + "\n");
       return 2;
     }
@@ -243,17 +257,25 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   for (const std::string& file : o.files) {
     std::string bytes;
     if (!ReadInput(file, bytes)) {
-      code = 1;
+      code = std::max(code, 1);
       continue;
     }
     inspect::Report report = inspect::Inspect(bytes);
     PrintProblems(file, report);
-    if (!report.ok()) code = 1;
+    if (!report.ok()) code = std::max(code, 1);
     if (report.kind != inspect::FileKind::Resource) {
       // A file of neither kind has said so in its one problem.
       if (report.kind == inspect::FileKind::StringList)
         Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
-      code = 1;
+      code = std::max(code, 1);
+      continue;
+    }
+    if (key >= report.count) {
+      Print(stderr, "resdump: " + file + ": no key " + keyText +
+                        (report.count == 0 ? ": it has no keys"
+                                           : ": its keys are 0 to " + std::to_string(report.count - 1)) +
+                        "\n");
+      code = 2;
       continue;
     }
     files.push_back({file, inspect::DrawReport(report, *decoder, names, key)});

@@ -149,6 +149,44 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
 }
 
+// A key the file lacks is named in one message; a key number is held to
+// the file as a name is to the configuration.
+TEST_F(ResdumpE2E, MistakesOfTheCommandLineAreNamed) {
+  const int keys = SlotCount(dir.Read("ENG.DLG"));
+  const std::string last = std::to_string(keys - 1);
+  dir.Write("empty.dlg", std::string(2, '\0'));
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"--render", "--key", "999", "ENG.DLG"}, 2, "resdump: ENG.DLG: no key 999: its keys are 0 to " + last + "\n"},
+      {{"--render", "--key=" + std::to_string(keys), "ENG.DLG"}, 2,
+       "resdump: ENG.DLG: no key " + std::to_string(keys) + ": its keys are 0 to " + last + "\n"},
+      {{"--render", "--key", "12345678901", "ENG.DLG"}, 2,
+       "resdump: ENG.DLG: no key 12345678901: its keys are 0 to " + last + "\n"},
+      {{"--render=html", "--key", "999", "ENG.DLG", "empty.dlg"}, 2,
+       "resdump: ENG.DLG: no key 999: its keys are 0 to " + last +
+           "\nresdump: empty.dlg: no key 999: it has no keys\n"},
+      {{"--render", "--config", ".", "--key", "dlgMkDir", "empty.dlg"}, 2,
+       "resdump: empty.dlg: no key dlgMkDir (3): it has no keys\n"},
+      {{"--render", "--key", "dlgMkDir", "ENG.DLG"}, 2, "resdump: no key dlgMkDir (a name needs --config)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SplitResult r = ResdumpSplit(dir, c.args);
+    EXPECT_EQ(r.exit_code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    if (c.args[0] != "--render=html") {
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  // The last key is there.
+  SplitResult lastKey = ResdumpSplit(dir, {"--render", "--key", last, "ENG.DLG"});
+  EXPECT_EQ(lastKey.exit_code, 0);
+  EXPECT_EQ(lastKey.err, "");
+}
+
 // Bytes whose index can be no resource file's get one line saying so, in
 // every form, instead of an error for each of their thousands of slots.
 TEST_F(ResdumpE2E, WhatIsNoResourceFileGetsOneLine) {
