@@ -68,8 +68,9 @@ struct Options {
   std::vector<std::string> files;
 };
 
-/// The options, or nothing when the command line is not understood.
-std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
+/// The options, or nothing when the command line is not understood; then
+/// unknown holds the option that was not known, if that was why.
+std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& unknown) {
   Options o;
   // "--name VALUE" or "--name=VALUE"; false when the value is missing.
   size_t i = 0;
@@ -122,6 +123,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a.size() > 1 && a[0] == '-') {
+      unknown = a;
       return std::nullopt;
     } else {
       o.files.push_back(a);
@@ -348,9 +350,13 @@ int Diff(const Options& o, const inspect::NameBook* names) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Options> options = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+  std::string unknown;
+  std::optional<Options> options = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), unknown);
   if (!options) {
-    Print(stderr, kUsage);
+    // A mistyped option is named; the whole usage would bury it.
+    Print(stderr, unknown.empty() ? std::string(kUsage)
+                                  : "resdump: unknown option '" + unknown + "'\n"
+                                    "try 'resdump --help' for the forms and the options\n");
     return 2;
   }
   if (options->version) {

@@ -134,7 +134,7 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   const std::string usage = help.out;
   EXPECT_EQ(usage.rfind("usage: resdump [--json] [--raw | --codepage N] [--config DIR", 0), 0u) << usage;
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"--json"}, {"--yaml", "ENG.DLG"}, {"ENG.DLG", "RUS.DLG"}, {"--codepage"}, {"--codepage", "x", "ENG.DLG"},
+           {}, {"--json"}, {"ENG.DLG", "RUS.DLG"}, {"--codepage"}, {"--codepage", "x", "ENG.DLG"},
            {"--codepage=-1", "ENG.DLG"}, {"--key", "1", "ENG.DLG"}, {"--platform", "W", "ENG.DLG"},
            {"--config"}, {"--config=", "ENG.DLG"}}) {
     RunResult r = ResdumpAll(dir, args);
@@ -149,17 +149,22 @@ TEST_F(ResdumpE2E, CommandLineErrors) {
   EXPECT_EQ(missing.out, "resdump: cannot read NONE.DLG\n");
 }
 
-// A key the file lacks is named in one message; a key number is held to
-// the file as a name is to the configuration.
+// A mistyped option, and a key the file lacks, are named in one message
+// instead of the whole usage; a key number is held to the file as a name is
+// to the configuration.
 TEST_F(ResdumpE2E, MistakesOfTheCommandLineAreNamed) {
   const int keys = SlotCount(dir.Read("ENG.DLG"));
   const std::string last = std::to_string(keys - 1);
   dir.Write("empty.dlg", std::string(2, '\0'));
+  const std::string hint = "try 'resdump --help' for the forms and the options\n";
   struct Case {
     std::vector<std::string> args;
     int code;
     std::string err;
   } cases[] = {
+      {{"--frob", "ENG.DLG"}, 2, "resdump: unknown option '--frob'\n" + hint},
+      {{"ENG.DLG", "-x"}, 2, "resdump: unknown option '-x'\n" + hint},
+      {{"--json=yes", "ENG.DLG"}, 2, "resdump: unknown option '--json=yes'\n" + hint},
       {{"--render", "--key", "999", "ENG.DLG"}, 2, "resdump: ENG.DLG: no key 999: its keys are 0 to " + last + "\n"},
       {{"--render", "--key=" + std::to_string(keys), "ENG.DLG"}, 2,
        "resdump: ENG.DLG: no key " + std::to_string(keys) + ": its keys are 0 to " + last + "\n"},
