@@ -29,6 +29,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: resdump [--json] [--raw | --codepage N] [--config DIR [--platform P] [--define SYMBOL]...] FILE\n"
     "       resdump --render[=text|ansi|html] [--key K] [--codepage N] [--config DIR ...] FILE...\n"
+    "       resdump --source [--config DIR ...] [--units DIR] FILE\n"
+    "       resdump diff [--json] [--config DIR ...] A B\n"
+    "       resdump --help | --version\n"
+    "Lists what a string list or resource file holds, draws its views, writes the\n"
+    "source that compiles back to it, or compares two files of one kind.\n"
     "  --json          the same facts as one JSON document\n"
     "  --codepage N    decode the stored texts from code page N (default 866) to UTF-8\n"
     "  --raw           keep the stored bytes: every byte outside printable ASCII as #nn\n"
@@ -39,11 +44,17 @@ constexpr const char* kUsage =
     "  --render[=FORM] draw every dialog, menu and status line on an 80 x 25 screen:\n"
     "                  text (the default), ansi (in colour) or html (one page for all FILEs)\n"
     "  --key K         draw the view of that key only (a number, or with --config a name)\n"
-    "       resdump --source [--config DIR ...] [--units DIR] FILE\n"
     "  --source        write the language or dialog file that compiles back to FILE's bytes\n"
     "  --units DIR     write what the Pascal units must hold as units in DIR, not as comments\n"
-    "       resdump diff [--json] [--config DIR ...] A B\n"
-    "  diff            compare two files of one kind: key (name): path.to.field: old -> new\n";
+    "  diff            compare two files of one kind: key (name): path.to.field: old -> new\n"
+    "  --help, -h      print this text\n"
+    "  --version       print the version\n"
+    "Exit codes:\n"
+    "  0  listed, drawn or written back; for diff, the files hold the same\n"
+    "  1  a file that is damaged, unreadable or not of the kind needed, or that no source\n"
+    "     gives, or a unit that cannot be written; for diff, the files differ\n"
+    "  2  wrong arguments, an unknown code page or key, or a configuration that cannot be\n"
+    "     read; for diff, also files that cannot be read or compared\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;

@@ -192,6 +192,55 @@ TEST_F(ResdumpE2E, MistakesOfTheCommandLineAreNamed) {
   EXPECT_EQ(lastKey.err, "");
 }
 
+TEST_F(ResdumpE2E, HelpGivesTheFormsThenTheOptionsThenTheExitCodes) {
+  RunResult help = Resdump(dir, {"--help"});
+  ASSERT_EQ(help.exit_code, 0);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
+    end = help.out.find('\n', at);
+    lines.push_back(help.out.substr(at, end - at));
+  }
+  auto starts = [](const std::string& l, const std::string& head) { return l.rfind(head, 0) == 0; };
+  auto isForm = [&](const std::string& l) { return starts(l, "usage: resdump ") || starts(l, "       resdump "); };
+  auto isOption = [&](const std::string& l) { return starts(l, "  -") || starts(l, "  diff "); };
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(starts(lines[0], "usage: resdump ")) << help.out;
+  size_t forms = 0;
+  while (forms < lines.size() && isForm(lines[forms])) ++forms;
+  const auto exitCodes = std::find(lines.begin(), lines.end(), "Exit codes:");
+  ASSERT_NE(exitCodes, lines.end()) << help.out;
+  const size_t codesAt = static_cast<size_t>(exitCodes - lines.begin());
+  size_t options = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (isForm(lines[i])) {
+      EXPECT_LT(i, forms) << "a form among the options: " << lines[i];
+    }
+    if (isOption(lines[i])) {
+      EXPECT_LT(i, codesAt) << "an option among the exit codes: " << lines[i];
+      ++options;
+    }
+  }
+  EXPECT_GE(forms, 4u);
+  EXPECT_GT(options, 0u);
+  // Every option a form shows is explained once the forms are done.
+  std::string formText;
+  for (size_t i = 0; i < forms; ++i) formText += lines[i] + "\n";
+  for (size_t at = formText.find("--"); at != std::string::npos; at = formText.find("--", at + 2)) {
+    size_t end = formText.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    const std::string option = formText.substr(at, end - at);
+    EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(forms), exitCodes,
+                            [&](const std::string& l) { return starts(l, "  " + option); }))
+        << option;
+  }
+  std::vector<std::string> codes(exitCodes + 1, lines.end());
+  ASSERT_GE(codes.size(), 3u);
+  // 0, 1 and 2 in order, each once; a line that goes on is indented further.
+  std::string order;
+  for (const std::string& l : codes)
+    if (!starts(l, "     ")) order += l.substr(0, 5);
+  EXPECT_EQ(order, "  0    1    2  ") << help.out;
+}
+
 // Bytes whose index can be no resource file's get one line saying so, in
 // every form, instead of an error for each of their thousands of slots.
 TEST_F(ResdumpE2E, WhatIsNoResourceFileGetsOneLine) {
