@@ -255,19 +255,45 @@ TEST_F(ResdumpE2E, WhatIsNoResourceFileGetsOneLine) {
   whole[0] = '\xE8', whole[1] = '\x03';     // 1000 slots: an index of 4002 bytes
   cutIndex[0] = '\x30', cutIndex[1] = 'u';  // 30000 slots: more than the file holds
   for (size_t k = 0; k < static_cast<size_t>(keys); ++k) SetLe32(into, 2 + 4 * k, static_cast<uint32_t>(2 + 4 * k));
+  // Of the first n slots, those before the end of an index of that many
+  // slots, and those at or past the end of the file.
+  auto tally = [](const std::string& b, size_t n, int64_t header) {
+    std::pair<int, int> intoPast;
+    for (size_t k = 0; k < n; ++k) {
+      const auto off = static_cast<int32_t>(Le32(b, 2 + 4 * k));
+      if (off < header) ++intoPast.first;
+      else if (off >= static_cast<int64_t>(b.size())) ++intoPast.second;
+      else ADD_FAILURE() << "slot " << k << " of the noise is usable: pick another seed";
+    }
+    return intoPast;
+  };
+  const auto [wholeInto, wholePast] = tally(whole, 1000, 4002);
+  const int cutInto = tally(cutIndex, 4999, 120002).first;
+  // Cut one byte into the object a quarter of the way through the file
+  // order: that one does not load, and every object after it is gone.
+  std::vector<uint32_t> starts;
+  for (size_t k = 0; k < static_cast<size_t>(keys); ++k) starts.push_back(Le32(good, 2 + 4 * k));
+  std::sort(starts.begin(), starts.end());
+  const size_t cut = starts[starts.size() / 4] + 1;
+  const std::string gone = std::to_string(starts.end() - std::upper_bound(starts.begin(), starts.end(), cut - 1));
   dir.Write("random.bin", whole);
   dir.Write("random-cut.bin", cutIndex);
   dir.Write("text.txt", std::string(100000, 'A'));  // 0x4141 slots, each 0x41414141
   dir.Write("index-only.dlg", good.substr(0, header));
+  dir.Write("cut.dlg", good.substr(0, cut));
   dir.Write("half.dlg", good.substr(0, good.size() / 2));
   dir.Write("into.dlg", into);
   struct Case {
     std::vector<std::string> args;
-    std::string err;  // the whole line, or with a file the first part of it
+    std::string err;  // the whole line, or the first part of it when the cut falls where it may
   } cases[] = {
-      {{"random.bin"}, "resdump: random.bin: not a resource file: of the 1000 keys its index counts, "},
-      {{"random-cut.bin"},
-       "resdump: random-cut.bin: not a resource file: its index of 30000 slots is cut off, and "},
+      {{"random.bin"}, "resdump: random.bin: not a resource file: of the 1000 keys its index counts, " +
+                           std::to_string(wholeInto) + " point into the index and " + std::to_string(wholePast) +
+                           " past the end of the file (20000 bytes)\n"},
+      {{"random-cut.bin"}, "resdump: random-cut.bin: not a resource file: its index of 30000 slots is cut off, and " +
+                               std::to_string(cutInto) + " of the 4999 it holds point into it\n"},
+      {{"cut.dlg"}, "resdump: cut.dlg: not a resource file: of the " + count + " keys its index counts, " + gone +
+                        " point past the end of the file (" + std::to_string(cut) + " bytes) and 1 does not load\n"},
       {{"text.txt"},
        "resdump: text.txt: not a resource file: of the 16705 keys its index counts, 16705 point past the end of the "
        "file (100000 bytes)\n"},
