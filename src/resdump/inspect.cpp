@@ -140,22 +140,76 @@ std::string SlotError(int64_t off, int64_t header, int64_t size) {
   return "";
 }
 
-void LoadKey(InspectStream& s, Report& r, KeyEntry& e, int64_t end) {
+/// False when the object does not load; one that loads but does not fill its
+/// bytes exactly is still an error of the key.
+bool LoadKey(InspectStream& s, Report& r, KeyEntry& e, int64_t end) {
   std::unique_ptr<TObject> object;
-  if (!GetAt(s, e.offset, object, e.error)) return;
+  if (!GetAt(s, e.offset, object, e.error)) return false;
   int64_t pos = s.Position;
   if (pos != end) e.error = LeftOverText(pos, end, r.size);
   e.object = object ? Describe(*object) : Value::Null();
   e.loaded = std::move(object);
+  return true;
 }
 
-/// The count and the slots; false when the index itself is cut off.
+// A resource file's keys fail one by one, and each is reported at its key.
+// When most keys fail, and more than one, the index is not one the compiler
+// wrote: an error for each of its slots would only bury that in noise.
+bool MostFail(int64_t failed, int64_t of) { return failed > 1 && 2 * failed > of; }
+
+/// "3 point", "1 points": a count with its verb.
+std::string Counted(int64_t n, const char* one, const char* many) { return to_string(n) + " " + (n == 1 ? one : many); }
+
+/// Throws away what was read as a resource file, keeping the reason alone.
+void NotAResourceFile(Report& r, const std::string& why) {
+  r.kind = FileKind::Unknown;
+  r.count = 0;
+  r.keys.clear();
+  r.problems = {{-1, -1, "not a resource file: " + why}};
+}
+
+/// The keys that give no object, by why.
+struct Failures {
+  int64_t intoIndex = 0;
+  int64_t pastEnd = 0;
+  int64_t notLoading = 0;
+
+  int64_t Total() const { return intoIndex + pastEnd + notLoading; }
+
+  /// "2 point into the index, 1 past the end of the file (90 bytes) and 3 do
+  /// not load", leaving out the parts that are none.
+  std::string Text(int64_t size) const {
+    std::vector<std::string> parts;
+    if (intoIndex) parts.push_back(Counted(intoIndex, "points", "point") + " into the index");
+    if (pastEnd)
+      parts.push_back((intoIndex ? to_string(pastEnd) : Counted(pastEnd, "points", "point")) +
+                      " past the end of the file (" + to_string(size) + " bytes)");
+    if (notLoading) parts.push_back(Counted(notLoading, "does", "do") + " not load");
+    std::string s;
+    for (size_t i = 0; i < parts.size(); ++i) s += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return s;
+  }
+};
+
+/// The count and the slots; false when the index itself is cut off. A file
+/// cut inside its index still holds slots that point behind the whole index;
+/// more than one that points into it is no resource file's.
 bool ReadIndex(InspectStream& s, Report& r, std::vector<int64_t>& slots) {
   s.Seek(0);
   r.count = s.ReadI16();
   const int64_t header = 2 + 4 * int64_t{r.count};
   if (header > r.size) {
-    int64_t k = (r.size - 2) / 4;
+    const int64_t k = (r.size - 2) / 4;
+    int64_t intoIndex = 0;
+    for (int64_t i = 0; i < k; ++i) {
+      s.Seek(static_cast<int32_t>(2 + 4 * i));
+      if (s.ReadI32() < header) ++intoIndex;
+    }
+    if (intoIndex > 1) {
+      NotAResourceFile(r, "its index of " + to_string(r.count) + " slots is cut off, and " + to_string(intoIndex) +
+                              " of the " + to_string(k) + " it holds point into it");
+      return false;
+    }
     r.problems.push_back({static_cast<int>(k), -1,
                           "index slot at offset " + to_string(2 + 4 * k) + " is cut off: " + to_string(r.count) +
                               " slots need " + to_string(header) + " bytes, the file has " + to_string(r.size)});
@@ -187,23 +241,27 @@ void InspectResource(InspectStream& s, Report& r) {
   for (int64_t off : slots)
     if (SlotError(off, header, r.size).empty()) starts.insert(off);
   CheckStart(slots, starts, header, r);
+  Failures failed;
   for (int k = 0; k < r.count; ++k) {
     KeyEntry e;
     e.key = k;
     e.offset = slots[static_cast<size_t>(k)];
     e.error = SlotError(e.offset, header, r.size);
     if (!e.error.empty()) {
+      ++(e.offset < header ? failed.intoIndex : failed.pastEnd);
       r.problems.push_back({k, -1, e.error});
     } else {
       // An object ends where the next one in file order begins.
       auto next = starts.upper_bound(e.offset);
       int64_t end = next == starts.end() ? r.size : *next;
       e.length = end - e.offset;
-      LoadKey(s, r, e, end);
+      if (!LoadKey(s, r, e, end)) ++failed.notLoading;
       if (!e.error.empty()) r.problems.push_back({k, e.offset, e.error});
     }
     r.keys.push_back(std::move(e));
   }
+  if (MostFail(failed.Total(), r.count))
+    NotAResourceFile(r, "of the " + to_string(r.count) + " keys its index counts, " + failed.Text(r.size));
 }
 
 // ---------------------------------------------------------------------------

@@ -273,22 +273,83 @@ TEST_F(InspectTest, EveryCutOfTheFileIsReportedAtTheKeysItDamages) {
       EXPECT_TRUE(HasProblem(r, static_cast<int>((cut - 2) / 4), "index slot at offset")) << Problems(r);
       continue;
     }
-    std::set<int> damaged;
+    std::set<int> outside, cutOff;
     for (int k = 0; k < 4; ++k) {
       int64_t start = slots[static_cast<size_t>(k)];
       auto next = starts.upper_bound(start);
       int64_t end = next == starts.end() ? static_cast<int64_t>(base.size()) : *next;
-      if (start >= cut) {
-        EXPECT_TRUE(HasProblem(r, k, "is outside the file")) << k << "\n" << Problems(r);
-        damaged.insert(k);
-      } else if (end > cut) {
-        EXPECT_TRUE(HasProblem(r, k, "key " + std::to_string(k) + " at offset " + std::to_string(start) +
-                                         ": cut off: a read at offset"))
-            << k << "\n" << Problems(r);
-        damaged.insert(k);
-      }
+      if (start >= cut) outside.insert(k);
+      else if (end > cut) cutOff.insert(k);
     }
-    for (const Problem& p : r.problems) EXPECT_TRUE(damaged.count(p.key)) << p.Text();
+    // A cut that costs most of the keys leaves one line, not a line for each.
+    if (outside.size() + cutOff.size() > 2) {
+      EXPECT_EQ(r.kind, FileKind::Unknown);
+      EXPECT_EQ(Problems(r), "not a resource file: of the 4 keys its index counts, " + std::to_string(outside.size()) +
+                                 " point past the end of the file (" + std::to_string(cut) + " bytes)" +
+                                 (cutOff.empty() ? "" : " and 1 does not load") + "\n");
+      continue;
+    }
+    for (int k : outside) EXPECT_TRUE(HasProblem(r, k, "is outside the file")) << k << "\n" << Problems(r);
+    for (int k : cutOff)
+      EXPECT_TRUE(HasProblem(r, k, "key " + std::to_string(k) + " at offset " +
+                                       std::to_string(slots[static_cast<size_t>(k)]) + ": cut off: a read at offset"))
+          << k << "\n" << Problems(r);
+    for (const Problem& p : r.problems) EXPECT_TRUE(outside.count(p.key) || cutOff.count(p.key)) << p.Text();
+  }
+}
+
+// An index that most keys fail by is no resource file's: one line says so
+// and why. Up to half of the keys, or a single one, stay errors of their keys.
+TEST_F(InspectTest, AnIndexMostKeysFailByIsNotAResourceFile) {
+  const std::string base = SampleResourceFile();
+  const std::vector<int64_t> slots = Slots(base);
+  const std::string size = std::to_string(base.size());
+  auto withSlots = [](std::string f, std::vector<std::pair<int, int32_t>> set) {
+    for (auto [k, off] : set) SetSlot(f, k, off);
+    return f;
+  };
+  // Type id 99 where the objects of the keys begin.
+  auto withBadIds = [&](std::string f, std::vector<int> keys) {
+    for (int k : keys) Poke32(f, static_cast<size_t>(slots[static_cast<size_t>(k)]), 99);
+    return f;
+  };
+  const int32_t past = static_cast<int32_t>(base.size());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string verdict;  // empty: the key keeps its own error, which holds keep
+    int key = -1;
+    std::string keep{};
+  } cases[] = {
+      {"every slot into the index", withSlots(base, {{0, 0}, {1, 2}, {2, 17}, {3, -1}}),
+       "of the 4 keys its index counts, 4 point into the index"},
+      {"into the index and past the end", withSlots(base, {{0, 4}, {1, -70000}, {3, past}}),
+       "of the 4 keys its index counts, 2 point into the index and 1 past the end of the file (" + size + " bytes)"},
+      {"objects that do not load", withBadIds(base, {0, 1, 3}), "of the 4 keys its index counts, 3 do not load"},
+      {"all three", withSlots(withBadIds(base, {1}), {{0, 5}, {2, past}}),
+       "of the 4 keys its index counts, 1 points into the index, 1 past the end of the file (" + size +
+           " bytes) and 1 does not load"},
+      {"two of two", std::string("\x02\0\0\0\0\0\x07\0\0\0", 10) + "abc",
+       "of the 2 keys its index counts, 2 point into the index"},
+      {"cut index pointing into itself", Bytes().i16(100).i32(2).i32(-5).i32(600).str_bytes(),
+       "its index of 100 slots is cut off, and 2 of the 3 it holds point into it"},
+      {"half of the keys", withSlots(base, {{0, 3}, {1, past}}), "", 1,
+       "key 1: offset " + size + " is outside the file"},
+      {"one of one", std::string("\x01\0\x02\0\0\0", 6), "", 0, "key 0: offset 2 points into the index"},
+      {"cut index pointing into itself once", Bytes().i16(100).i32(2).i32(600).i32(700).str_bytes(), "", 3,
+       "index slot at offset 14 is cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Report r = Inspect(c.bytes);
+    if (c.verdict.empty()) {
+      EXPECT_EQ(r.kind, FileKind::Resource);
+      EXPECT_TRUE(HasProblem(r, c.key, c.keep)) << Problems(r);
+    } else {
+      EXPECT_EQ(r.kind, FileKind::Unknown);
+      EXPECT_TRUE(r.keys.empty());
+      EXPECT_EQ(Problems(r), "not a resource file: " + c.verdict + "\n");
+    }
   }
 }
 

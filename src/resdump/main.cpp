@@ -1,7 +1,9 @@
 // resdump: lists what a compiled string-list file or resource file holds,
 // or draws its views as the file manager shows them.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: resdump [--json] [--raw | --codepage N] [--config DIR [--platform P] [--define SYMBOL]...] FILE\n"
     "       resdump --render[=text|ansi|html] [--key K] [--codepage N] [--config DIR ...] FILE...\n"
+    "       resdump --source [--config DIR ...] [--units DIR] FILE\n"
+    "       resdump diff [--json] [--config DIR ...] A B\n"
+    "       resdump --help | --version\n"
+    "Lists what a string list or resource file holds, draws its views, writes the\n"
+    "source that compiles back to it, or compares two files of one kind.\n"
     "  --json          the same facts as one JSON document\n"
     "  --codepage N    decode the stored texts from code page N (default 866) to UTF-8\n"
     "  --raw           keep the stored bytes: every byte outside printable ASCII as #nn\n"
@@ -38,11 +45,17 @@ constexpr const char* kUsage =
     "  --render[=FORM] draw every dialog, menu and status line on an 80 x 25 screen:\n"
     "                  text (the default), ansi (in colour) or html (one page for all FILEs)\n"
     "  --key K         draw the view of that key only (a number, or with --config a name)\n"
-    "       resdump --source [--config DIR ...] [--units DIR] FILE\n"
     "  --source        write the language or dialog file that compiles back to FILE's bytes\n"
     "  --units DIR     write what the Pascal units must hold as units in DIR, not as comments\n"
-    "       resdump diff [--json] [--config DIR ...] A B\n"
-    "  diff            compare two files of one kind: key (name): path.to.field: old -> new\n";
+    "  diff            compare two files of one kind: key (name): path.to.field: old -> new\n"
+    "  --help, -h      print this text\n"
+    "  --version       print the version\n"
+    "Exit codes:\n"
+    "  0  listed, drawn or written back; for diff, the files hold the same\n"
+    "  1  a file that is damaged, unreadable or not of the kind needed, or that no source\n"
+    "     gives, or a unit that cannot be written; for diff, the files differ\n"
+    "  2  wrong arguments, an unknown code page or key, or a configuration that cannot be\n"
+    "     read; for diff, also files that cannot be read or compared\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;
@@ -67,8 +80,9 @@ struct Options {
   std::vector<std::string> files;
 };
 
-/// The options, or nothing when the command line is not understood.
-std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
+/// The options, or nothing when the command line is not understood; then
+/// unknown holds the option that was not known, if that was why.
+std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::string& unknown) {
   Options o;
   // "--name VALUE" or "--name=VALUE"; false when the value is missing.
   size_t i = 0;
@@ -121,6 +135,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a.size() > 1 && a[0] == '-') {
+      unknown = a;
       return std::nullopt;
     } else {
       o.files.push_back(a);
@@ -197,6 +212,10 @@ int CodePageOf(const Options& o, const inspect::NameBook* names, const std::stri
   return e ? e->codePage : o.codePage;
 }
 
+bool IsDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
+}
+
 /// The decoder of the screen font for the code page; null, with the
 /// message, when the C library does not know it.
 std::unique_ptr<GlyphDecoder> OpenDecoder(int codePage) {
@@ -229,12 +248,20 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(CodePageOf(o, names, o.files[0]));
   if (!decoder) return 2;
   int key = -1;
+  std::string keyText = o.key;  // as the messages name it
+  // A key that no file can hold is kept as one past any count, so that each
+  // file names it with the keys it has.
+  constexpr int kNoSuchKey = std::numeric_limits<int>::max();
   if (!o.key.empty()) {
-    std::optional<int> n = DecimalNumber(o.key);
-    std::optional<int64_t> named = names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
-    if (n) key = *n;
-    else if (named) key = static_cast<int>(*named);
-    else {
+    const std::optional<int64_t> named =
+        names ? names->ValueOf(inspect::NameKind::kResourceKey, o.key) : std::nullopt;
+    if (IsDigits(o.key)) {
+      key = DecimalNumber(o.key).value_or(kNoSuchKey);
+    } else if (named) {
+      const int64_t value = named.value_or(-1);
+      key = value >= 0 && value < kNoSuchKey ? static_cast<int>(value) : kNoSuchKey;
+      keyText += " (" + std::to_string(value) + ")";
+    } else {
       Print(stderr, "resdump: no key " + o.key + (names ? " in TDlgIdx" : " (a name needs --config)") + "\n");
       return 2;
     }
@@ -244,15 +271,25 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
   for (const std::string& file : o.files) {
     std::string bytes;
     if (!ReadInput(file, bytes)) {
-      code = 1;
+      code = std::max(code, 1);
       continue;
     }
     inspect::Report report = inspect::Inspect(bytes);
     PrintProblems(file, report);
-    if (!report.ok()) code = 1;
+    if (!report.ok()) code = std::max(code, 1);
     if (report.kind != inspect::FileKind::Resource) {
-      Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
-      code = 1;
+      // A file of neither kind has said so in its one problem.
+      if (report.kind == inspect::FileKind::StringList)
+        Print(stderr, "resdump: " + file + ": not a resource file: it holds no views to draw\n");
+      code = std::max(code, 1);
+      continue;
+    }
+    if (key >= report.count) {
+      Print(stderr, "resdump: " + file + ": no key " + keyText +
+                        (report.count == 0 ? ": it has no keys"
+                                           : ": its keys are 0 to " + std::to_string(report.count - 1)) +
+                        "\n");
+      code = 2;
       continue;
     }
     files.push_back({file, inspect::DrawReport(report, *decoder, names, key)});
@@ -325,9 +362,13 @@ int Diff(const Options& o, const inspect::NameBook* names) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Options> options = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+  std::string unknown;
+  std::optional<Options> options = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), unknown);
   if (!options) {
-    Print(stderr, kUsage);
+    // A mistyped option is named; the whole usage would bury it.
+    Print(stderr, unknown.empty() ? std::string(kUsage)
+                                  : "resdump: unknown option '" + unknown + "'\n"
+                                    "try 'resdump --help' for the forms and the options\n");
     return 2;
   }
   if (options->version) {
