@@ -26,6 +26,7 @@ using Path = std::vector<int>;
 // Rows of the screen: the menu bar, the desktop, the status line.
 constexpr int kDesktopTop = 1;
 constexpr int kDesktopRows = Screen::kRows - 2;
+constexpr int kStatusRow = Screen::kRows - 1;
 
 // Characters of the frames, the shadows and the marks.
 constexpr char32_t kDesktopFill = U'\u2591';  // ░
@@ -565,7 +566,9 @@ void Painter::MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int
 
 void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def, int defIndex) {
   const int width = Far(line.Size.X) > 0 ? Far(line.Size.X) : Screen::kColumns;
-  const Canvas c = screen.Sub(Far(line.Origin.X), Far(line.Origin.Y), width, 1);
+  // The line takes the screen's bottom row, whatever row it was stored at
+  // (the compiler stores row 0).
+  const Canvas c = screen.Sub(Far(line.Origin.X), kStatusRow, width, 1);
   const Style s{Area::kStatus};
   Fill(c, 0, 0, width, 1, U' ', s);
   std::vector<const TStatusItem*> items;

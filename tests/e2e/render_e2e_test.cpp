@@ -44,6 +44,36 @@ TEST(RenderE2E, ExampleDrawingsMatchTheGoldenFiles) {
   }
 }
 
+/// The 25 rows of each drawing of --render (text), in order.
+std::vector<std::vector<std::string>> DrawnRows(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at, end - at));
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  std::vector<std::vector<std::string>> drawings;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("key ", 0) == 0 && i + 25 < lines.size())
+      drawings.emplace_back(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 26);
+  return drawings;
+}
+
+TEST(RenderE2E, TheStatusLineTakesTheBottomRow) {
+  for (const char* language : {"ENG", "RUS"}) {
+    RunResult r = Resdump({"--render", "--config", kSource + "/example", "--key", "dlgStatusLine",
+                           kSource + "/tests/golden/" + language + ".DLG"});
+    EXPECT_EQ(r.exit_code, 0);
+    const std::vector<std::vector<std::string>> drawings = DrawnRows(r.out);
+    ASSERT_EQ(drawings.size(), 3u) << language;  // one a status definition
+    for (const std::vector<std::string>& rows : drawings) {
+      EXPECT_EQ(rows[0], std::string(80, ' ')) << language;
+      EXPECT_EQ(rows[24].rfind(" F\u0332" "1\u0332", 0), 0u) << language << ": " << rows[24];
+      for (int y = 1; y < 24; ++y) EXPECT_EQ(rows[static_cast<size_t>(y)].find(' '), std::string::npos) << y;
+    }
+  }
+}
+
 TEST(RenderE2E, OneKeyByNumberOrByName) {
   const std::string dlg = kSource + "/tests/golden/ENG.DLG";
   RunResult byNumber = Resdump({"--render", "--key", "1", dlg});
