@@ -59,6 +59,7 @@ struct Style {
   bool disabled = false;
   bool isDefault = false;
   int16_t overflow = -1;
+  bool field = false;
 };
 
 /// A view's part of the screen: its origin and the cells it may draw on.
@@ -99,7 +100,7 @@ struct Canvas {
 void Put(const Canvas& c, int x, int y, char32_t glyph, const Style& s, bool hotkey = false) {
   Cell* cell = c.At(x, y);
   if (!cell) return;
-  *cell = Cell{glyph, s.area, hotkey, s.selected, s.disabled, s.isDefault, s.overflow};
+  *cell = Cell{glyph, s.area, hotkey, s.selected, s.disabled, s.isDefault, s.overflow, s.field};
 }
 
 void Fill(const Canvas& c, int x, int y, int width, int height, char32_t glyph, const Style& s) {
@@ -362,7 +363,9 @@ void Painter::Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool 
   }
 }
 
-void Painter::InputLine(const Canvas& c, const TInputLine& l, const Style& s) {
+void Painter::InputLine(const Canvas& c, const TInputLine& l, const Style& style) {
+  Style s = style;
+  s.field = true;
   Fill(c, 0, 0, Far(l.Size.X), Far(l.Size.Y), U' ', s);
   const GlyphText data = Decode(l.Data, false);
   const int first = std::clamp<int>(l.FirstPos, 0, static_cast<int>(data.size()));
