@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,30 +64,38 @@ size_t Count(const std::string& s, const std::string& what) {
 
 /// The markup of the drawing of file, key and part.
 std::string DrawingOf(const std::string& page, const std::string& file, int key, int part) {
-  const std::string open = "<figure class=\"drawing\" data-file=\"" + file + "\" data-key=\"" + std::to_string(key) +
-                           "\" data-part=\"" + std::to_string(part) + "\">";
-  size_t at = page.find(open);
+  const std::string data =
+      " data-file=\"" + file + "\" data-key=\"" + std::to_string(key) + "\" data-part=\"" + std::to_string(part) +
+      "\">";
+  size_t at = page.find(data);
   if (at == std::string::npos) return "";
+  at = page.rfind("<figure class=\"drawing\"", at);
   return page.substr(at, page.find("</figure>", at) - at);
 }
 
 /// The markup of row y of a drawing.
 std::string RowOf(const std::string& drawing, int y) {
+  const std::string open = "<div class=r>";
   size_t at = 0;
   for (int i = 0; i <= y; ++i) {
-    at = drawing.find("<div class=\"r\">", at);
+    at = drawing.find(open, at);
     if (at == std::string::npos) return "";
-    at += 15;
+    at += open.size();
   }
   return drawing.substr(at, drawing.find("</div>", at) - at);
 }
 
-/// What a piece of markup reads as: tags left out, entities decoded.
+/// What a piece of markup shows as text: tags left out, entities decoded,
+/// and the desktop's fill that the style sheet draws for <i class=dN> put in.
 std::string TextOf(const std::string& html) {
   std::string out;
   for (size_t i = 0; i < html.size(); ++i) {
     if (html[i] == '<') {
-      i = html.find('>', i);
+      const size_t end = html.find('>', i);
+      const std::string tag = html.substr(i, end - i + 1);
+      if (tag.rfind("<i class=d", 0) == 0 && tag.size() > 11 && std::isdigit(static_cast<unsigned char>(tag[10])))
+        for (int n = std::stoi(tag.substr(10)); n > 0; --n) out += "\u2591";
+      i = end;
     } else if (html[i] == '&') {
       size_t end = html.find(';', i);
       std::string name = html.substr(i + 1, end - i - 1);
@@ -130,9 +140,10 @@ TEST(DrawingsHtmlTest, ShowsEachViewOfEveryFileSideBySide) {
   const std::string page = DrawingsHtml({eng, rus}, "");
 
   // Sections by key, then part; in each, the files in command-line order.
+  // A key is found by its name where a file knows it, else by its number.
   const std::vector<std::string> order = {
-      "id=\"key-1\"",
-      "id=\"key-1-part-0\"",
+      "id=\"dlgOne\"",
+      "id=\"dlgOne-part-0\"",
       "data-file=\"ENG.DLG\" data-key=\"1\"",
       "data-file=\"RUS.DLG\" data-key=\"1\"",
       "id=\"key-2\"",
@@ -161,11 +172,20 @@ TEST(DrawingsHtmlTest, ShowsEachViewOfEveryFileSideBySide) {
   EXPECT_NE(DrawingOf(page, "ENG.DLG", 1, 0).find("</span> key 1 dlgOne: one</figcaption>"), std::string::npos);
   EXPECT_NE(page.find("<h2>key 1 dlgOne</h2>"), std::string::npos);
 
-  // The list of keys links to every key and part, and every link has its anchor.
+  // The index links to every key and part, with each file's title of it in
+  // the file's column; and every link has its anchor.
   const std::string nav = page.substr(page.find("<nav>"), page.find("</nav>") - page.find("<nav>"));
-  for (const char* link : {"#key-1\"", "#key-1-part-0\"", "#key-2\"", "#key-2-part-0\"", "#key-2-part-1\"", "#key-3\"",
-                           "#key-3-part-0\""})
+  for (const char* link : {"#dlgOne\"", "#key-2\"", "#key-3\""})
     EXPECT_NE(nav.find(std::string("href=\"") + link), std::string::npos) << link;
+  EXPECT_NE(nav.find("<tr><th>key</th><th>ENG.DLG</th><th>RUS.DLG</th></tr>"), std::string::npos) << nav;
+  for (const char* row : {
+           "<td><a href=\"#dlgOne\">key 1 dlgOne</a></td><td><a href=\"#dlgOne-part-0\">one</a></td>"
+           "<td><a href=\"#dlgOne-part-0\">odin</a></td></tr>",
+           "<td><a href=\"#key-2-part-0\">two, first</a></td><td class=\"missing-title\">not in RUS.DLG</td></tr>",
+           "<tr><td></td><td><a href=\"#key-2-part-1\">two, second</a></td><td class=\"missing-title\">not in "
+           "RUS.DLG</td></tr>",
+           "<td class=\"missing-title\">not in ENG.DLG</td><td><a href=\"#key-3-part-0\">tri</a></td></tr>"})
+    EXPECT_NE(nav.find(row), std::string::npos) << row << "\n" << nav;
   std::set<std::string> ids;
   for (size_t i = page.find(" id=\""); i != std::string::npos; i = page.find(" id=\"", i + 1)) {
     std::string id = page.substr(i + 5, page.find('"', i + 5) - i - 5);
@@ -176,6 +196,61 @@ TEST(DrawingsHtmlTest, ShowsEachViewOfEveryFileSideBySide) {
     ASSERT_EQ(target[0], '#') << target;
     EXPECT_TRUE(ids.count(target.substr(1))) << target;
   }
+}
+
+TEST(DrawingsHtmlTest, AKeyIsFoundByItsNameWhenOneIsKnown) {
+  Drawing named = Blank(1, 0, "a"), bare = Blank(2, 0, "b"), first = Blank(3, 0, "c"), second = Blank(3, 0, "c");
+  named.keyName = "dlgFileCopy";
+  second.keyName = "dlgMkDir";  // known to the second file only
+  Drawing clash = Blank(4, 0, "d");
+  clash.keyName = "dlgFileCopy";  // the same name again keeps its number, so every id stays one element's
+  const std::string page = DrawingsHtml({{"ENG.DLG", {named, bare, first, clash}}, {"RUS.DLG", {second}}}, "");
+  for (const char* id : {"dlgFileCopy", "dlgFileCopy-part-0", "dlgFileCopy-part-0-file-1", "key-2",
+                         "key-2-part-0-file-1", "dlgMkDir", "dlgMkDir-part-0-file-1", "dlgMkDir-part-0-file-2", "key-4",
+                         "key-4-part-0"})
+    EXPECT_EQ(Count(page, std::string(" id=\"") + id + "\""), 1u) << id;
+  EXPECT_NE(page.find("<a href=\"#dlgFileCopy\">key 1 dlgFileCopy</a>"), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"#dlgMkDir\">key 3 dlgMkDir</a>"), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"key\" id=\"dlgMkDir\" data-key=\"3\">"), std::string::npos);
+}
+
+TEST(DrawingsHtmlTest, TheSummaryListsEveryOverflowOnceWithALinkToItsDrawing) {
+  // A bar item shows in every picture of its menu: one text, listed once for each file.
+  Drawing bar = Blank(41, 0, "TMenuBar"), sub = Blank(41, 1, "TMenuBar, submenu");
+  bar.keyName = sub.keyName = "mnMain";
+  const Overflow item{"TMenuBar item \"~L~eft\"", 12, 8, Overflow::Part::kMenuItem, {}, 0};
+  bar.screen.overflows = {item};
+  sub.screen.overflows = {item, {"submenu item \"~B~rief\"", 9, 5, Overflow::Part::kMenuItem, {0}, 0}};
+  Drawing dialog = Blank(1, 0, "TDialog");
+  dialog.screen.overflows.push_back({"subview 2, TButton \"OK\"", 18, 7, Overflow::Part::kView, {2}, -1});
+  const std::string page =
+      DrawingsHtml({{"ENG.DLG", {dialog, bar, sub}}, {"RUS.DLG", {Blank(1, 0, "TDialog"), bar}}}, "");
+  const size_t at = page.find("<section class=\"summary\" id=\"overflow-summary\">");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LT(at, page.find("<nav>"));
+  const std::string summary = page.substr(at, page.find("</section>", at) - at);
+  EXPECT_NE(summary.find(
+                "<ul>\n"
+                "<li><a href=\"#key-1-part-0-file-1\">ENG.DLG key 1</a>: subview 2, TButton &quot;OK&quot;: needs 18 "
+                "columns, has 7</li>\n"
+                "<li><a href=\"#mnMain-part-0-file-1\">ENG.DLG key 41 mnMain</a>: TMenuBar item &quot;~L~eft&quot;: "
+                "needs 12 columns, has 8</li>\n"
+                "<li><a href=\"#mnMain-part-0-file-2\">RUS.DLG key 41 mnMain</a>: TMenuBar item &quot;~L~eft&quot;: "
+                "needs 12 columns, has 8</li>\n"
+                "<li><a href=\"#mnMain-part-1-file-1\">ENG.DLG key 41 mnMain</a>: submenu item &quot;~B~rief&quot;: "
+                "needs 9 columns, has 5</li>\n"
+                "</ul>\n"),
+            std::string::npos)
+      << summary;
+  // Each link leads to the drawing of its file.
+  for (const char* target : {"id=\"key-1-part-0-file-1\" data-file=\"ENG.DLG\" data-key=\"1\" data-part=\"0\"",
+                             "id=\"mnMain-part-0-file-2\" data-file=\"RUS.DLG\" data-key=\"41\" data-part=\"0\"",
+                             "id=\"mnMain-part-1-file-1\" data-file=\"ENG.DLG\" data-key=\"41\" data-part=\"1\""})
+    EXPECT_EQ(Count(page, std::string("<figure class=\"drawing\" ") + target + ">"), 1u) << target;
+
+  const std::string none = DrawingsHtml({{"ENG.DLG", {Blank(1, 0, "")}}}, "");
+  EXPECT_NE(none.find("<h2>Texts that do not fit</h2>\n<p class=\"fits\">Every text fits.</p>\n</section>"),
+            std::string::npos);
 }
 
 TEST(DrawingsHtmlTest, OutlinesATextThatDoesNotFitInEveryRowItCovers) {
@@ -198,9 +273,7 @@ TEST(DrawingsHtmlTest, OutlinesATextThatDoesNotFitInEveryRowItCovers) {
       "columns, has 10\" title=\"subview 2, TButton &quot;Copy&quot;: needs 12 columns, has 10\">";
   const std::string row3 = RowOf(drawing, 3);
   EXPECT_EQ(Count(row3, mark0), 1u) << row3;
-  EXPECT_NE(row3.find(mark0 + "<span class=\"ctl hot\">C</span><span class=\"ctl\">opy fi</span></span>"),
-            std::string::npos)
-      << row3;
+  EXPECT_NE(row3.find(mark0 + "<i class=c><u>C</u>opy fi</i></span>"), std::string::npos) << row3;
   EXPECT_NE(row3.find("data-overflow-index=\"1\""), std::string::npos);
   EXPECT_EQ(Count(RowOf(drawing, 4), mark0), 1u);
   EXPECT_EQ(RowOf(drawing, 5).find("class=\"over\""), std::string::npos);
@@ -220,7 +293,7 @@ TEST(DrawingsHtmlTest, OutlinesATextThatDoesNotFitInEveryRowItCovers) {
   EXPECT_EQ(Count(DrawingsHtml({{"ENG.DLG", {Blank(1, 0, "")}}}, ""), "class=\"over\" data-overflow"), 0u);
 }
 
-TEST(DrawingsHtmlTest, OneSpanPerRunOfEqualStyle) {
+TEST(DrawingsHtmlTest, OneElementPerRunOfEqualLook) {
   Drawing d = Blank(1, 0, "");
   Put(d, 0, 1, U"ab", Area::kWindow);
   Put(d, 2, 1, U"cd", Area::kControl);
@@ -228,19 +301,52 @@ TEST(DrawingsHtmlTest, OneSpanPerRunOfEqualStyle) {
   d.screen.At(4, 1).disabled = true;
   d.screen.At(5, 1).isDefault = true;
   Put(d, 6, 1, U"\u2580\u2580\u2593", Area::kShadow);  // a button's half-block shadow sits on the window
+  Put(d, 0, 2, U"OK Cancel", Area::kControl);
+  d.screen.At(0, 2).hotkey = true;  // a hotkey is marked inside its run, not a run of its own
+  d.screen.At(3, 2).hotkey = true;
+  d.screen.At(4, 2).hotkey = true;
   const std::string drawing = DrawingOf(DrawingsHtml({{"F", {d}}}, ""), "F", 1, 0);
-  EXPECT_EQ(Count(RowOf(drawing, 0), "<span"), 1u);
+  EXPECT_EQ(RowOf(drawing, 0), "<i>" + std::string(80, ' ') + "</i>");
   const std::string row1 = RowOf(drawing, 1);
-  EXPECT_EQ(row1.rfind("<span class=\"win\">ab</span><span class=\"ctl\">c</span><span class=\"ctl sel\">d</span>"
-                       "<span class=\"desk off\"> </span>",
+  EXPECT_EQ(row1.rfind("<i class=w>ab</i><i class=c>c</i><i class=\"c sel\">d</i><i class=\"desk off\"> </i>"
+                       "<i class=\"desk def\"> </i><i class=h>\u2580\u2580</i><i class=z>\u2593</i><i>     ",
                        0),
             0u)
       << row1;
-  EXPECT_NE(row1.find("<span class=\"desk def\"> </span><span class=\"shadow half\">\u2580\u2580</span>"
-                      "<span class=\"shadow\">\u2593</span><span class=\"desk\">"),
-            std::string::npos)
-      << row1;
-  EXPECT_EQ(TextOf(RowOf(drawing, 0)).size(), 80u);
+  EXPECT_EQ(RowOf(drawing, 2).rfind("<i class=c><u>O</u>K <u>Ca</u>ncel</i><i>  ", 0), 0u) << RowOf(drawing, 2);
+  for (int y = 0; y < 3; ++y) {
+    const std::string text = TextOf(RowOf(drawing, y));
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }), 80) << y;
+  }
+}
+
+TEST(DrawingsHtmlTest, TheStyleSheetDrawsLongRunsOfTheDesktopsFill) {
+  const std::string fill = "\u2591";
+  auto fills = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += fill;
+    return s;
+  };
+  Drawing d = Blank(1, 0, "");
+  for (int y = 1; y < 4; ++y) Put(d, 0, y, std::u32string(80, U'\u2591'), Area::kDesktop);
+  Put(d, 5, 2, U"[x]", Area::kControl);   // a run of 5 before it stays characters, 72 after it is drawn
+  Put(d, 6, 3, U"\u2593", Area::kShadow);  // 6 before it is the shortest drawn run
+  d.screen.At(78, 3).hotkey = true;        // a marked cell is no plain fill
+  const std::string page = DrawingsHtml({{"F", {d}}}, "");
+  const std::string drawing = DrawingOf(page, "F", 1, 0);
+  EXPECT_EQ(RowOf(drawing, 1), "<i class=d80></i>");
+  EXPECT_EQ(RowOf(drawing, 2), "<i>" + fills(5) + "</i><i class=c>[x]</i><i class=d72></i>");
+  EXPECT_EQ(RowOf(drawing, 3), "<i class=d6></i><i class=z>\u2593</i><i class=d71></i><i><u>" + fill + "</u>" + fill +
+                                   "</i>");
+  // One rule for each length the rows use, and none for another.
+  const std::string style = page.substr(page.find("<style>"), page.find("</style>") - page.find("<style>"));
+  for (int n : {6, 71, 72, 80})
+    EXPECT_EQ(Count(style, "\n.d" + std::to_string(n) + "::before{content:\"" + fills(n) + "\"}\n"), 1u) << n;
+  EXPECT_EQ(Count(style, "::before{content:"), 4u);
+  // What the rows show is every cell still.
+  EXPECT_EQ(TextOf(RowOf(drawing, 1)), fills(80));
+  EXPECT_EQ(TextOf(RowOf(drawing, 2)), fills(5) + "[x]" + fills(72));
+  EXPECT_EQ(TextOf(RowOf(drawing, 3)), fills(6) + "\u2593" + fills(73));
 }
 
 TEST(DrawingsHtmlTest, AWideCharacterTakesTwoColumnsInOneBox) {
@@ -250,12 +356,11 @@ TEST(DrawingsHtmlTest, AWideCharacterTakesTwoColumnsInOneBox) {
   Put(d, 78, 1, {U'\u4E2D', 0});       // at the right edge
   Put(d, 0, 2, {0, U'y'});             // a second column without its first
   const std::string drawing = DrawingOf(DrawingsHtml({{"F", {d}}}, ""), "F", 1, 0);
-  EXPECT_NE(RowOf(drawing, 0).find("<span class=\"win\"><span class=\"wide\">\u4E2D</span>x</span>"),
-            std::string::npos)
+  EXPECT_NE(RowOf(drawing, 0).find("<i class=w><i class=wide>\u4E2D</i>x</i>"), std::string::npos)
       << RowOf(drawing, 0);
-  const std::string edge = "<span class=\"win\"><span class=\"wide\">\u4E2D</span></span>";
+  const std::string edge = "<i class=w><i class=wide>\u4E2D</i></i>";
   EXPECT_EQ(RowOf(drawing, 1).substr(RowOf(drawing, 1).size() - edge.size()), edge);
-  EXPECT_EQ(RowOf(drawing, 2).rfind("<span class=\"win\"> y</span>", 0), 0u) << RowOf(drawing, 2);
+  EXPECT_EQ(RowOf(drawing, 2).rfind("<i class=w> y</i>", 0), 0u) << RowOf(drawing, 2);
   EXPECT_NE(DrawingsHtml({}, "").find(".wide{display:inline-block;width:2ch"), std::string::npos);
 }
 

@@ -49,7 +49,10 @@ std::string DrawingText(const Drawing& d, bool ansi) {
       }
       if (c.glyph == 0) continue;  // the second column of a wide character
       out += Utf8(c.glyph);
-      if (c.hotkey && !ansi) out += Utf8(kUnderline);
+      // Without colours, an underline marks what only colour would show: the
+      // hotkey letters and the blank cells of an input line, so an empty
+      // field is still seen.
+      if (!ansi && (c.hotkey || (c.field && c.glyph == U' '))) out += Utf8(kUnderline);
     }
     if (ansi) out += "\x1b[0m";
     out += "\n";

@@ -40,5 +40,32 @@ TEST_F(DrawTest, TextFormShowsHotkeysOverflowsAndTheCurrentControl) {
   EXPECT_EQ(lines, 1u + 25 + 2 + 1);
 }
 
+/// Row y of the text form's 25, as printed.
+std::string TextRow(const std::string& text, int y) {
+  size_t at = text.find('\n') + 1;
+  for (int i = 0; i < y; ++i) at = text.find('\n', at) + 1;
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST_F(DrawTest, TextFormUnderlinesTheBlankCellsOfAnInputLine) {
+  // The dialog's top left corner is at column 30, row 9 (centred on the desktop).
+  auto dialog = std::make_shared<TDialog>(TRect(0, 0, 20, 7), "");
+  dialog->Options |= ofCenterX | ofCenterY;
+  dialog->Insert(std::make_unique<TInputLine>(TRect(2, 2, 8, 3), 10));
+  auto* typed = dialog->Insert(std::make_unique<TInputLine>(TRect(2, 4, 8, 5), 10));
+  typed->Data = ShortString("a b");
+  const Drawing d = DrawKey(dialog)[0];
+  const std::string blank = " \u0332", frame = "\u2551";
+  std::string empty;
+  for (int i = 0; i < 6; ++i) empty += blank;
+  const std::string field = blank + "a" + blank + "b" + blank + blank;  // the space the data holds is field too
+
+  const std::string text = DrawingText(d, false);
+  EXPECT_NE(TextRow(text, 11).find(frame + " " + empty + "           " + frame), std::string::npos) << TextRow(text, 11);
+  EXPECT_NE(TextRow(text, 13).find(frame + " " + field + "           " + frame), std::string::npos) << TextRow(text, 13);
+  // Colours show the field: the coloured form keeps the cells as the screen has them.
+  EXPECT_EQ(DrawingText(d, true).find("\u0332"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace inspect

@@ -26,6 +26,7 @@ using Path = std::vector<int>;
 // Rows of the screen: the menu bar, the desktop, the status line.
 constexpr int kDesktopTop = 1;
 constexpr int kDesktopRows = Screen::kRows - 2;
+constexpr int kStatusRow = Screen::kRows - 1;
 
 // Characters of the frames, the shadows and the marks.
 constexpr char32_t kDesktopFill = U'\u2591';  // ░
@@ -58,6 +59,7 @@ struct Style {
   bool disabled = false;
   bool isDefault = false;
   int16_t overflow = -1;
+  bool field = false;
 };
 
 /// A view's part of the screen: its origin and the cells it may draw on.
@@ -98,7 +100,7 @@ struct Canvas {
 void Put(const Canvas& c, int x, int y, char32_t glyph, const Style& s, bool hotkey = false) {
   Cell* cell = c.At(x, y);
   if (!cell) return;
-  *cell = Cell{glyph, s.area, hotkey, s.selected, s.disabled, s.isDefault, s.overflow};
+  *cell = Cell{glyph, s.area, hotkey, s.selected, s.disabled, s.isDefault, s.overflow, s.field};
 }
 
 void Fill(const Canvas& c, int x, int y, int width, int height, char32_t glyph, const Style& s) {
@@ -361,7 +363,9 @@ void Painter::Cluster(const Canvas& c, const TCluster& cl, const Style& s, bool 
   }
 }
 
-void Painter::InputLine(const Canvas& c, const TInputLine& l, const Style& s) {
+void Painter::InputLine(const Canvas& c, const TInputLine& l, const Style& style) {
+  Style s = style;
+  s.field = true;
   Fill(c, 0, 0, Far(l.Size.X), Far(l.Size.Y), U' ', s);
   const GlyphText data = Decode(l.Data, false);
   const int first = std::clamp<int>(l.FirstPos, 0, static_cast<int>(data.size()));
@@ -565,7 +569,9 @@ void Painter::MenuBox(const Canvas& screen, const TMenu* menu, int x, int y, int
 
 void Painter::StatusLine(const Canvas& screen, const TStatusLine& line, const TStatusDef& def, int defIndex) {
   const int width = Far(line.Size.X) > 0 ? Far(line.Size.X) : Screen::kColumns;
-  const Canvas c = screen.Sub(Far(line.Origin.X), Far(line.Origin.Y), width, 1);
+  // The line takes the screen's bottom row, whatever row it was stored at
+  // (the compiler stores row 0).
+  const Canvas c = screen.Sub(Far(line.Origin.X), kStatusRow, width, 1);
   const Style s{Area::kStatus};
   Fill(c, 0, 0, width, 1, U' ', s);
   std::vector<const TStatusItem*> items;

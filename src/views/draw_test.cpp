@@ -143,22 +143,29 @@ TEST_F(DrawTest, MenuBarGivesOnePictureAPathToEachSubmenu) {
 
 TEST_F(DrawTest, StatusLineLeavesOutWhatDoesNotFit) {
   const std::string wide(70, 'x');
-  auto line = std::make_shared<TStatusLine>(
-      TRect(0, 24, 80, 25),
-      NewStatusDef(0, 0xFFFF,
-                   NewStatusKey("~F1~ Help", 0x3B00, 9,
-                                NewStatusKey("", 0x2D00, 1, NewStatusKey(wide.c_str(), 0, 2, nullptr))),
-                   nullptr));
-  std::vector<Drawing> d = DrawKey(line, 43);
-  ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].title, "TStatusLine, help contexts 0 to 65535");
-  const Screen& s = d[0].screen;
-  EXPECT_EQ(Row(s, 0, 24, 12), U" F1 Help    ");
-  EXPECT_TRUE(s.At(1, 24).hotkey);
-  EXPECT_FALSE(s.At(3, 24).hotkey);
-  ASSERT_EQ(s.overflows.size(), 1u);
-  EXPECT_EQ(s.overflows[0].needed, 70);
-  EXPECT_EQ(s.overflows[0].available, 80 - 9 - 2);
+  // Stored at row 0, as the compiler stores it, or anywhere else: drawn on the bottom row.
+  for (int row : {0, 5, 24}) {
+    auto line = std::make_shared<TStatusLine>(
+        TRect(0, row, 80, row + 1),
+        NewStatusDef(0, 0xFFFF,
+                     NewStatusKey("~F1~ Help", 0x3B00, 9,
+                                  NewStatusKey("", 0x2D00, 1, NewStatusKey(wide.c_str(), 0, 2, nullptr))),
+                     nullptr));
+    std::vector<Drawing> d = DrawKey(line, 43);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].title, "TStatusLine, help contexts 0 to 65535");
+    const Screen& s = d[0].screen;
+    EXPECT_EQ(Row(s, 0, 24, 12), U" F1 Help    ") << row;
+    EXPECT_EQ(s.At(0, 24).area, Area::kStatus) << row;
+    EXPECT_EQ(s.At(79, 24).area, Area::kStatus) << row;
+    EXPECT_EQ(s.At(0, 0).area, Area::kBlank) << row;
+    for (int y = 1; y < 24; ++y) EXPECT_EQ(s.At(1, y).area, Area::kDesktop) << row << " " << y;
+    EXPECT_TRUE(s.At(1, 24).hotkey);
+    EXPECT_FALSE(s.At(3, 24).hotkey);
+    ASSERT_EQ(s.overflows.size(), 1u);
+    EXPECT_EQ(s.overflows[0].needed, 70);
+    EXPECT_EQ(s.overflows[0].available, 80 - 9 - 2);
+  }
 }
 
 TEST_F(DrawTest, WhatIsNoPictureGivesNone) {

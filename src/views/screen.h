@@ -34,6 +34,7 @@ struct Cell {
   bool disabled = false;  // part of a disabled control or item, shown dimmed
   bool isDefault = false; // part of the default button
   int16_t overflow = -1;  // index in Screen::overflows of the text this cell shows, or -1
+  bool field = false;     // part of an input line's field, which only its colour shows where blank
 };
 
 /// A text longer than the room its control gives it.

@@ -2,8 +2,12 @@
 """Loads resdump's HTML page of the example's views in headless Chromium and
 checks what only a browser can tell: that every row of every drawing is as
 wide as 80 cells of one monospace font (box drawing, shades and Cyrillic
-included), and that the texts the page outlines as too long are the ones the
-text drawing of the same file lists, and no others.
+included) and shows the cells of the text drawing (the desktop's long runs of
+fill, which the style sheet draws, included); that the texts the page
+outlines as too long are the ones the text drawing of the same file lists,
+and no others, and that the summary at the top lists each of them once with
+a link to its drawing; and that the files' drawings of a view sit side by
+side in a window wide enough for them and below each other in a narrower one.
 
     page_check.py --resdump BIN --source DIR [--rescomp BIN] [--screenshot PNG [--screenshot-key K]]
 
@@ -53,11 +57,31 @@ MEASURE_SCRIPT = r"""
     screen.removeChild(row);
     return w;
   }
+  // The characters the style sheet draws before an element, or ''.
+  function drawnBefore(element) {
+    var c = getComputedStyle(element, '::before').content;
+    if (!c || c.charAt(0) !== '"') return '';
+    return c.slice(1, -1).replace(/\\(.)/g, '$1');
+  }
+  // Measures the row's characters, those of its text and those the style
+  // sheet draws; returns its columns and what it reads as.
   function charWidths(row, cell, bad) {
-    var walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+    var walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
     var range = document.createRange();
-    var column = 0;
+    var column = 0, text = '';
     for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.nodeType === Node.ELEMENT_NODE) {
+        var drawn = drawnBefore(node);
+        if (!drawn) continue;
+        var n = Array.from(drawn).length;
+        var wd = node.getBoundingClientRect().width;
+        if (Math.abs(wd - n * cell) > n * bad.tolerance)
+          bad.list.push({column: column, ch: drawn.charAt(0), width: wd / n, expected: cell});
+        column += n;
+        text += drawn;
+        continue;
+      }
+      text += node.data;
       var wide = node.parentElement.classList.contains('wide');
       if (wide) {
         var w2 = node.parentElement.getBoundingClientRect().width;
@@ -78,7 +102,7 @@ MEASURE_SCRIPT = r"""
         column += 1;
       }
     }
-    return column;
+    return {columns: column, text: text};
   }
   function measure() {
     var result = {drawings: []};
@@ -96,9 +120,9 @@ MEASURE_SCRIPT = r"""
       var rows = screen.querySelectorAll(':scope > .r');
       for (var y = 0; y < rows.length; ++y) {
         var bad = {list: [], tolerance: %(cell_tolerance)s};
-        var columns = charWidths(rows[y], d.cellFine, bad);
-        d.rows.push({width: rows[y].getBoundingClientRect().width, text: rows[y].textContent,
-                     columns: columns, badChars: bad.list.slice(0, 10), badCount: bad.list.length});
+        var read = charWidths(rows[y], d.cellFine, bad);
+        d.rows.push({width: rows[y].getBoundingClientRect().width, text: read.text,
+                     columns: read.columns, badChars: bad.list.slice(0, 10), badCount: bad.list.length});
       }
       var marks = fig.querySelectorAll('[data-overflow]');
       for (var m = 0; m < marks.length; ++m)
@@ -112,6 +136,28 @@ MEASURE_SCRIPT = r"""
         if (items[k].classList.contains('unshown')) d.unshown.push(k);
       }
       result.drawings.push(d);
+    }
+    // The summary's links, and where each leads.
+    result.summary = [];
+    var links = document.querySelectorAll('#overflow-summary li');
+    for (var l = 0; l < links.length; ++l) {
+      var a = links[l].querySelector('a');
+      var target = a ? document.getElementById(decodeURIComponent(a.getAttribute('href').slice(1))) : null;
+      result.summary.push({text: links[l].textContent, link: a ? a.textContent : '',
+                           file: target && target.dataset.file, key: target ? +target.dataset.key : null,
+                           part: target ? +target.dataset.part : null});
+    }
+    // Where the drawings of each view lie, against the width they have.
+    result.layout = [];
+    var groups = document.querySelectorAll('section.view .files');
+    for (var g = 0; g < groups.length; ++g) {
+      var items = groups[g].children, boxes = [];
+      for (var b = 0; b < items.length; ++b) {
+        var r = items[b].getBoundingClientRect();
+        boxes.push({left: r.left, top: r.top, width: r.width});
+      }
+      result.layout.push({width: groups[g].getBoundingClientRect().width,
+                          gap: parseFloat(getComputedStyle(groups[g]).columnGap) || 0, boxes: boxes});
     }
     var missing = document.querySelectorAll('.missing');
     result.missing = [];
@@ -215,8 +261,14 @@ def parse_text(text, file):
     return drawings
 
 
-def load_page(chromium, page, work):
-    """The results the measuring script leaves in a copy of the page."""
+# Window widths for the layout: two drawings (80 cells of about 9 px each)
+# fit side by side in the first and not in the second.
+WIDE_WINDOW = 1700
+NARROW_WINDOW = 1000
+
+
+def load_page(chromium, page, work, width):
+    """The results the measuring script leaves in a copy of the page, in a window that wide."""
     if "<script" in page:
         fail_exit("the page holds a <script> element; it must read without one")
     at = page.rfind("</body>")
@@ -226,7 +278,7 @@ def load_page(chromium, page, work):
     with open(copy, "w", encoding="utf-8") as f:
         f.write(page[:at] + MEASURE_SCRIPT + page[at:])
     cmd = chromium_command(chromium, os.path.join(work, "profile")) + [
-        "--virtual-time-budget=30000", "--dump-dom", "file://" + copy]
+        "--window-size=%d,1000" % width, "--virtual-time-budget=30000", "--dump-dom", "file://" + copy]
     p = run(cmd, "Chromium", timeout=300)
     dom = p.stdout.decode("utf-8", "replace")
     m = re.search(r'<pre id="page-check-result">(.*?)</pre>', dom, re.S)
@@ -336,16 +388,79 @@ def check_against_text(results, text_drawings, problems):
     return overflows, left_out
 
 
+def check_summary(results, text_drawings, problems):
+    """The summary lists every overflow of every file once, each linking to the first
+    drawing of its key that lists it."""
+    expected = {}  # (file, key, text): part
+    for file, drawings in text_drawings.items():
+        for t in drawings:
+            for text in t["overflows"]:
+                expected.setdefault((file, t["key"], text), t["part"])
+    seen = set()
+    for entry in results["summary"]:
+        found = None
+        for file, key, text in expected:
+            if entry["file"] == file and entry["key"] == key and entry["text"].endswith(": " + text):
+                found = (file, key, text)
+        where = label(entry["file"], entry["key"], entry["part"]) if entry["file"] else "nothing on the page"
+        if found is None:
+            problems.append("the summary lists %r, linked to %s, which --render=text lists for no such drawing"
+                            % (entry["text"], where))
+        elif found in seen:
+            problems.append("the summary lists %r twice" % entry["text"])
+        else:
+            seen.add(found)
+            if entry["part"] != expected[found]:
+                problems.append("the summary links %r to %s, not to part %d, the first to list it"
+                                % (entry["text"], where, expected[found]))
+            if not entry["link"].startswith(found[0]):
+                problems.append("the summary's link %r does not name its file %s" % (entry["link"], found[0]))
+    for found, part in expected.items():
+        if found not in seen:
+            problems.append("%s: the summary does not list %r" % (label(found[0], found[1], part), found[2]))
+    return len(seen)
+
+
+def check_layout(results, width, problems):
+    """The drawings of a view sit side by side while they fit the row, the next one below
+    when it does not (each row as wide as the window leaves); returns how many views had
+    drawings side by side and how many had drawings below others."""
+    side = stacked = 0
+    for group in results["layout"]:
+        boxes = group["boxes"]
+        if len(boxes) < 2:
+            continue
+        rows, used = [], 0.0
+        for b in boxes:
+            if rows and used + group["gap"] + b["width"] <= group["width"] + 0.5:
+                rows[-1].append(b)
+                used += group["gap"] + b["width"]
+            else:
+                rows.append([b])
+                used = b["width"]
+        for i, row in enumerate(rows):
+            if any(abs(b["top"] - row[0]["top"]) >= 0.5 for b in row) or \
+                    any(b["left"] <= a["left"] for a, b in zip(row, row[1:])):
+                problems.append("in a %d px window, drawings that fit one row of %.0f px are not side by side: %r"
+                                % (width, group["width"], row))
+            if i and (row[0]["top"] <= rows[i - 1][0]["top"] or abs(row[0]["left"] - boxes[0]["left"]) >= 0.5):
+                problems.append("in a %d px window, a drawing that does not fit beside the others in %.0f px is "
+                                "not below them: %r" % (width, group["width"], row[0]))
+        side += any(len(row) > 1 for row in rows)
+        stacked += len(rows) > 1
+    return side, stacked
+
+
 def screenshot(chromium, page, work, path, key):
     """A PNG of one key's views side by side, on a copy of the page that hides the rest."""
-    keys = [int(k) for k in re.findall(r'<div class="key" id="key-(-?\d+)"', page)]
+    keys = [int(k) for k in re.findall(r'<div class="key" id="[^"]*" data-key="(-?\d+)"', page)]
     if not keys:
         fail_exit("the page has no views to take a picture of")
     if key is None:
         key = keys[0]
     elif key not in keys:
         fail_exit("the page has no key %d" % key)
-    css = ("<style>nav,.legend,.note,.key{display:none}#key-%d{display:block}"
+    css = ("<style>nav,.legend,.note,.summary,.key{display:none}.key[data-key=\"%d\"]{display:block}"
            "body{margin:8px}h1{display:none}</style>" % key)
     at = page.find("</head>")
     copy = os.path.join(work, "screenshot.html")
@@ -414,10 +529,16 @@ def main():
             files += planted(args.rescomp, args.source, work)
         page = resdump(args.resdump, ["--render=html"] + config + files)
         text_drawings = {f: parse_text(resdump(args.resdump, ["--render=text"] + config + [f]), f) for f in files}
-        results = load_page(chromium, page, work)
+        results = load_page(chromium, page, work, WIDE_WINDOW)
         problems = []
         stats = check_widths(results, problems)
         overflows, left_out = check_against_text(results, text_drawings, problems)
+        summarised = check_summary(results, text_drawings, problems)
+        side, _ = check_layout(results, WIDE_WINDOW, problems)
+        narrow_side, stacked = check_layout(load_page(chromium, page, work, NARROW_WINDOW), NARROW_WINDOW, problems)
+        if side == 0 or stacked == 0 or narrow_side:
+            problems.append("the layout went untested: %d views side by side in a %d px window, %d stacked and %d "
+                            "side by side in a %d px one" % (side, WIDE_WINDOW, stacked, narrow_side, NARROW_WINDOW))
         if args.screenshot:
             screenshot(chromium, page, work, args.screenshot, args.screenshot_key)
 
@@ -431,9 +552,11 @@ def main():
         return 1
     print("page_check: %d drawings of %d files, %d rows: every row %.3f px = 80 cells of %.3f px "
           "(%d rows with box drawing, %d with block shades, %d with Cyrillic); the %d overflows --render=text "
-          "lists are the page's (%d outlined, %d listed as left out of the screen)"
+          "lists are the page's (%d outlined, %d listed as left out of the screen; %d in the summary); "
+          "%d views side by side in a %d px window, stacked in a %d px one"
           % (len(results["drawings"]), len(files), stats["rows"], stats["row"], stats["row"] / COLUMNS,
-             stats["box"], stats["blocks"], stats["cyrillic"], overflows, overflows - left_out, left_out))
+             stats["box"], stats["blocks"], stats["cyrillic"], overflows, overflows - left_out, left_out,
+             summarised, side, WIDE_WINDOW, NARROW_WINDOW))
     return 0
 
 
