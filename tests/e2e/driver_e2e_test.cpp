@@ -77,7 +77,10 @@ TEST(DriverE2E, EveryProgramAndPageCarriesThePackageVersion) {
     EXPECT_EQ(r.out, std::string(p.program) + " " RESCOMP_VERSION "\n"
                      "Copyright (C) 2027 the rescomp developers.\n"
                      "This is free software; see the source for copying conditions.\n");
-    const std::string page = testing_support::ReadFile(std::string(RESCOMP_MAN_DIR "/") + p.program + ".1");
+  }
+  for (const char* name : {"rescomp.1", "resdump.1", "rescheck.1", "rescomp.5"}) {
+    SCOPED_TRACE(name);
+    const std::string page = testing_support::ReadFile(std::string(RESCOMP_MAN_DIR "/") + name);
     EXPECT_NE(page.substr(0, page.find('\n')).find(" \"rescomp " RESCOMP_VERSION "\" "), std::string::npos)
         << page.substr(0, page.find('\n'));
   }
