@@ -301,8 +301,9 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     listener.run = nullptr;
     // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
     if (!files.Utf8) {
-      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile)));
-      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile)));
+      const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
+      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile), owner));
+      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile), owner));
     }
   }
   return runs;
