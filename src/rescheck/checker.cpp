@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "base/error.h"
 #include "base/text_utils.h"
@@ -285,6 +286,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
 
   std::vector<LanguageRun> runs;
   runs.reserve(setup.plan.Languages.size());
+  std::set<std::string> syntaxChecked;
   for (size_t i = 0; i < setup.plan.Languages.size(); ++i) {
     const PlannedLanguage& language = setup.plan.Languages[i];
     const LanguageFiles& files = language.Files;
@@ -321,6 +323,9 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
       if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile), owner));
       if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile), owner));
     }
+    // A file two languages read is checked once.
+    if (lng && syntaxChecked.insert(lng->file).second) Append(run.findings, CheckLanguageSyntax(*lng));
+    if (dlg && syntaxChecked.insert(dlg->file).second) Append(run.findings, CheckDialogSyntax(*dlg));
   }
   return runs;
 }
