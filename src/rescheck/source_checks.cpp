@@ -176,7 +176,9 @@ std::pair<size_t, std::string> DroppedFault(std::string_view line, const LineSca
   if (r.closeAt != kNone && r.dropEnd < line.size() && line[r.dropEnd] == '\'')
     return {r.closeAt, "this quote ends the text, and the compiler drops \"" + Excerpt(run) +
                            "\" after it: write '' for a quote inside a text"};
-  return {r.dropAt, "the compiler drops \"" + Excerpt(run) + "\", which stands outside quotes: put it inside them, or remove it"};
+  const std::string shown = Excerpt(run);
+  return {r.dropAt, "the compiler drops \"" + shown + "\", which stands outside quotes: " +
+                        (shown[0] == ';' ? "a comment stands on a line of its own" : "put it inside them, or remove it")};
 }
 
 // The first word of a definition line as the string compiler reads it: up
@@ -214,16 +216,18 @@ LanguageValue ReadValue(const SourceText& source, size_t first, size_t from) {
     const std::string_view line = source.lines[li];
     const bool quotedBefore = st.quoted;
     const LineScan r = ScanValueLine(line, from, li, st);
+    // A continuation line's fault is told with what made it one.
+    const std::string goesOn = "this line goes on the text of line " + std::to_string(first + 1) +
+                               ", as the line before it ends in \"+\"";
     if (continued && r.added == 0 && !quotedBefore) {
       const size_t at = TrimmedStart(line);
-      std::string message = "this line goes on the text of line " + std::to_string(first + 1) +
-                            ", as the line before it ends in \"+\", but adds nothing to it";
+      std::string message = goesOn + ", but adds nothing to it";
       if (line[at] == ';') message += ": a comment cannot stand inside a text";
       else if (r.dropAt != kNone) message += ": " + DroppedFault(line, r).second;
       fault(li, at, std::move(message));
     } else if (r.dropAt != kNone) {
       auto [at, message] = DroppedFault(line, r);
-      fault(li, at, std::move(message));
+      fault(li, at, continued ? goesOn + ": " + message : message);
     }
     v.lastLine = static_cast<int>(li) + 1;
     if (line.empty() || line.back() != '+') break;
@@ -352,13 +356,13 @@ DialogArgument ReadDialogArgument(std::string_view line, size_t at) {
       a.faultAt = closeAt;
       a.fault = "this quote ends the text, and the compiler joins \"" + Excerpt(tail) +
                 "\" to it without its quotes: write '' for a quote inside a text";
-    } else if (Excerpt(tail).empty()) {
+    } else if (const std::string shown = Excerpt(tail); shown.empty()) {
       a.faultAt = tailAt;
       a.fault = "the compiler joins the blanks after the closing quote to the text: remove them";
     } else {
       a.faultAt = tailAt;
-      a.fault = "the compiler joins \"" + Excerpt(tail) +
-                "\" after the closing quote to the text: put it inside the quotes, or remove it";
+      a.fault = "the compiler joins \"" + shown + "\" after the closing quote to the text: " +
+                (shown[0] == ';' ? "a comment stands on a line of its own" : "put it inside the quotes, or remove it");
     }
   } else if (loneAt != kNone) {
     a.faultAt = loneAt;

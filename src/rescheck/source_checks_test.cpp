@@ -109,6 +109,12 @@ TEST(LanguageSyntaxTest, WhatTheCompilerPassesOverIsToldAtItsPlace) {
       {"no opening quote", {"dlA, abc de'"},
        {"1:6 warning syntax: the compiler drops \"abc de\", which stands outside quotes: put it inside them, or "
         "remove it"}},
+      {"a comment after the text", {"dlA, 'a' ; said twice"},
+       {"1:10 warning syntax: the compiler drops \"; said twice\", which stands outside quotes: a comment stands on a "
+        "line of its own"}},
+      {"a definition taken as a continuation line", {"dlA, 'a' +", "dlB, 'b'"},
+       {"2:1 warning syntax: this line goes on the text of line 1, as the line before it ends in \"+\": the compiler "
+        "drops \"dlB,\", which stands outside quotes: put it inside them, or remove it"}},
       {"a continuation line that is a comment",
        {"dlA, 'a' +", "; the rest", "dlB, 'b'"},
        {"2:1 warning syntax: this line goes on the text of line 1, as the line before it ends in \"+\", but adds "
@@ -266,6 +272,9 @@ TEST(DialogSyntaxTest, WhatTheCompilerPassesOverIsToldAtItsPlace) {
       {"text after the closing quote", {"  BUTTON 18,9,28,11,'~O~K' x,cmOK"},
        {"1:27 warning syntax: the compiler joins \"x\" after the closing quote to the text: put it inside the quotes, "
         "or remove it"}},
+      {"a comment after the text", {"  LABEL 1,1,'a' ; said twice"},
+       {"1:16 warning syntax: the compiler joins \"; said twice\" after the closing quote to the text: a comment "
+        "stands on a line of its own"}},
       {"a mark after a blank is text", {"  LABEL 1,1,'a' ^M"},
        {"1:16 warning syntax: the compiler joins \"^M\" after the closing quote to the text: put it inside the "
         "quotes, or remove it"}},
