@@ -98,7 +98,7 @@ struct LineScan {
   size_t added = 0;        // bytes the line gave the text
   size_t dropAt = kNone;   // the first dropped character that is no separator
   size_t dropEnd = 0;      // where the dropped run ends: the next mark or the line's end
-  size_t closeAt = kNone;  // the closing quote right before the dropped run, if it follows one at once
+  size_t closeAt = kNone;  // the closing quote the run follows at once with a letter or digit, as in Can't
 };
 
 // Reads one line of a value from the offset by the rules of the string
