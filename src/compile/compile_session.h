@@ -95,6 +95,8 @@ class CompileSession {
 
   LanguageStrings& Strings() { return strings_; }
   TIdentTable& Idents() { return idents_; }
+  /// The conditional symbols, and where the directives read so far left the reading.
+  const TDefineList& Defines() const { return defines_; }
 
  private:
   MessageSink& out_;

@@ -23,16 +23,6 @@
 #include "strings/string_access.h"
 #include "views/fm_dialogs.h"
 
-namespace {
-
-// The constant groups dialog sources may name, in the order a name present in
-// several of them is taken from.
-constexpr std::string_view kConstantGroups[] = {
-    std::string_view("cm\0cd\0", 6), std::string_view("hc\0", 3), std::string_view("hs\0", 3),
-    std::string_view("kb\0", 3), std::string_view("of\0", 3)};
-
-}  // namespace
-
 DialogCompiler::DialogCompiler(const DialogCompileInput& input, OutputStreams& outputs)
     : in_(input), outputs_(outputs), observer_(input.Observer) {}
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -23,6 +24,13 @@ constexpr uint8_t kStatusLineKey = 43;
 constexpr uint8_t kDriveDialogKey = 45;
 constexpr uint8_t kSaverDialogKey = 48;
 constexpr uint8_t kEditorCommandsKey = 57;
+
+/// The constant groups dialog sources may name, by their names in the
+/// identifier table, in the order a name present in several of them is
+/// taken from.
+inline constexpr std::string_view kConstantGroups[] = {
+    std::string_view("cm\0cd\0", 6), std::string_view("hc\0", 3), std::string_view("hs\0", 3),
+    std::string_view("kb\0", 3), std::string_view("of\0", 3)};
 
 struct DialogCompileInput {
   TIdentTable& Idents;

@@ -4,10 +4,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "base/error.h"
 #include "base/text_utils.h"
 #include "config/ini_file.h"
+#include "pascal/define_list.h"
 #include "compile/compile_session.h"
 #include "compile/run_folders.h"
 #include "platform/file.h"
@@ -15,6 +17,8 @@
 #include "rescheck/config_checks.h"
 #include "rescheck/dialog_checks.h"
 #include "rescheck/plan_report.h"
+#include "rescheck/source_checks.h"
+#include "rescheck/stop_words.h"
 #include "rescheck/text_checks.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
@@ -103,9 +107,9 @@ void Append(std::vector<Finding>& to, std::vector<Finding> from) {
   for (Finding& f : from) to.push_back(std::move(f));
 }
 
-// Where rescomp stops and why, as the error tells it; an error without a
-// place of its own is the configuration's.
-Finding CompileError(const Error& error, const std::string& configName) {
+// Where rescomp stops and why, as the error's description or the one given
+// tells it; an error without a place of its own is the configuration's.
+Finding CompileError(const Error& error, const std::string& configName, const std::string& description) {
   Finding f;
   f.place = Place{configName, 1, 1};
   if (error.Place)
@@ -113,7 +117,7 @@ Finding CompileError(const Error& error, const std::string& configName) {
                     std::max(error.Place->Column, 1)};
   f.level = Level::kError;
   f.check = kCompileCheck;
-  f.message = "rescomp stops here: " + error.Description();
+  f.message = "rescomp stops here: " + description;
   return f;
 }
 
@@ -266,15 +270,15 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
   std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
   CompileSession session(symbols, quiet, platform::DiskFiles(), CompileHooks{&outputs, &listener, &listener});
   session.Strings().SetFallbackFolders(FallbackFoldersOf(home));
-  auto stopped = [&](const Error& e, std::vector<Finding>& to) {
-    Finding f = CompileError(e, setup.configName);
+  auto stopped = [&](const Error& e, const std::string& description, std::vector<Finding>& to) {
+    Finding f = CompileError(e, setup.configName, description);
     if (!ToldAlready(setup.configFindings, f)) to.push_back(std::move(f));
   };
   try {
     session.ReadIndexes(setup.plan);
   } catch (const Error& e) {
     std::vector<Finding> stop;
-    stopped(e, stop);
+    stopped(e, e.Description(), stop);
     ShowMessages(stop, *setup.decoder);
     Append(found, std::move(stop));
     return {};
@@ -282,6 +286,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
 
   std::vector<LanguageRun> runs;
   runs.reserve(setup.plan.Languages.size());
+  std::set<std::string> syntaxChecked;
   for (size_t i = 0; i < setup.plan.Languages.size(); ++i) {
     const PlannedLanguage& language = setup.plan.Languages[i];
     const LanguageFiles& files = language.Files;
@@ -292,18 +297,35 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     run.dlgFile = files.DlgInput.str();
     run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
     listener.run = &run;
+    // Where the directives stand as the language's files are read.
+    TDefineList directives;
+    directives.CopyFrom(session.Defines());
+    std::optional<Error> stop;
     try {
       session.CompileLanguage(setup.plan, i, nullptr);
     } catch (const Error& e) {
-      stopped(e, run.findings);
+      stop = e;
       session.EndLanguage();
     }
     listener.run = nullptr;
+    // Its own files as the compiler reads them, the dialog file after the language file.
+    std::optional<SourceText> lng, dlg;
+    if (!run.lngFile.empty())
+      lng = ReadSourceText(run.lngFile, ReadAll(run.lngFile), files.Utf8, files.CodePage, directives);
+    if (!run.dlgFile.empty())
+      dlg = ReadSourceText(run.dlgFile, ReadAll(run.dlgFile), files.Utf8, files.CodePage, directives);
+    if (stop)
+      stopped(*stop, StopDescription(*stop, {lng ? &*lng : nullptr, dlg ? &*dlg : nullptr}, session.Idents()),
+              run.findings);
     // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
     if (!files.Utf8) {
-      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile)));
-      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile)));
+      const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
+      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile), owner));
+      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile), owner));
     }
+    // A file two languages read is checked once.
+    if (lng && syntaxChecked.insert(lng->file).second) Append(run.findings, CheckLanguageSyntax(*lng));
+    if (dlg && syntaxChecked.insert(dlg->file).second) Append(run.findings, CheckDialogSyntax(*dlg));
   }
   return runs;
 }

@@ -29,8 +29,8 @@ constexpr const char* kUsage =
     "  -Werror          make warnings errors; -Werror=CHECK, -Wno-error=CHECK for one check\n"
     "  --help, --version\n"
     "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
-    "encoding, config, untranslated. A line \"; rescheck: ignore CHECK\" silences CHECK on\n"
-    "the line after it.\n"
+    "encoding, config, syntax, untranslated. A line \"; rescheck: ignore CHECK\" silences\n"
+    "CHECK on the line after it.\n"
     "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments or an unreadable configuration.\n";
 
 // Each piece goes out in one write, so lines of runs side by side cannot mix.

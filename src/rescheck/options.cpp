@@ -5,7 +5,8 @@ namespace rescheck {
 const std::vector<CheckInfo>& Checks() {
   static const std::vector<CheckInfo> checks = {
       {"hotkey-conflict", true}, {"hotkey-marker", true}, {"hotkey-count", true}, {"text-overflow", true},
-      {"placeholder", true},     {"encoding", true},      {"config", true},       {"untranslated", false},
+      {"placeholder", true},     {"encoding", true},      {"config", true},       {"syntax", true},
+      {"untranslated", false},
   };
   return checks;
 }

@@ -25,6 +25,7 @@ TEST(OptionsTest, LaterOptionsWinAsInCCompilers) {
   const Case cases[] = {
       {{}, "hotkey-conflict", true, Level::kWarning},
       {{}, "untranslated", false, Level::kWarning},
+      {{}, "syntax", true, Level::kWarning},
       {{"-Wuntranslated"}, "untranslated", true, Level::kWarning},
       {{"-Wall", "-Wno-hotkey-count"}, "hotkey-count", false, Level::kWarning},
       {{"-Wno-hotkey-count", "-Whotkey-count"}, "hotkey-count", true, Level::kWarning},

@@ -292,34 +292,66 @@ StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const s
   return result;
 }
 
-std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes) {
-  std::vector<Finding> findings;
-  size_t from = 0;
-  if (const char* bom = ByteOrderMark(bytes)) {
-    findings.push_back(MakeFinding(Place{fileName, 1, 1}, Level::kError, kEncodingCheck,
-                                   std::string("file starts with a ") + bom +
-                                       " byte-order mark: the compiler stores its bytes as code-page text; "
-                                       "save the file in the language's code page without one"));
-    if (bytes[0] != '\xEF') return findings;  // UTF-16: nothing more to learn from the bytes
-    from = 3;
-  }
-  // The readers stop at character 26: what follows it is no text.
+namespace {
+
+// The one line that makes the compiler read a UTF-8 file as UTF-8.
+std::string EncodingFix(const FileLanguage& language) {
+  std::string where = language.section.empty() ? "the language's section" : "the [" + language.section + "] section";
+  if (!language.config.empty()) where += " of " + language.config;
+  return "add Encoding=UTF-8 to " + where;
+}
+
+// Whether the bytes after `from` are UTF-8 from end to end (up to character 26,
+// where the readers stop), and how many multi-byte characters they hold and
+// where the first one starts (npos when none).
+bool AllUtf8(std::string_view bytes, size_t from, size_t& multiByte, size_t& first) {
   const std::string_view text = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1A')));
-  size_t first = std::string_view::npos, multiByte = 0;
+  multiByte = 0;
+  first = std::string_view::npos;
   for (size_t i = from; i < text.size();) {
-    size_t n = Utf8SequenceLength(text, i);
-    if (n == 0) return findings;  // not UTF-8: code-page text
+    const size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) return false;
     if (n > 1) {
       if (first == std::string_view::npos) first = i;
       ++multiByte;
     }
     i += n;
   }
-  if (first == std::string_view::npos) return findings;
+  return true;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes, const FileLanguage& language) {
+  std::vector<Finding> findings;
+  const char* bom = ByteOrderMark(bytes);
+  const bool utf8Mark = bom && bytes[0] == '\xEF';
+  size_t multiByte = 0, first = std::string_view::npos;
+  // UTF-16 tells nothing more of itself; a UTF-8 mark is dropped when the file is declared UTF-8.
+  const bool utf8 = (!bom || utf8Mark) && AllUtf8(bytes, utf8Mark ? 3 : 0, multiByte, first);
+  if (bom) {
+    findings.push_back(MakeFinding(
+        Place{fileName, 1, 1}, Level::kError, kEncodingCheck,
+        std::string("file starts with a ") + bom + " byte-order mark: the compiler stores its bytes as code-page text; " +
+            (utf8 ? EncodingFix(language) + ", which drops the mark, or save the file without it"
+                  : std::string("save the file in the language's code page without one"))));
+  }
+  if (!utf8 || first == std::string_view::npos) return findings;
+  std::string fix = EncodingFix(language);
+  std::string converted;
+  ConversionError error;
+  if (!CodePageKnown(language.codePage)) {
+    // The configuration's own check tells of the code page.
+  } else if (!Utf8ToCodePage(bytes, language.codePage, converted, error)) {
+    fix += " once line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
+           " is changed (" + error.what + ")";
+  } else {
+    fix += ", or convert the file to code page " + std::to_string(language.codePage);
+  }
   findings.push_back(MakeFinding(PlaceOf(fileName, bytes, first), Level::kError, kEncodingCheck,
-                                 "file is UTF-8 throughout (" + Plural(multiByte, "multi-byte character", "multi-byte characters") +
-                                     ", the first here), but its texts are stored as code-page bytes: "
-                                     "convert it to the language's code page"));
+                                 "file is UTF-8 throughout (" +
+                                     Plural(multiByte, "multi-byte character", "multi-byte characters") +
+                                     ", the first here), which the language reads as code-page bytes: " + fix));
   return findings;
 }
 

@@ -86,10 +86,21 @@ struct StringCheckResult {
 /// identifiers do; a key the base holds twice is matched to its first text.
 StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base);
 
+/// The language a source file is compiled for, for the fix an encoding
+/// finding names.
+struct FileLanguage {
+  std::string section;  // its section as the configuration writes it; empty when not known
+  std::string config;   // the configuration's file name; empty when not known
+  int codePage = 866;   // what its texts are compiled into
+};
+
 /// encoding (error): a language or dialog file that starts with a byte-order
 /// mark, or that is valid UTF-8 from end to end with at least one multi-byte
 /// sequence. A file with any byte run that is not UTF-8 is code-page text.
-std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes);
+/// A file in UTF-8 is told the line that declares it first: Encoding=UTF-8
+/// in the language's section.
+std::vector<Finding> CheckEncoding(const std::string& fileName, std::string_view bytes,
+                                   const FileLanguage& language = {});
 
 /// The byte-order mark the bytes start with ("UTF-8", "UTF-16 (little-endian)", ...), or null.
 const char* ByteOrderMark(std::string_view bytes);

@@ -328,6 +328,49 @@ TEST(EncodingTest, ByteOrderMarksAndUtf8TextFire) {
   }
 }
 
+// The finding of a file in UTF-8 names the line that declares it first,
+// and the conversion only where the code page holds every character.
+TEST(EncodingTest, AUtf8FileIsToldTheEncodingLineOfItsSection) {
+  const FileLanguage russian{"Russian", "TARNOO.INI", 866};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    FileLanguage language;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"Cyrillic", "a\n'\xD0\x94\xD0\xB0'\n", russian,
+       {"2:2 error encoding: file is UTF-8 throughout (2 multi-byte characters, the first here), which the language "
+        "reads as code-page bytes: add Encoding=UTF-8 to the [Russian] section of TARNOO.INI, or convert the file to "
+        "code page 866"}},
+      {"section not known", "'\xD0\x94'", {},
+       {"1:2 error encoding: file is UTF-8 throughout (1 multi-byte character, the first here), which the language "
+        "reads as code-page bytes: add Encoding=UTF-8 to the language's section, or convert the file to code page "
+        "866"}},
+      {"a character code page 866 lacks", "a\n'\xD0\x94 \xE2\x82\xAC'\n", russian,
+       {"2:2 error encoding: file is UTF-8 throughout (2 multi-byte characters, the first here), which the language "
+        "reads as code-page bytes: add Encoding=UTF-8 to the [Russian] section of TARNOO.INI once line 2, column 4 "
+        "is changed (character U+20AC is not in code page 866)"}},
+      {"another code page", "'\xE2\x82\xAC'", {"Ukrainian", "TARNOO.INI", 1251},
+       {"1:2 error encoding: file is UTF-8 throughout (1 multi-byte character, the first here), which the language "
+        "reads as code-page bytes: add Encoding=UTF-8 to the [Ukrainian] section of TARNOO.INI, or convert the file "
+        "to code page 1251"}},
+      {"UTF-8 mark, ASCII after it", "\xEF\xBB\xBF" "dlYes, 'Yes'\n", russian,
+       {"1:1 error encoding: file starts with a UTF-8 byte-order mark: the compiler stores its bytes as code-page "
+        "text; add Encoding=UTF-8 to the [Russian] section of TARNOO.INI, which drops the mark, or save the file "
+        "without it"}},
+      {"UTF-8 mark, code page text after it", "\xEF\xBB\xBF" "'\x84'", russian,
+       {"1:1 error encoding: file starts with a UTF-8 byte-order mark: the compiler stores its bytes as code-page "
+        "text; save the file in the language's code page without one"}},
+      {"UTF-16 mark", std::string("\xFF\xFE" "d\0", 4), russian,
+       {"1:1 error encoding: file starts with a UTF-16 (little-endian) byte-order mark: the compiler stores its "
+        "bytes as code-page text; save the file in the language's code page without one"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShowAll(CheckEncoding("f.lng", c.bytes, c.language)), c.found);
+  }
+}
+
 TEST(EncodingTest, NearMissesStayQuiet) {
   const char* cases[] = {
       "",

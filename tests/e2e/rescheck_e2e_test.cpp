@@ -107,6 +107,7 @@ TEST_F(RescheckE2E, EachCheckFiresOnItsPlantedFinding) {
        {}},
       {"encoding", "english.lng", ";", "\xEF\xBB\xBF;", "english.lng:1:1: error: ", 1, {}},
       {"untranslated", "english.lng", "dlYes, '~Y~es'", "dlYes, '~Y~es'", "russian.lng:", 0, {"-Wuntranslated"}},
+      {"syntax", "english.lng", "dlYes, '~Y~es'", "dlYes, '~Y~es' x", "english.lng:%d:16: warning: ", 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.check);
@@ -214,15 +215,31 @@ TEST_F(RescheckE2E, CompileFindingsStandWhereTheCompilerStopped) {
   const std::string lastLine = "dlMsc999, 'Message 999'";
   const Case cases[] = {
       {"unknown name, first line", "english.lng", ";\n", "dlNope, 'x'\n",
-       "english.lng:1:1: error: rescomp stops here: Unknown identifier \"dlNope,\" [compile]\n"},
+       "english.lng:1:1: error: rescomp stops here: Unknown identifier \"dlNope\", did you mean dlNo? [compile]\n"},
       {"unknown name, a middle line", "english.lng", "dlYes, '~Y~es'", "dlYess, '~Y~es'",
-       "english.lng:12:1: error: rescomp stops here: Unknown identifier \"dlYess,\" [compile]\n"},
+       "english.lng:12:1: error: rescomp stops here: Unknown identifier \"dlYess\", did you mean dlYes? [compile]\n"},
       {"unknown name, last line", "english.lng", lastLine, "dlMsc9999, 'Message 999'",
-       "english.lng:1060:1: error: rescomp stops here: Unknown identifier \"dlMsc9999,\" [compile]\n"},
+       "english.lng:1060:1: error: rescomp stops here: Unknown identifier \"dlMsc9999\", did you mean dlMsc999? "
+       "[compile]\n"},
+      {"unknown name, nothing close", "english.lng", "dlYes, '~Y~es'", "dlJa, '~Y~es'",
+       "english.lng:12:1: error: rescomp stops here: Unknown identifier \"dlJa\" [compile]\n"},
+      {"a name defined twice: rescomp's own message", "english.lng", "DLNO, '~N~o'", "DLYES, '~N~o'",
+       "english.lng:13:1: error: rescomp stops here: Duplicate identifier \"DLYES,\" [compile]\n"},
       {"missing string", "russian.lng", "dlRetry, '\xD0\x9F~\xD0\xBE~\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80'\n", "",
        "russian.lng:1060:1: error: rescomp stops here: Unresolved identifier \"DLRETRY\" [compile]\n"},
       {"bad dialog line", "english.dlg", "'~O~K',cmOK,bfDefault,ofCenterX", "'~O~K',cmOKAY,bfDefault,ofCenterX",
-       "english.dlg:24:28: error: rescomp stops here: Unknown identifier (cmOKAY) [compile]\n"},
+       "english.dlg:24:28: error: rescomp stops here: Unknown identifier \"cmOKAY\", did you mean cmOK? [compile]\n"},
+      {"misspelt keyword", "english.dlg", "  BUTTON 18,9,28,11,'~O~K'", "  BUTON 18,9,28,11,'~O~K'",
+       "english.dlg:24:3: error: rescomp stops here: Unknown identifier \"BUTON\", did you mean BUTTON? [compile]\n"},
+      {"unknown keyword, nothing close", "english.dlg", "  BUTTON 18,9,28,11,'~O~K'", "  KNOB 18,9,28,11,'~O~K'",
+       "english.dlg:24:3: error: rescomp stops here: Unknown identifier \"KNOB\" [compile]\n"},
+      {"a flag rescomp reads from a copy: its own message", "english.dlg", "cmOK,bfDefault,ofCenterX",
+       "cmOK,bfDefalt,ofCenterX",
+       "english.dlg:24:3: error: rescomp stops here: Unknown identifier (BFDEFALT) [compile]\n"},
+      {"misspelt value in a UTF-8 file: the column counts characters", "russian.dlg", "cmCancel,bfNormal",
+       "cmCancl,bfNormal",
+       "russian.dlg:51:31: error: rescomp stops here: Unknown identifier \"cmCancl\", did you mean cmCancel? "
+       "[compile]\n"},
       {"character the code page lacks", "russian.dlg", "41,11,55,13,'\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5",
        "41,11,55,13,'\xD0\x9E\xD1\x82\xD0\xBC\xE2\x82\xAC",
        "russian.dlg:51:26: error: rescomp stops here: character U+20AC is not in code page 866 [compile]\n"},
@@ -251,6 +268,77 @@ TEST_F(RescheckE2E, CompileFindingsStandWhereTheCompilerStopped) {
     }
     EXPECT_EQ(findings, c.expect) << r.out;
   }
+}
+
+// What the compilers silently pass over, told at the fault's own line and
+// column; with rescomp's stop where the fault makes it stop.
+TEST_F(RescheckE2E, SyntaxFindingsStandAtTheirFault) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string from, to;
+    const char* expect;  // every finding, as printed
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"no closing quote", "english.lng", "dlYes, '~Y~es'", "dlYes, '~Y~es",
+       "english.lng:12:8: warning: the text has no closing quote: the compiler takes it to the end of the line "
+       "[syntax]\n",
+       0},
+      {"a quote not doubled, which drops the format specifier", "english.lng", "'Can''t open file %s'", "'Can't open file %s'",
+       "english.lng:27:17: warning: this quote ends the text, and the compiler drops \"t open file %s\" after it: "
+       "write '' for a quote inside a text [syntax]\n"
+       "russian.lng:28:13: error: has 1 format specifier (%s), the base language has none [placeholder]\n",
+       1},
+      {"a comment inside a continued text", "english.lng", "because ' +\n", "because ' +\n; the rest\n",
+       "english.lng:44:1: error: rescomp stops here: Unknown identifier \"'the\" [compile]\n"
+       "english.lng:43:1: warning: this line goes on the text of line 42, as the line before it ends in \"+\", but "
+       "adds nothing to it: a comment cannot stand inside a text [syntax]\n",
+       1},
+      {"a title without its closing quote", "english.dlg", "'~O~K',cmOK,bfDefault,ofCenterX",
+       "'~O~K,cmOK,bfDefault,ofCenterX",
+       "english.dlg:24:3: error: rescomp stops here: Unknown identifier () [compile]\n"
+       "english.dlg:24:21: warning: the text has no closing quote: the compiler takes the rest of the line into it, "
+       "commas and all [syntax]\n",
+       1},
+      {"a letter after a title in a UTF-8 file", "russian.dlg", "'\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0',",
+       "'\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0'\xD0\xB9,",
+       "russian.dlg:51:30: warning: the compiler joins \"\xD0\xB9\" after the closing quote to the text: put it inside "
+       "the quotes, or remove it [syntax]\n",
+       0},
+      {"silenced where it is", "english.lng", "dlYes, '~Y~es'", "; rescheck: ignore syntax\ndlYes, '~Y~es", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir planted;
+    CopyExample(planted);
+    ReplaceIn(planted, c.file, c.from, c.to);
+    const RunResult r = Rescheck(planted);
+    EXPECT_EQ(r.exit_code, c.exitCode);
+    std::string findings;
+    for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
+      end = r.out.find('\n', at);
+      const std::string line = r.out.substr(at, end - at + 1);
+      if (line.find(": error: ") != std::string::npos || line.find(": warning: ") != std::string::npos)
+        findings += line;
+    }
+    EXPECT_EQ(findings, c.expect) << r.out;
+  }
+}
+
+// A language without its Encoding line is told it, for both its files.
+TEST_F(RescheckE2E, AUtf8LanguageWithoutItsEncodingLineIsToldIt) {
+  Replace("TARNOO.INI", "Encoding=UTF-8\r\n", "");
+  const RunResult r = Rescheck(dir);
+  EXPECT_EQ(r.exit_code, 1);
+  for (const char* file : {"russian.lng:13:10", "russian.dlg:16:27"})
+    EXPECT_NE(r.out.find(std::string(file) + ": error: file is UTF-8 throughout ("), std::string::npos)
+        << file << "\n" << r.out;
+  const std::string fix = ", the first here), which the language reads as code-page bytes: add Encoding=UTF-8 to the "
+                          "[Russian] section of TARNOO.INI, or convert the file to code page 866 [encoding]\n";
+  size_t told = 0;
+  for (size_t at = r.out.find(fix); at != std::string::npos; at = r.out.find(fix, at + 1)) ++told;
+  EXPECT_EQ(told, 2u) << r.out;
 }
 
 // A language's files are judged by its own encoding: a list it borrows is
