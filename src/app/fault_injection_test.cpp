@@ -73,7 +73,7 @@ Outcome RunWithFailure(const std::string& dir, long failAt, int error, const cha
   const std::string log = side.File("log"), report = side.File("report");
   pid_t pid = fork();
   if (pid == 0) {
-    std::freopen(log.c_str(), "w", stdout);
+    if (!std::freopen(log.c_str(), "w", stdout)) _exit(98);
     if (chdir(dir.c_str()) != 0) _exit(99);
     for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) unsetenv(name);
     if (depfile) setenv("RESCOMP_DEPFILE", depfile, 1);
