@@ -292,7 +292,14 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
       code = 2;
       continue;
     }
-    files.push_back({file, inspect::DrawReport(report, *decoder, names, key)});
+    drawing::FileDrawings drawn{file, inspect::DrawReport(report, *decoder, names, key)};
+    // The key asked for holds something no one sees: the editor's command table, say.
+    if (key >= 0 && drawn.drawings.empty()) {
+      Print(stderr, "resdump: " + file + ": key " + keyText + " holds no view to draw\n");
+      code = std::max(code, 1);
+      continue;
+    }
+    files.push_back(std::move(drawn));
   }
   if (o.render == Render::kHtml) {
     Print(stdout, inspect::DrawingsHtml(files, command));

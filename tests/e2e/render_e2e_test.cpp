@@ -165,6 +165,7 @@ TEST(RenderE2E, RefusesWhatItCannotDraw) {
       {{"--render", "--key", "dlgFileCopy", dlg}, 2, "resdump: no key dlgFileCopy (a name needs --config)"},
       {{"--render", "--key", "dlgNone", "--config", kSource + "/example", dlg}, 2, "resdump: no key dlgNone in TDlgIdx"},
       {{"--render", lng}, 1, "not a resource file: it holds no views to draw"},
+      {{"--render", "--key", "57", dlg}, 1, "ENG.DLG: key 57 holds no view to draw"},
       {{"--render", "--codepage", "99999", dlg}, 2, "resdump: code page 99999 is not known here"},
       {{"--render", "--config", "/nonexistent", dlg}, 2, "resdump: "},
   };
