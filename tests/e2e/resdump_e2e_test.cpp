@@ -186,10 +186,10 @@ TEST_F(ResdumpE2E, MistakesOfTheCommandLineAreNamed) {
       EXPECT_EQ(r.out, "");
     }
   }
-  // The last key is there.
+  // The last key is there: it holds the editor's command table, which no one sees.
   SplitResult lastKey = ResdumpSplit(dir, {"--render", "--key", last, "ENG.DLG"});
-  EXPECT_EQ(lastKey.exit_code, 0);
-  EXPECT_EQ(lastKey.err, "");
+  EXPECT_EQ(lastKey.exit_code, 1);
+  EXPECT_EQ(lastKey.err, "resdump: ENG.DLG: key " + last + " holds no view to draw\n");
 }
 
 TEST_F(ResdumpE2E, HelpGivesTheFormsThenTheOptionsThenTheExitCodes) {
