@@ -54,8 +54,18 @@ void ForgetStray(const std::string& path) {
     }
 }
 
+// A crash signal sent from outside may reach a thread other than the one
+// whose file is coming to be or changing its name: the handler then waits
+// for that change to end, and no new one starts once it has begun.
+std::atomic<int> g_changing{0};
+thread_local int t_changing = 0;  // those of this thread, which can't wait for itself
+std::atomic<bool> g_ending{false};
+
 void OnEndingSignal(int sig) {
   // Only async-signal-safe calls from here on.
+  g_ending.store(true);
+  while (g_changing.load() > t_changing) {
+  }
   for (StraySlot& slot : g_stray)
     if (slot.state.load() == kReady) ::unlink(slot.path);
   // The handler was reset on entry: the signal, raised again, ends the
@@ -75,26 +85,82 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The signals whose handler removes our files. While a file of ours comes
-// to be or changes its name, they wait, so that the table always names
-// exactly the files that are ours.
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGABRT};
+// The signals whose handler removes our files: every one whose default
+// action ends the process and that another process, a limit or a timer
+// sends. While a file of ours comes to be or changes its name, they wait,
+// so that the table always names exactly the files that are ours. A
+// file-size limit is not among them: it is ignored, so that the write
+// fails and is reported.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGABRT,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Those the process raises on itself by a fault: a fault while one is
+// blocked ends the process at once, so they are held only in the few
+// calls that make a file ours or not, and their handler removes what it
+// can.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&set, sig);
+  return set;
+}
 
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kEndingSignals) sigaddset(&set, sig);
+    sigset_t set = EndingSignals();
+    for (int sig : kCrashSignals) sigaddset(&set, sig);
     ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+    g_changing.fetch_add(1);
+    if (g_ending.load()) {
+      // Another thread is removing our files and ends the process.
+      g_changing.fetch_sub(1);
+      for (;;) ::pause();
+    }
+    ++t_changing;
   }
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  ~EndingSignalsHeld() {
+    --t_changing;
+    g_changing.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
  private:
   sigset_t old_;
 };
+
+// A stack of the thread's own for the handler, so that a stack overflow
+// still removes our files.
+void GiveThreadASignalStack() {
+  alignas(16) static thread_local char stack[64 * 1024];
+  stack_t ss;
+  std::memset(&ss, 0, sizeof ss);
+  ss.ss_sp = stack;
+  ss.ss_size = sizeof stack;
+  ::sigaltstack(&ss, nullptr);
+}
+
+void HandleEnding(int sig) {
+  struct sigaction old;
+  if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnEndingSignal;
+  sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  // A second signal waits for the first one's clean-up.
+  sa.sa_mask = EndingSignals();
+  for (int crash : kCrashSignals) sigaddset(&sa.sa_mask, crash);
+  ::sigaction(sig, &sa, nullptr);
+}
 
 // The file a name finally stands for once symbolic links are followed; a
 // link to nothing stands for the file it names.
@@ -454,24 +520,17 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
 }
 
 void KeepEndingSignalsAway() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  const sigset_t set = EndingSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  GiveThreadASignalStack();
 }
 
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
-  for (int sig : kEndingSignals) {
-    struct sigaction old;
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnEndingSignal;
-    sa.sa_flags = SA_RESETHAND;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(sig, &sa, nullptr);
-  }
+  GiveThreadASignalStack();
+  for (int sig : kEndingSignals) HandleEnding(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleEnding(sig);
+  for (int sig : kCrashSignals) HandleEnding(sig);
 }
 
 void RemoveStrayFiles() {

@@ -112,13 +112,16 @@ class InputFiles {
 };
 
 /// Makes the process safe to stop: a file-size limit makes writes fail
-/// instead of killing it, and a signal that ends it (hang-up, interrupt,
-/// termination, a broken pipe, an abort) first removes the files of ours
-/// that are not committed. Signals the caller ignores stay ignored.
+/// instead of killing it, and every signal that ends it (a hang-up, an
+/// interrupt, a quit, a termination, a broken pipe, a CPU-time limit, a
+/// timer, a user signal, an abort, a crash) first removes the files of
+/// ours that are not committed, then ends it as it would have without us.
+/// Signals the caller ignores stay ignored.
 void InstallSignalHandling();
 
 /// For a thread the program starts: the signals that end the process then
 /// reach another thread, the one that makes and removes the files of ours.
+/// A crash in the thread still removes them.
 void KeepEndingSignalsAway();
 
 /// Tries once more to remove the files of ours whose removal failed; for

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,6 +36,9 @@ pid_t StartRescomp(const std::string& dir, const std::vector<std::string>& args,
   if (pid == 0) {
     int log = logFd >= 0 ? logFd : open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log < 0 || dup2(log, 1) < 0 || chdir(dir.c_str()) != 0) _exit(99);
+    // A signal that dumps core would leave a core file among the outputs.
+    struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (fileSizeLimit) {
       struct rlimit limit = {fileSizeLimit, fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -181,6 +185,51 @@ TEST_F(LargeWorkload, AKilledRunLeavesEachOutputPreviousOrCompleteAndItsLogWhole
       EXPECT_EQ(after, before);
     }
   }
+}
+
+TEST_F(LargeWorkload, EverySignalThatEndsARunRemovesItsNewFilesAndEndsItSo) {
+  // Those sent by a user, a limit or a timer, and those a crash raises.
+  const int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                          SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+                          SIGABRT, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX};
+  std::random_device seed;
+  const unsigned int start = seed();
+  SCOPED_TRACE("seed " + std::to_string(start));
+  std::mt19937 random(start);
+  const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(runTime_).count();
+  std::uniform_int_distribution<long> moment(0, spread + spread / 4);
+  for (int signal : kSignals)
+    for (int round = 0; round < 3; ++round) {
+      const std::chrono::microseconds delay(moment(random));
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      ScratchDir dir, side;
+      const std::set<std::string> before = FileNames(Prepare(dir));
+      pid_t pid = StartRescomp(dir.path(), {}, side.File("log"), -1, 0, round % 2 ? "1" : "8");
+      std::this_thread::sleep_for(delay);
+      kill(pid, signal);
+      const int code = Wait(pid);
+      if (code != 0) {
+        EXPECT_EQ(code, 128 + signal);
+      }
+      for (const auto& [name, bytes] : *fresh_) {
+        std::string now = dir.Read(name);
+        EXPECT_TRUE(now == bytes || (code != 0 && now == Previous(name))) << name << " is " << now.size() << " bytes";
+      }
+      EXPECT_EQ(FileNames(dir.path()), before);
+    }
+}
+
+TEST_F(LargeWorkload, AFileSizeLimitSignalDoesNotEndARun) {
+  // Ignored, so that an output over the limit is a reported write error;
+  // it is so even when the run was started with it at its default.
+  ScratchDir dir, side;
+  const std::set<std::string> before = FileNames(Prepare(dir));
+  pid_t pid = StartRescomp(dir.path(), {}, side.File("log"));
+  std::this_thread::sleep_for(runTime_ / 2);
+  kill(pid, SIGXFSZ);
+  EXPECT_EQ(Wait(pid), 0);
+  for (const auto& [name, bytes] : *fresh_) EXPECT_TRUE(dir.Read(name) == bytes) << name;
+  EXPECT_EQ(FileNames(dir.path()), before);
 }
 
 TEST_F(LargeWorkload, TwoRunsInOneFolderEachWriteWhatTheyWriteAlone) {
@@ -344,3 +393,4 @@ TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
 }
 
 }  // namespace
+
