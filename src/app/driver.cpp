@@ -117,6 +117,11 @@ class Run {
       deps_ = std::make_unique<Dependencies>(platform::CurrentFolder());
       deps_->AddPrerequisite(configName.str());
     }
+    // Another run replacing files in the same folders goes first or after
+    // this whole run, so the set of outputs left is one run's.
+    std::vector<std::string> writes = plan.Writes();
+    if (depfile) writes.push_back(*depfile);
+    const platform::FolderLocks locks(writes);
 
     Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
     CompileSession session(SymbolArguments(), out_, opener.Files());

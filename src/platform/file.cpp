@@ -1,16 +1,19 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <tuple>
 
 #include <pthread.h>
 
@@ -517,6 +520,48 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
   const auto size = static_cast<int32_t>(bytes.size());
   if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) return false;  // the replacement goes with file
   return file.Commit() == 0;
+}
+
+FolderLocks::FolderLocks(const std::vector<std::string>& files) {
+  struct Folder {
+    dev_t device;
+    ino_t inode;
+    int fd;
+  };
+  std::vector<Folder> folders;
+  for (const std::string& name : files) {
+    const std::string target = FollowLinks(name);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
+    int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fstat(fd, &st) != 0) {
+      ::close(fd);
+      continue;
+    }
+    // One lock a folder: a second open of it would wait for the first.
+    bool seen = false;
+    for (const Folder& f : folders) seen = seen || (f.device == st.st_dev && f.inode == st.st_ino);
+    if (seen) {
+      ::close(fd);
+      continue;
+    }
+    folders.push_back({st.st_dev, st.st_ino, fd});
+  }
+  std::sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
+    return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+  });
+  for (const Folder& f : folders) {
+    int rc;
+    do rc = ::flock(f.fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) fds_.push_back(f.fd);
+    else ::close(f.fd);
+  }
+}
+
+FolderLocks::~FolderLocks() {
+  for (int fd : fds_) ::close(fd);
 }
 
 void KeepEndingSignalsAway() {

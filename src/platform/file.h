@@ -124,6 +124,28 @@ void InstallSignalHandling();
 /// A crash in the thread still removes them.
 void KeepEndingSignalsAway();
 
+/// Advisory locks on the folders that files are replaced in, held from
+/// construction to destruction (or the process's end), so that two runs
+/// that replace files in one folder do so one after the other and the set
+/// left is one run's. The folders are locked in one order (by device and
+/// inode), so that no two holders wait for each other. A folder that
+/// can't be opened or locked is passed over: the lock only orders runs,
+/// and a run with an unwritable output fails as it would without it.
+/// Nothing is created on disk.
+class FolderLocks {
+ public:
+  /// Waits for the folders of the files (as CreateReplacement finds them);
+  /// an existing file that is not a plain one is written in place and
+  /// needs none.
+  explicit FolderLocks(const std::vector<std::string>& files);
+  ~FolderLocks();
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
+
+ private:
+  std::vector<int> fds_;
+};
+
 /// Tries once more to remove the files of ours whose removal failed; for
 /// the end of a run.
 void RemoveStrayFiles();

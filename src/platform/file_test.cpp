@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +204,41 @@ TEST(ReplaceFileWithTest, ReplacesTheFileWholeOrLeavesIt) {
   EXPECT_EQ(dir.Read("deps.d"), "");
   EXPECT_FALSE(platform::ReplaceFileWith(dir.File("no-such-folder/deps.d"), "x: y\n"));
   EXPECT_EQ(testing_support::FileNames(dir.path()), (std::set<std::string>{"deps.d"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether another holder could take the folder's lock now.
+bool FolderFree(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_GE(fd, 0) << folder;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+TEST(FolderLocksTest, HoldsTheFolderOfEveryFileReplacedUntilDestroyed) {
+  testing_support::ScratchDir dir;
+  std::filesystem::create_directory(dir.File("a"));
+  std::filesystem::create_directory(dir.File("b"));
+  std::filesystem::create_directory(dir.File("c"));
+  // A link's file is replaced beside the file it leads to.
+  dir.Write("c/real", "x");
+  std::filesystem::create_symlink(dir.File("c/real"), dir.File("a/link"));
+  {
+    // The folder named twice, once through "..", is locked once: a second
+    // lock of it would wait for the first.
+    const platform::FolderLocks locks({dir.File("b/OUT.DLG"), dir.File("a/OUT.LNG"), dir.File("a/../b/X"),
+                                       dir.File("a/link"), dir.File("missing/OUT"), "/dev/null"});
+    EXPECT_FALSE(FolderFree(dir.File("a")));
+    EXPECT_FALSE(FolderFree(dir.File("b")));
+    EXPECT_FALSE(FolderFree(dir.File("c")));
+    // Written in place: nothing of ours goes beside a device.
+    EXPECT_TRUE(FolderFree("/dev"));
+  }
+  for (const char* folder : {"a", "b", "c"}) EXPECT_TRUE(FolderFree(dir.File(folder))) << folder;
 }
 
 }  // namespace

@@ -394,3 +394,39 @@ TEST(OutputSafetyE2E, ALanguageListedTwiceWritesItsOutputsTwice) {
 
 }  // namespace
 
+namespace {
+
+// The outputs of the example, by name.
+std::map<std::string, std::string> OutputsIn(const ScratchDir& dir) {
+  std::map<std::string, std::string> outputs;
+  for (const char* name : {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"}) outputs[name] = dir.Read(name);
+  return outputs;
+}
+
+TEST(SideBySide, TwoConfigurationsWithTheSameOutputsLeaveTheSetOfOneRun) {
+  // The W configuration names the same outputs; W32 instead of OS2 makes
+  // every one of them differ from the O run's.
+  ScratchDir dir, side;
+  CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
+  const std::vector<std::string> w = {"W", "W32"};
+  ASSERT_EQ(Wait(StartRescomp(dir.path(), w, side.File("w.log"))), 0);
+  const std::map<std::string, std::string> byW = OutputsIn(dir);
+  ASSERT_EQ(Wait(StartRescomp(dir.path(), {}, side.File("o.log"))), 0);
+  const std::map<std::string, std::string> byO = OutputsIn(dir);
+  for (const auto& [name, bytes] : byO) ASSERT_NE(bytes, byW.at(name)) << name;
+  const std::set<std::string> files = FileNames(dir.path());
+
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const char* jobs = round % 2 ? "1" : "8";
+    pid_t o = StartRescomp(dir.path(), {}, side.File("o.log"), -1, 0, jobs);
+    pid_t wrun = StartRescomp(dir.path(), w, side.File("w.log"), -1, 0, jobs);
+    EXPECT_EQ(Wait(o), 0);
+    EXPECT_EQ(Wait(wrun), 0);
+    const std::map<std::string, std::string> left = OutputsIn(dir);
+    EXPECT_TRUE(left == byO || left == byW) << "the outputs mix the two runs";
+    EXPECT_EQ(FileNames(dir.path()), files);
+  }
+}
+
+}  // namespace
