@@ -139,18 +139,41 @@ void DialogChecks::CheckView(const std::string& name, const TView& view, std::ve
   }
 }
 
+// The boxes being checked wait on a stack, so deep nesting costs no call
+// depth. An item is named by its level, its place in its box and its number
+// in the whole menu: short whatever the depth, and in the order of the items
+// they give the key's shape.
 void DialogChecks::CheckMenu(const std::string& name, const TMenu* menu) {
-  std::vector<Pressable> pressable;
-  int index = 0;
-  for (const TMenuItem* item = menu ? menu->Items.get() : nullptr; item; item = item->Next.get(), ++index) {
+  struct Box {
+    const TMenuItem* item;  // the next one to check
+    int index;
+    std::vector<Pressable> pressable;
+  };
+  std::vector<Box> open;
+  open.push_back(Box{menu ? menu->Items.get() : nullptr, 0, {}});
+  size_t serial = 0;
+  while (!open.empty()) {
+    Box& box = open.back();
+    const TMenuItem* item = box.item;
+    if (!item) {
+      std::vector<Pressable> done = std::move(box.pressable);
+      open.pop_back();
+      CheckConflicts(std::move(done), "in the same menu box");
+      continue;
+    }
+    const int index = box.index++;
+    box.item = item->Next.get();
     if (item->Name.empty()) continue;
-    const std::string itemName = name + "." + to_string(index);
+    const std::string itemName =
+        name + " " + to_string(open.size()) + ":" + to_string(index) + " #" + to_string(serial++);
     const Place place = PlaceOf(item, item->Name.str());
     Keep(itemName, item->Name.str(), place);
-    pressable.push_back(Pressable{item->Name.str(), place});
-    if (item->Command == 0) CheckMenu(itemName, item->SubMenu.get());
+    box.pressable.push_back(Pressable{item->Name.str(), place});
+    if (item->Command == 0) {
+      const TMenu* sub = item->SubMenu.get();
+      open.push_back(Box{sub ? sub->Items.get() : nullptr, 0, {}});
+    }
   }
-  CheckConflicts(std::move(pressable), "in the same menu box");
 }
 
 void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {

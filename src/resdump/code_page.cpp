@@ -48,13 +48,12 @@ std::string CodePageText::Show(std::string_view bytes) {
   return out;
 }
 
-void ShowValue(Value& v, CodePageText& form) {
-  if (v.kind == Value::Kind::Text) {
+void ShowValue(Value& value, CodePageText& form) {
+  ForEachValue(value, [&form](Value& v) {
+    if (v.kind != Value::Kind::Text) return;
     v.text = form.Show(v.text);
     v.kind = Value::Kind::ShownText;
-  }
-  for (Value& item : v.items) ShowValue(item, form);
-  for (Member& m : v.members) ShowValue(m.value, form);
+  });
 }
 
 void ShowTexts(Report& report, CodePageText& form) {

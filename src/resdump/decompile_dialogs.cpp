@@ -52,6 +52,9 @@ namespace {
 
 // The compiler reads at most this many characters of a line.
 constexpr size_t kLineLimit = 255;
+// Menus nested deeper than this many levels keep the deepest indent, so that
+// depth alone never pushes a line past what the compiler reads.
+constexpr size_t kMaxMenuIndent = 32;
 
 // ---------------------------------------------------------------------------
 // Values as the dialog file writes them
@@ -215,7 +218,7 @@ class SourceWriter {
   bool Block(const KeyEntry& entry);
   bool Dialog(int key, const TDialog& dialog);
   bool Control(int key, const TGroup& dialog, int32_t& index);
-  bool Menu(int key, const TMenu* menu, int depth, const std::string& path);
+  bool Menu(int key, const TMenu* menu);
   bool StatusLine(int key, const TStatusLine& line);
   bool ColorDialog(int key, const TColorDialog& dialog);
   bool EditorCommands(int key, const TEditorCommands& commands);
@@ -364,7 +367,7 @@ bool SourceWriter::Block(const KeyEntry& e) {
     case kMenuBarTypeId: {
       const auto& bar = *static_cast<const TMenuBar*>(object);
       if (!Line(e.key, "", "MENU " + KeyName(e.key))) return false;
-      return Menu(e.key, bar.Menu, 1, "Menu") && Line(e.key, "", "END");
+      return Menu(e.key, bar.Menu) && Line(e.key, "", "END");
     }
     case kStatusLineTypeId:
       if (e.key != kStatusLineKey) return wrongKey("STATUSLINE", kStatusLineKey);
@@ -511,26 +514,57 @@ bool SourceWriter::Control(int key, const TGroup& dialog, int32_t& index) {
   return true;
 }
 
-bool SourceWriter::Menu(int key, const TMenu* menu, int depth, const std::string& path) {
-  const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-  int i = 0;
-  for (const TMenuItem* item = menu ? menu->Items.get() : nullptr; item; item = item->Next.get(), ++i) {
-    const std::string field = path + "[" + std::to_string(i) + "]";
+bool SourceWriter::Menu(int key, const TMenu* menu) {
+  // The menus being written wait on a stack, each with its next item and
+  // that item's number; a refused line's field is spelt from it only then,
+  // so deep nesting costs neither call depth nor a path per level.
+  struct Level {
+    const TMenuItem* item;
+    int index;
+  };
+  std::vector<Level> open{{menu ? menu->Items.get() : nullptr, 0}};
+  auto field = [&open](const char* last) {
+    std::string f = "Menu";
+    for (size_t i = 0; i < open.size(); ++i) {
+      if (i) f += ".SubMenu";
+      f += "[" + std::to_string(open[i].index) + "]";
+    }
+    return f + last;
+  };
+  auto line = [&](const std::string& text, const char* last) {
+    return Line(key, text.size() > kLineLimit ? field(last) : std::string(), text);
+  };
+  while (!open.empty()) {
+    // Deeper levels keep the indent of the last one that deepens it.
+    const std::string indent(std::min(open.size(), kMaxMenuIndent) * 2, ' ');
+    Level& at = open.back();
+    const TMenuItem* item = at.item;
+    if (!item) {
+      open.pop_back();
+      if (open.empty()) break;
+      const std::string outer(std::min(open.size(), kMaxMenuIndent) * 2, ' ');
+      if (!line(outer + "END", "")) return false;
+      open.back().item = open.back().item->Next.get();
+      ++open.back().index;
+      continue;
+    }
     if (item->Name.empty()) {
-      if (!Line(key, field, indent + "MENULINE")) return false;
+      if (!line(indent + "MENULINE", "")) return false;
     } else if (item->Command == 0) {
-      if (!Line(key, field + ".Name",
-                indent + "SUBMENU " + TextArg(item->Name) + "," + Named(NameKind::kHelpCtx, item->HelpCtx)))
+      if (!line(indent + "SUBMENU " + TextArg(item->Name) + "," + Named(NameKind::kHelpCtx, item->HelpCtx), ".Name"))
         return false;
-      if (!Menu(key, item->SubMenu.get(), depth + 1, field + ".SubMenu")) return false;
-      if (!Line(key, field, indent + "END")) return false;
+      const TMenu* sub = item->SubMenu.get();
+      open.push_back({sub ? sub->Items.get() : nullptr, 0});  // its END moves this level on
+      continue;
     } else {
-      if (!Line(key, field + ".Name",
-                indent + "MENUITEM " + TextArg(item->Name) + "," + TextArg(item->Param) + "," +
+      if (!line(indent + "MENUITEM " + TextArg(item->Name) + "," + TextArg(item->Param) + "," +
                     Named(NameKind::kKeyCode, item->KeyCode) + "," + Named(NameKind::kCommand, item->Command) +
-                    "," + Named(NameKind::kHelpCtx, item->HelpCtx)))
+                    "," + Named(NameKind::kHelpCtx, item->HelpCtx),
+                ".Name"))
         return false;
     }
+    at.item = item->Next.get();
+    ++at.index;
   }
   return true;
 }

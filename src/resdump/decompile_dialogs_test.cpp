@@ -316,6 +316,32 @@ TEST(DecompileDialogs, EachKindOfControlLineComesBackAsWritten) {
   }
 }
 
+// Past 32 levels a menu keeps the deepest indent, so a line's length does
+// not grow with the depth beyond what the compiler reads.
+TEST(DecompileDialogs, DeepMenusKeepTheirLinesShort) {
+  constexpr int kDepth = 40;
+  std::vector<std::string> expected = {"MENU mnMain"};
+  auto indent = [](int level) { return std::string(static_cast<size_t>(std::min(level, 32)) * 2, ' '); };
+  for (int level = 1; level <= kDepth; ++level) expected.push_back(indent(level) + "SUBMENU '~L~evel',hcLeftMenu");
+  expected.push_back(indent(kDepth + 1) + "MENULINE");
+  for (int level = kDepth; level >= 1; --level) {
+    expected.push_back(indent(level) + "END");
+    expected.push_back(indent(level) + "MENUITEM '~F~ull','',kbNoKey,cmPanelFull,hcPanelMode");
+  }
+  expected.push_back("END");
+  std::string source = testing_support::ReadFile(kExample + "/english.dlg");
+  const size_t from = source.find("MENU mnMain\n");
+  const size_t to = source.find("\nEND\n", from);
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  std::string menu;
+  for (const std::string& line : expected) menu += line + "\n";
+  source.replace(from, to + 5 - from, menu);
+  const std::string compiled = CompileExample({{"english.dlg", source}}, {"English"}).at("ENG.DLG");
+  const Decompiled d = DecompileResourceFile(compiled, &ExampleNames());
+  ASSERT_FALSE(d.refusal) << Describe(d.refusal);
+  EXPECT_EQ(BlockLines(d.source, "MENU mnMain"), expected);
+}
+
 // Random dialog files for the example's 58 keys: every control kind with
 // its options, help contexts and selection lines, menus nested four deep,
 // the status line, colour groups and editor commands, texts of any byte

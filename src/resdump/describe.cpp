@@ -1,6 +1,8 @@
 #include "resdump/describe.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "resdump/inspect.h"
 #include "streams/stream_registry.h"
@@ -182,24 +184,39 @@ void Fields(const THexLine& h, Value& r) {
   r.Add("Link", Link(h.Link));
 }
 
-Value MenuList(const TMenu* menu) {
-  Value list = Value::List(0);
-  for (const TMenuItem* item = menu ? menu->Items.get() : nullptr; item; item = item->Next.get()) {
-    Value rec = Value::Record();
-    rec.Add("Name", Text(item->Name));
-    rec.Add("Command", Value::Int(item->Command));
-    rec.Add("Disabled", Value::Bool(item->Disabled));
-    rec.Add("KeyCode", Value::Int(item->KeyCode, 4));
-    rec.Add("HelpCtx", Value::Int(item->HelpCtx));
-    if (!item->Name.empty()) {
-      if (item->Command == 0)
-        rec.Add("SubMenu", MenuList(item->SubMenu.get()));
-      else
-        rec.Add("Param", Text(item->Param));
-    }
-    list.Push(std::move(rec));
+Value MenuItem(const TMenuItem& item) {
+  Value rec = Value::Record();
+  rec.Add("Name", Text(item.Name));
+  rec.Add("Command", Value::Int(item.Command));
+  rec.Add("Disabled", Value::Bool(item.Disabled));
+  rec.Add("KeyCode", Value::Int(item.KeyCode, 4));
+  rec.Add("HelpCtx", Value::Int(item.HelpCtx));
+  if (!item.Name.empty()) {
+    if (item.Command == 0)
+      rec.Add("SubMenu", Value::List(0));  // filled by MenuList
+    else
+      rec.Add("Param", Text(item.Param));
   }
-  return list;
+  return rec;
+}
+
+// Each list is filled in place, its submenus' lists waiting on a stack, so
+// deep nesting costs no call depth.
+Value MenuList(const TMenu* menu) {
+  Value root = Value::List(0);
+  std::vector<std::pair<Value*, const TMenu*>> pending{{&root, menu}};
+  while (!pending.empty()) {
+    auto [list, m] = pending.back();
+    pending.pop_back();
+    for (const TMenuItem* item = m ? m->Items.get() : nullptr; item; item = item->Next.get())
+      list->Push(MenuItem(*item));
+    // The list no longer grows, so the addresses of its submenus' lists stay.
+    size_t i = 0;
+    for (const TMenuItem* item = m ? m->Items.get() : nullptr; item; item = item->Next.get(), ++i)
+      if (!item->Name.empty() && item->Command == 0)
+        pending.emplace_back(&list->items[i].members.back().value, item->SubMenu.get());
+  }
+  return root;
 }
 
 void Fields(const TMenuView& m, Value& r) {

@@ -1,6 +1,9 @@
 #include "resdump/json_writer.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace inspect {
 
@@ -8,18 +11,26 @@ namespace {
 
 constexpr size_t kLineWidth = 100;
 
+// A member as JSON shows it: a member of the record, or one made for JSON.
+struct JsonMember {
+  std::string name;
+  const Value* value;  // the record's member; null for a made one
+  Value made;
+  const Value& Of() const { return value ? *value : made; }
+};
+
 /// A record of an object opens with its type, its id and the current mark.
-std::vector<Member> JsonMembers(const Value& v) {
-  std::vector<Member> out;
+std::vector<JsonMember> JsonMembers(const Value& v) {
+  std::vector<JsonMember> out;
   if (v.IsObject()) {
-    out.push_back({"type", Value::Name(v.typeName)});
-    out.push_back({"typeId", Value::Int(v.typeId)});
-    if (v.current) out.push_back({"current", Value::Bool(true)});
+    out.push_back({"type", nullptr, Value::Name(v.typeName)});
+    out.push_back({"typeId", nullptr, Value::Int(v.typeId)});
+    if (v.current) out.push_back({"current", nullptr, Value::Bool(true)});
   }
   for (const Member& m : v.members) {
-    out.push_back(m);
+    out.push_back({m.name, &m.value, Value()});
     // The name goes beside the number, which stays for tools that want it.
-    if (!m.value.symbol.empty()) out.push_back({m.name + "Name", Value::Name(m.value.symbol)});
+    if (!m.value.symbol.empty()) out.push_back({m.name + "Name", nullptr, Value::Name(m.value.symbol)});
   }
   return out;
 }
@@ -42,7 +53,9 @@ std::string ScalarJson(const Value& v) {
   }
 }
 
-/// The one-line form; false as soon as it grows longer than limit.
+/// The one-line form; false as soon as it grows longer than limit. Each
+/// level writes a bracket before it goes down and stops past the limit, so
+/// the call depth stays below the limit whatever the tree's depth.
 bool Compact(const Value& v, std::string& out, size_t limit) {
   if (v.kind == Value::Kind::Flags) return Compact(FlagsValue(v), out, limit);
   if (v.IsScalar()) {
@@ -56,37 +69,70 @@ bool Compact(const Value& v, std::string& out, size_t limit) {
     out += "]";
   } else {
     out += "{";
-    std::vector<Member> members = JsonMembers(v);
+    std::vector<JsonMember> members = JsonMembers(v);
     for (size_t i = 0; i < members.size() && out.size() <= limit; ++i) {
       if (i) out += ", ";
       out += JsonString(members[i].name) + ": ";
-      if (!Compact(members[i].value, out, limit)) return false;
+      if (!Compact(members[i].Of(), out, limit)) return false;
     }
     out += "}";
   }
   return out.size() <= limit;
 }
 
-void Write(const Value& v, std::string& out, int indent) {
-  if (v.kind == Value::Kind::Flags) return Write(FlagsValue(v), out, indent);
-  std::string line;
-  size_t room = kLineWidth > static_cast<size_t>(indent) ? kLineWidth - static_cast<size_t>(indent) : 0;
-  if (v.IsScalar() || Compact(v, line, room)) {
-    out += v.IsScalar() ? ScalarJson(v) : line;
-    return;
+// A list or record being written over several lines.
+struct Open {
+  std::unique_ptr<Value> flags;  // the record that stands for a flag word
+  const Value* v;
+  std::vector<JsonMember> members;
+  size_t count;
+  size_t next = 0;
+  int indent;
+  bool list;
+};
+
+// The open lists and records wait on a stack, so a tree nested as deep as a
+// menu may be costs no call depth.
+void Write(const Value& root, std::string& out, int rootIndent) {
+  std::vector<Open> open;
+  // Writes a scalar or a value that fits on the line; opens anything else.
+  auto start = [&](const Value& value, int indent) {
+    std::unique_ptr<Value> flags;
+    if (value.kind == Value::Kind::Flags) flags = std::make_unique<Value>(FlagsValue(value));
+    const Value& v = flags ? *flags : value;
+    std::string line;
+    size_t room = kLineWidth > static_cast<size_t>(indent) ? kLineWidth - static_cast<size_t>(indent) : 0;
+    if (v.IsScalar() || Compact(v, line, room)) {
+      out += v.IsScalar() ? ScalarJson(v) : line;
+      return;
+    }
+    const bool list = v.kind == Value::Kind::List;
+    Open o{std::move(flags), &v, list ? std::vector<JsonMember>{} : JsonMembers(v), 0, 0, indent, list};
+    o.count = list ? v.items.size() : o.members.size();
+    out += list ? "[\n" : "{\n";
+    open.push_back(std::move(o));
+  };
+  auto afterChild = [&]() {
+    const Open& o = open.back();
+    out += o.next < o.count ? ",\n" : "\n";
+  };
+  start(root, rootIndent);
+  while (!open.empty()) {
+    Open& o = open.back();
+    if (o.next == o.count) {
+      out += std::string(static_cast<size_t>(o.indent), ' ') + (o.list ? "]" : "}");
+      open.pop_back();
+      if (!open.empty()) afterChild();
+      continue;
+    }
+    const size_t i = o.next++;
+    out += std::string(static_cast<size_t>(o.indent + 2), ' ');
+    if (!o.list) out += JsonString(o.members[i].name) + ": ";
+    const Value& child = o.list ? o.v->items[i] : o.members[i].Of();
+    const size_t depth = open.size();
+    start(child, o.indent + 2);  // may move o
+    if (open.size() == depth) afterChild();
   }
-  const std::string pad(static_cast<size_t>(indent + 2), ' ');
-  const bool list = v.kind == Value::Kind::List;
-  std::vector<Member> members = list ? std::vector<Member>{} : JsonMembers(v);
-  size_t n = list ? v.items.size() : members.size();
-  out += list ? "[\n" : "{\n";
-  for (size_t i = 0; i < n; ++i) {
-    out += pad;
-    if (!list) out += JsonString(members[i].name) + ": ";
-    Write(list ? v.items[i] : members[i].value, out, indent + 2);
-    out += i + 1 < n ? ",\n" : "\n";
-  }
-  out += std::string(static_cast<size_t>(indent), ' ') + (list ? "]" : "}");
 }
 
 const char* KindName(FileKind k) {

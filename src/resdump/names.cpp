@@ -91,34 +91,45 @@ std::optional<NameKind> FieldKind(std::string_view member, bool statusDef) {
   return std::nullopt;
 }
 
-void NameTree(Value& v, const NameBook& names, bool statusDefs);
+// A place still to name: a record whose members are named, or a value below
+// which records are looked for. statusDefs: the list of a status line's
+// definitions, or one definition of it.
+struct ToName {
+  Value* v;
+  bool statusDefs;
+  bool members;
+};
 
-void NameMembers(Value& record, const NameBook& names, bool statusDef) {
-  // A submenu's item and a separator hold 0 for "no command", not a command of value 0.
-  const Value* name = record.Find("Name");
-  const bool noCommand = record.Find("SubMenu") || (name && name->text.empty() && record.Find("KeyCode"));
-  for (Member& m : record.members) {
-    if (m.value.kind == Value::Kind::Int && noCommand && m.name == "Command") continue;
-    if (m.value.kind == Value::Kind::Int) {
-      if (std::optional<NameKind> kind = FieldKind(m.name, statusDef))
-        m.value.symbol = names.NameOf(*kind, m.value.number);
-    } else {
-      NameTree(m.value, names, m.name == "Defs");
+// Walks with a stack on the heap: menus nest to any depth.
+void NameTree(Value& root, const NameBook& names) {
+  std::vector<ToName> pending{{&root, false, false}};
+  while (!pending.empty()) {
+    const ToName at = pending.back();
+    pending.pop_back();
+    Value& v = *at.v;
+    if (at.members) {
+      // A submenu's item and a separator hold 0 for "no command", not a command of value 0.
+      const Value* name = v.Find("Name");
+      const bool noCommand = v.Find("SubMenu") || (name && name->text.empty() && v.Find("KeyCode"));
+      for (Member& m : v.members) {
+        if (m.value.kind == Value::Kind::Int && noCommand && m.name == "Command") continue;
+        if (m.value.kind == Value::Kind::Int) {
+          if (std::optional<NameKind> kind = FieldKind(m.name, at.statusDefs))
+            m.value.symbol = names.NameOf(*kind, m.value.number);
+        } else {
+          pending.push_back({&m.value, m.name == "Defs", false});
+        }
+      }
+    } else if (v.kind == Value::Kind::List) {
+      for (Value& item : v.items) {
+        if (item.kind == Value::Kind::Record)
+          pending.push_back({&item, at.statusDefs && !item.IsObject(), true});
+        else
+          pending.push_back({&item, false, false});
+      }
+    } else if (v.kind == Value::Kind::Record) {
+      pending.push_back({&v, false, true});
     }
-  }
-}
-
-// statusDefs: v is the list of a status line's definitions.
-void NameTree(Value& v, const NameBook& names, bool statusDefs) {
-  if (v.kind == Value::Kind::List) {
-    for (Value& item : v.items) {
-      if (item.kind == Value::Kind::Record)
-        NameMembers(item, names, statusDefs && !item.IsObject());
-      else
-        NameTree(item, names, false);
-    }
-  } else if (v.kind == Value::Kind::Record) {
-    NameMembers(v, names, false);
   }
 }
 
@@ -193,7 +204,7 @@ std::optional<int64_t> NameBook::ValueOf(NameKind kind, std::string_view name) c
 void NameReport(Report& report, const NameBook& names) {
   for (KeyEntry& e : report.keys) {
     e.name = names.NameOf(NameKind::kResourceKey, e.key);
-    NameTree(e.object, names, false);
+    NameTree(e.object, names);
   }
   for (StringEntry& s : report.strings) s.name = names.NameOf(NameKind::kStringKey, s.key);
 }

@@ -1,6 +1,8 @@
 #include "resdump/text_writer.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace inspect {
 
@@ -41,7 +43,9 @@ std::string ScalarText(const Value& v) {
 }
 
 /// Small records of numbers and names (points, rectangles, links) and lists
-/// of numbers fit on their member's line.
+/// of numbers fit on their member's line. It goes down only through records
+/// of at most four members, never into a list or an object, so a menu's
+/// nesting does not deepen it.
 bool FitsOnOneLine(const Value& v) {
   if (v.kind == Value::Kind::List) {
     for (const Value& i : v.items)
@@ -77,26 +81,35 @@ std::string Header(const Value& object) {
 
 std::string Count(size_t n) { return to_string(n) + (n == 1 ? " item" : " items"); }
 
-void WriteValue(std::string& out, int indent, const std::string& label, const Value& v);
+// A labelled value still to write: a member ("Name:") or a list item ("[1]").
+struct Line {
+  int indent;
+  std::string label;
+  const Value* v;
+};
 
-void WriteItems(std::string& out, int indent, const Value& list) {
-  for (size_t i = 0; i < list.items.size(); ++i)
-    WriteValue(out, indent, ItemLabel(list, i), list.items[i]);
-}
-
-/// One labelled value: a member ("Name:") or a list item ("[1]").
-void WriteValue(std::string& out, int indent, const std::string& label, const Value& v) {
-  const std::string pad(static_cast<size_t>(indent), ' ');
-  const bool item = label.front() == '[';
-  const std::string lead = pad + label + (item ? "" : ":");
-  if (v.IsScalar() || FitsOnOneLine(v)) {
-    out += lead + " " + OneLineText(v) + "\n";
-  } else if (v.kind == Value::Kind::List) {
-    out += lead + (v.items.empty() ? std::string(" []") : Joined(" ", Count(v.items.size()))) + "\n";
-    WriteItems(out, indent + 2, v);
-  } else {
-    out += lead + (v.IsObject() ? Joined(" ", Header(v)) : std::string()) + (v.current ? "  <- current" : "") + "\n";
-    out += MembersText(v, indent + 2);
+// Writes the lines in order; the children of a value wait on a stack, so a
+// tree nested as deep as a menu may be costs no call depth.
+void WriteLines(std::string& out, std::vector<Line> pending) {
+  std::vector<Line> children;
+  while (!pending.empty()) {
+    const Line line = std::move(pending.back());
+    pending.pop_back();
+    const Value& v = *line.v;
+    const std::string pad(static_cast<size_t>(line.indent), ' ');
+    const bool item = line.label.front() == '[';
+    const std::string lead = pad + line.label + (item ? "" : ":");
+    children.clear();
+    if (v.IsScalar() || FitsOnOneLine(v)) {
+      out += lead + " " + OneLineText(v) + "\n";
+    } else if (v.kind == Value::Kind::List) {
+      out += lead + (v.items.empty() ? std::string(" []") : Joined(" ", Count(v.items.size()))) + "\n";
+      for (size_t i = 0; i < v.items.size(); ++i) children.push_back({line.indent + 2, ItemLabel(v, i), &v.items[i]});
+    } else {
+      out += lead + (v.IsObject() ? Joined(" ", Header(v)) : std::string()) + (v.current ? "  <- current" : "") + "\n";
+      for (const Member& m : v.members) children.push_back({line.indent + 2, m.name, &m.value});
+    }
+    for (auto c = children.rbegin(); c != children.rend(); ++c) pending.push_back(std::move(*c));
   }
 }
 
@@ -130,7 +143,9 @@ void WriteKey(std::string& out, const KeyEntry& e) {
 
 std::string MembersText(const Value& record, int indent) {
   std::string out;
-  for (const Member& m : record.members) WriteValue(out, indent, m.name, m.value);
+  std::vector<Line> lines;
+  for (auto m = record.members.rbegin(); m != record.members.rend(); ++m) lines.push_back({indent, m->name, &m->value});
+  WriteLines(out, std::move(lines));
   return out;
 }
 

@@ -1,8 +1,72 @@
 #include "resdump/value_tree.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace inspect {
+
+namespace {
+
+bool HasChildren(const Value& v) { return !v.items.empty() || !v.members.empty(); }
+
+// Everything but the children.
+void CopyOwn(Value& to, const Value& from) {
+  to.kind = from.kind;
+  to.number = from.number;
+  to.hexDigits = from.hexDigits;
+  to.text = from.text;
+  to.names = from.names;
+  to.listBase = from.listBase;
+  to.typeName = from.typeName;
+  to.typeId = from.typeId;
+  to.current = from.current;
+  to.symbol = from.symbol;
+}
+
+}  // namespace
+
+Value::Value(const Value& other) {
+  std::vector<std::pair<Value*, const Value*>> pending{{this, &other}};
+  while (!pending.empty()) {
+    auto [to, from] = pending.back();
+    pending.pop_back();
+    CopyOwn(*to, *from);
+    // Sized once, so the addresses pushed stay valid.
+    to->items.resize(from->items.size());
+    for (size_t i = 0; i < from->items.size(); ++i) pending.emplace_back(&to->items[i], &from->items[i]);
+    to->members.resize(from->members.size());
+    for (size_t i = 0; i < from->members.size(); ++i) {
+      to->members[i].name = from->members[i].name;
+      pending.emplace_back(&to->members[i].value, &from->members[i].value);
+    }
+  }
+}
+
+Value& Value::operator=(const Value& other) {
+  if (this != &other) *this = Value(other);
+  return *this;
+}
+
+// The children are moved onto a work list and emptied there, so that each
+// one is released with no children left.
+Value::~Value() {
+  if (!HasChildren(*this)) return;
+  std::vector<Value> pending;
+  auto detach = [&pending](Value& v) {
+    for (Value& item : v.items)
+      if (HasChildren(item)) pending.push_back(std::move(item));
+    for (Member& m : v.members)
+      if (HasChildren(m.value)) pending.push_back(std::move(m.value));
+    v.items.clear();
+    v.members.clear();
+  };
+  detach(*this);
+  while (!pending.empty()) {
+    Value v = std::move(pending.back());
+    pending.pop_back();
+    detach(v);
+  }
+}
 
 Value Value::Bool(bool b) {
   Value v;

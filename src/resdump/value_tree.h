@@ -33,6 +33,15 @@ struct Value {
   bool current = false;            // the owner's current subview
   std::string symbol;              // Int: the name the sources give the number; empty when none
 
+  Value() = default;
+  // Copying and releasing walk the tree with a stack on the heap, so a tree
+  // as deep as a deeply nested menu costs no call depth.
+  Value(const Value& other);
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&&) noexcept = default;
+  ~Value();
+
   static Value Null();
   static Value Bool(bool b);
   static Value Int(int64_t n, int hexDigits = 0);
@@ -83,15 +92,52 @@ std::string MemberPath(const std::string& path, std::string_view member);
 /// name: the first record's in its order, then those only the second has.
 template <class Visit>
 void WalkSideBySide(const Value* a, const Value* b, const std::string& path, Visit& visit) {
-  if (!visit(path, a, b) || !a || !b) return;
-  if (a->kind == Value::Kind::List && b->kind == Value::Kind::List) {
-    for (size_t i = 0; i < std::max(a->items.size(), b->items.size()); ++i)
-      WalkSideBySide(i < a->items.size() ? &a->items[i] : nullptr, i < b->items.size() ? &b->items[i] : nullptr,
-                     path + ItemLabel(*a, i), visit);
-  } else if (a->kind == Value::Kind::Record && b->kind == Value::Kind::Record) {
-    for (const Member& m : a->members) WalkSideBySide(&m.value, b->Find(m.name), MemberPath(path, m.name), visit);
-    for (const Member& m : b->members)
-      if (!a->Find(m.name)) WalkSideBySide(nullptr, &m.value, MemberPath(path, m.name), visit);
+  // The places still to visit wait on a stack; the path is one string cut
+  // back to the parent's length, so deep trees cost neither call depth nor
+  // a copy of the path per place.
+  struct Place {
+    const Value* a;
+    const Value* b;
+    size_t parent;      // length of the parent's path
+    std::string label;  // what the place adds to it
+  };
+  std::string at = path;
+  std::vector<Place> pending{{a, b, at.size(), ""}};
+  std::vector<Place> children;
+  while (!pending.empty()) {
+    Place p = std::move(pending.back());
+    pending.pop_back();
+    at.resize(p.parent);
+    at += p.label;
+    if (!visit(static_cast<const std::string&>(at), p.a, p.b) || !p.a || !p.b) continue;
+    children.clear();
+    const size_t here = at.size();
+    auto member = [&](const std::string& name) { return (here == 0 ? "" : ".") + name; };
+    if (p.a->kind == Value::Kind::List && p.b->kind == Value::Kind::List) {
+      const auto& ai = p.a->items;
+      const auto& bi = p.b->items;
+      for (size_t i = 0; i < std::max(ai.size(), bi.size()); ++i)
+        children.push_back({i < ai.size() ? &ai[i] : nullptr, i < bi.size() ? &bi[i] : nullptr, here,
+                            ItemLabel(*p.a, i)});
+    } else if (p.a->kind == Value::Kind::Record && p.b->kind == Value::Kind::Record) {
+      for (const Member& m : p.a->members) children.push_back({&m.value, p.b->Find(m.name), here, member(m.name)});
+      for (const Member& m : p.b->members)
+        if (!p.a->Find(m.name)) children.push_back({nullptr, &m.value, here, member(m.name)});
+    }
+    for (auto c = children.rbegin(); c != children.rend(); ++c) pending.push_back(std::move(*c));
+  }
+}
+
+/// Calls f(v) on every value of the tree, the root first.
+template <class F>
+void ForEachValue(Value& root, F&& f) {
+  std::vector<Value*> pending{&root};
+  while (!pending.empty()) {
+    Value* v = pending.back();
+    pending.pop_back();
+    f(*v);
+    for (Value& item : v->items) pending.push_back(&item);
+    for (Member& m : v->members) pending.push_back(&m.value);
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "resdump/inspect.h"
 #include "resdump/code_page.h"
 #include "resdump/json_writer.h"
@@ -154,6 +156,41 @@ TEST(CodePageTextTest, DecodesTheCodePageAndCodesWhatWouldBeAmbiguous) {
   for (const auto& c : cases) EXPECT_EQ(c.form->Show(c.in), c.out) << c.in;
   EXPECT_EQ(CodePageText::Open(0), nullptr);
   EXPECT_EQ(CodePageText::Open(999999), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A chain nested far deeper than the stack would take one call per level:
+// each level a list holding a record whose member is the next list.
+TEST(ValueTreeTest, DeepTreesCopyCompareAndReleaseWithoutRecursion) {
+  constexpr int kDepth = 100000;
+  Value root = Value::List();
+  Value* at = &root;
+  for (int i = 0; i < kDepth; ++i) {
+    at->Push(Value::Record().Add("Name", Value::Text("\x8F")).Add("SubMenu", Value::List()));
+    at = &at->items.back().members.back().value;
+  }
+  Value copy = root;
+  ASSERT_EQ(copy.items.size(), 1u);
+  const auto codePage = CodePageText::Open(866);
+  ASSERT_TRUE(codePage);
+  ShowValue(copy, *codePage);
+
+  size_t places = 0, shown = 0, longest = 0;
+  auto visit = [&](const std::string& path, const Value* a, const Value* b) {
+    ++places;
+    if (a && b && b->kind == Value::Kind::ShownText) ++shown;
+    longest = std::max(longest, path.size());
+    return true;
+  };
+  WalkSideBySide(&root, &copy, "Menu", visit);
+  EXPECT_EQ(places, 1 + 3 * size_t{kDepth});  // the root, then a record and its two members per level
+  EXPECT_EQ(shown, size_t{kDepth});
+  EXPECT_EQ(longest, 4 + 11 * size_t{kDepth});  // "[0].SubMenu" per level
+  copy = Value::Null();
+  EXPECT_EQ(copy.kind, Value::Kind::Null);
 }
 
 }  // namespace

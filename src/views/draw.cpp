@@ -1,7 +1,6 @@
 #include "views/draw.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "views/cell_use.h"
 #include "views/color_dialog.h"
@@ -630,10 +629,19 @@ struct KeyDrawer {
   }
 
   void Menu(const TMenuView& menu) {
-    // Every path from the bar down to one submenu, depth first.
-    std::vector<const TMenuItem*> path;
-    std::function<void(const TMenu*)> walk = [&](const TMenu* m) {
-      for (const TMenuItem* item = m ? m->Items.get() : nullptr; item; item = item->Next.get()) {
+    // Every path from the bar down to one submenu, depth first. Each open
+    // level keeps its next item on a stack, so deep nesting costs no call depth.
+    auto walk = [&](const TMenu* top) {
+      std::vector<const TMenuItem*> path;
+      std::vector<const TMenuItem*> next{top ? top->Items.get() : nullptr};
+      while (!next.empty()) {
+        const TMenuItem* item = next.back();
+        if (!item) {
+          next.pop_back();
+          if (!path.empty()) path.pop_back();
+          continue;
+        }
+        next.back() = item->Next.get();
         if (item->Command != 0 || item->Name.empty()) continue;
         if (!Room()) return;
         path.push_back(item);
@@ -641,8 +649,8 @@ struct KeyDrawer {
         Painter p(d.screen, decoder);
         Desktop(d.screen);
         p.MenuBar(Whole(d.screen), menu, path);
-        walk(item->SubMenu.get());
-        path.pop_back();
+        const TMenu* sub = item->SubMenu.get();
+        next.push_back(sub ? sub->Items.get() : nullptr);
       }
     };
     const bool bar = dynamic_cast<const TMenuBar*>(&menu) != nullptr;

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr uint8_t kItemFollows = 0xFF;
-// Deeper nesting than any real menu; a damaged stream stops here instead of
-// exhausting the stack.
-constexpr int kMaxMenuDepth = 64;
 
 TRect ZeroSize(const TRect& bounds) { return TRect(bounds.A, bounds.A); }
 
@@ -47,31 +44,50 @@ void StoreMenu(TStream& s, const TMenu* menu) {
   }
 }
 
-std::unique_ptr<TMenu> LoadMenu(TStream& s, int depth) {
-  if (depth > kMaxMenuDepth) {
-    s.Error(stReadError, 0);
-    return NewMenu(nullptr);
-  }
-  std::unique_ptr<TMenuItem> first;
-  std::unique_ptr<TMenuItem>* tail = &first;
-  // A stream in error reads 0, which ends the list.
-  while (s.ReadU8() != 0 && s.Status == stOk) {
+// The menus being read wait on a stack, each with the place where its next
+// item goes, so deep nesting costs no call depth.
+std::unique_ptr<TMenu> LoadMenu(TStream& s) {
+  struct Open {
+    std::unique_ptr<TMenu> menu;
+    std::unique_ptr<TMenuItem>* tail;
+  };
+  std::vector<Open> open;
+  auto begin = [&open]() {
+    auto menu = std::make_unique<TMenu>();
+    std::unique_ptr<TMenuItem>* tail = &menu->Items;
+    open.push_back(Open{std::move(menu), tail});
+  };
+  begin();
+  for (;;) {
+    // A stream in error reads 0, which ends the list.
+    if (s.ReadU8() == 0 || s.Status != stOk) {
+      TMenu& done = *open.back().menu;
+      done.Default = done.Items.get();
+      if (open.size() == 1) return std::move(open.back().menu);
+      std::unique_ptr<TMenu> sub = std::move(open.back().menu);
+      open.pop_back();
+      // The submenu's item is the last one appended to the enclosing menu.
+      TMenuItem* owner = open.back().tail->get();
+      owner->SubMenu = std::move(sub);
+      open.back().tail = &owner->Next;
+      continue;
+    }
     auto item = std::unique_ptr<TMenuItem>(new TMenuItem);
     item->Name = s.ReadStr();
     item->Command = s.ReadU32();
     item->Disabled = s.ReadU8() != 0;
     item->KeyCode = s.ReadU32();
     item->HelpCtx = s.ReadU32();
-    if (!item->Name.empty()) {
-      if (item->Command == 0)
-        item->SubMenu = LoadMenu(s, depth + 1);
-      else
-        item->Param = s.ReadStr();
+    Open& into = open.back();
+    *into.tail = std::move(item);
+    TMenuItem& added = **into.tail;
+    if (!added.Name.empty() && added.Command == 0) {
+      begin();  // its tail moves past the item once the submenu is read
+      continue;
     }
-    *tail = std::move(item);
-    tail = &(*tail)->Next;
+    if (!added.Name.empty()) added.Param = s.ReadStr();
+    into.tail = &added.Next;
   }
-  return NewMenu(std::move(first));
 }
 
 }  // namespace
@@ -79,7 +95,7 @@ std::unique_ptr<TMenu> LoadMenu(TStream& s, int depth) {
 TMenuView::TMenuView(const TRect& bounds) : TView(ZeroSize(bounds)) { EventMask |= evBroadcast; }
 
 TMenuView::TMenuView(TStream& s) : TView(s) {
-  ownedMenu_ = LoadMenu(s, 0);
+  ownedMenu_ = LoadMenu(s);
   Menu = ownedMenu_.get();
 }
 

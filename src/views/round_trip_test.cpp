@@ -220,12 +220,35 @@ TEST_F(RoundTripTest, ListsOnAStreamInErrorStop) {
   ASSERT_NE(line->Defs, nullptr);
   EXPECT_EQ(line->Defs->Next, nullptr);
 
-  // Submenus nested far deeper than any menu: loading stops with an error.
+  // Submenus nested 100000 deep that never close: the stream runs dry.
   Bytes deep = Bytes().u32(40).raw(ViewForm({}));
   for (int i = 0; i < 100000; ++i) deep.u8(0xFF).str("s").u32(0).u8(0).u32(0).u32(0);
   m = StreamOf(deep.vec());
   EXPECT_NE(m->Get(), nullptr);
   EXPECT_NE(m->Status, stOk);
+}
+
+TEST_F(RoundTripTest, MenusNestToAnyDepth) {
+  // Each level: a submenu item, then after its submenu a command item.
+  constexpr int kDepth = 100000;
+  Bytes bytes = Bytes().u32(40).raw(ViewForm({}));
+  for (int i = 0; i < kDepth; ++i) bytes.u8(0xFF).str("s").u32(0).u8(0).u32(0).u32(static_cast<uint32_t>(i));
+  bytes.u8(0);
+  for (int i = 0; i < kDepth; ++i) bytes.u8(0xFF).str("c").u32(7).u8(0).u32(0).u32(0).str("p").u8(0);
+  auto m = StreamOf(bytes.vec());
+  std::unique_ptr<TObject> object = m->Get();
+  EXPECT_EQ(m->Status, stOk);
+  auto* bar = dynamic_cast<TMenuBar*>(object.get());
+  ASSERT_NE(bar, nullptr);
+  int depth = 0;
+  for (const TMenu* menu = bar->Menu; menu && menu->Items; menu = menu->Items->SubMenu.get(), ++depth) {
+    const TMenuItem& sub = *menu->Items;
+    ASSERT_EQ(menu->Default, &sub);
+    ASSERT_EQ(sub.HelpCtx, static_cast<uint32_t>(depth));
+    ASSERT_TRUE(sub.Next && sub.Next->Command == 7 && sub.Next->Param == ShortString("p") && !sub.Next->Next);
+  }
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(PutBytes(bar), bytes.vec());
 }
 
 TEST(ViewRegistryTest, RegistersEveryTypeOnceAndReportsRefusals) {
