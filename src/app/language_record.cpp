@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <utility>
 
 #include "streams/resource_file.h"
@@ -154,17 +153,6 @@ void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, 
   error_ = std::move(error);
   carried_ = carried;
   fallbackTried_ = fallbackTried;
-}
-
-bool LanguageRecord::OutOfMemory() const {
-  if (!error_) return false;
-  try {
-    std::rethrow_exception(error_);
-  } catch (const std::bad_alloc&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
 }
 
 void LanguageRecord::Replay(MessageSink& out) {

@@ -59,9 +59,6 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   /// its session carries on, and whether it looked for a fallback list.
   void End(std::exception_ptr error, const CarriedState& carried, bool fallbackTried);
   std::exception_ptr Failure() const { return error_; }
-  /// Whether the compile ran out of memory, which the same compile alone
-  /// might not have.
-  bool OutOfMemory() const;
   const CarriedState& Carried() const { return carried_; }
   bool FallbackTried() const { return fallbackTried_; }
 
