@@ -227,6 +227,11 @@ class Run {
   void InParallel(const CompileSession& prepared, int workerCount) {
     // The program's directory is worked out now, not by two workers at once.
     home_.Get();
+    // Each language's faults are worked out once now, while the workers take
+    // no memory, for the code page converters they look up: the C library
+    // keeps one it loaded for the workers, and remembers one it could not
+    // load, which would make the code page unknown for the rest of the run.
+    for (size_t i = 0; i < LanguageCount(); ++i) (void)plan_->Faults(i);
     CarriedState carried = prepared.Carried();
     size_t inOrderFrom = LanguageCount();
     {

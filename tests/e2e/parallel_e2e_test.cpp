@@ -221,7 +221,8 @@ TEST(ParallelE2E, RandomRunsGiveWhatOneLanguageAfterAnotherGives) {
 // jobs: the same console, exit code and files (e2e::WithOneAndEightJobs),
 // each output as it was or the complete new one, and no file of ours left.
 // Too few descriptors fail the one-job run in different places; fewer
-// processes than threads leave the workers out (for a user that is not root).
+// processes than threads leave the workers out (for a user that is not
+// root); little memory leaves room for a few workers or none.
 TEST(ParallelE2E, ALimitOfTheProcessEndsTheRunAsWithOneJob) {
   const struct Case {
     const char* what;
@@ -239,6 +240,16 @@ TEST(ParallelE2E, ALimitOfTheProcessEndsTheRunAsWithOneJob) {
       {"eight descriptors", RLIMIT_NOFILE, 8, false},
       {"sixteen descriptors", RLIMIT_NOFILE, 16, true},
       {"one process", RLIMIT_NPROC, 1, true},
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+      // Room for the run in order, and for a few of the workers' stacks at
+      // most: the workers that start must not take what the rest needs.
+      {"4 MiB of address space", RLIMIT_AS, rlim_t{4} << 20, false},
+      {"12 MiB of address space", RLIMIT_AS, rlim_t{12} << 20, false},
+      {"16 MiB of address space", RLIMIT_AS, rlim_t{16} << 20, false},
+      {"20 MiB of address space", RLIMIT_AS, rlim_t{20} << 20, false},
+      {"24 MiB of address space", RLIMIT_AS, rlim_t{24} << 20, true},
+      {"64 MiB of address space", RLIMIT_AS, rlim_t{64} << 20, true},
+#endif
   };
   const std::vector<std::string> outputs = {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"};
   ScratchDir clean;
