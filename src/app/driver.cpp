@@ -91,8 +91,9 @@ std::vector<ShortString> SymbolArguments() {
 // out two more (an output and the temporary data). So with fewer than four
 // free the one-job run fails where workers might not: such a run, and one
 // with too few for two workers, is made in order, and otherwise the workers
-// are as many as fit beside the main thread's two, which is never fewer
-// than the in-order run needs.
+// are as many as fit beside the main thread's two: neither way runs short.
+// (A worker that still finds none, the system's table being full, fails its
+// language, which is then compiled again in order.)
 size_t WorkerCount(size_t languages) {
   constexpr int kInOrderFiles = 4, kWorkerFiles = 2, kReplayFiles = 2;
   size_t jobs = static_cast<size_t>(platform::ProcessorCount());

@@ -1,6 +1,7 @@
 #include "app/language_workers.h"
 
 #include <exception>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +17,8 @@ LanguageWorkers::LanguageWorkers(size_t count, int workers, Compile compile)
       threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       // No thread or no room for its stack: the run goes on with those it has.
+      break;
+    } catch (const std::bad_alloc&) {
       break;
     }
   }

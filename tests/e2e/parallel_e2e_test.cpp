@@ -217,6 +217,16 @@ TEST(ParallelE2E, RandomRunsGiveWhatOneLanguageAfterAnotherGives) {
 
 }  // namespace
 
+// A sanitizer's runtime needs descriptors (it checks memory through a pipe)
+// and much address space of its own: under one, the tight limits test it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RESCOMP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define RESCOMP_SANITIZED 1
+#endif
+#endif
+
 // The example run under a limit of the process, with one and with eight
 // jobs: the same console, exit code and files (e2e::WithOneAndEightJobs),
 // each output as it was or the complete new one, and no file of ours left.
@@ -230,6 +240,9 @@ TEST(ParallelE2E, ALimitOfTheProcessEndsTheRunAsWithOneJob) {
     rlim_t limit;
     bool mustSucceed;  // with few descriptors the run fails where it runs out
   } cases[] = {
+      {"sixteen descriptors", RLIMIT_NOFILE, 16, true},
+      {"one process", RLIMIT_NPROC, 1, true},
+#if !defined(RESCOMP_SANITIZED)
       // From three descriptors besides the standard ones: no room for the
       // dialog source, the resource file or its temporary data, then enough
       // in order but not for two workers.
@@ -238,9 +251,6 @@ TEST(ParallelE2E, ALimitOfTheProcessEndsTheRunAsWithOneJob) {
       {"six descriptors", RLIMIT_NOFILE, 6, false},
       {"seven descriptors", RLIMIT_NOFILE, 7, false},
       {"eight descriptors", RLIMIT_NOFILE, 8, false},
-      {"sixteen descriptors", RLIMIT_NOFILE, 16, true},
-      {"one process", RLIMIT_NPROC, 1, true},
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
       // Room for the run in order, and for a few of the workers' stacks at
       // most: the workers that start must not take what the rest needs.
       {"4 MiB of address space", RLIMIT_AS, rlim_t{4} << 20, false},
