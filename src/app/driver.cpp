@@ -80,15 +80,33 @@ std::vector<ShortString> SymbolArguments() {
 }
 
 // How many workers compile the languages: RESCOMP_JOBS when it is a
-// positive number, else one per processor; never more than the languages.
-// One means the main thread compiles them itself.
+// positive number, else one per processor; never more than the languages,
+// nor than the files the process may still open allow. One means the main
+// thread compiles them itself.
+//
+// The result must not hang on the count. Compiling in order holds up to
+// four files at once (the string list the dialogs name, the dialog source,
+// the new resource file and its temporary data); a worker holds up to two
+// (the sources it reads; its outputs stay in memory), and carrying a record
+// out two more (an output and the temporary data). So with fewer than four
+// free the one-job run fails where workers might not: such a run, and one
+// with too few for two workers, is made in order, and otherwise the workers
+// are as many as fit beside the main thread's two: neither way runs short.
+// (A worker that still finds none, the system's table being full, fails its
+// language, which is then compiled again in order.)
 size_t WorkerCount(size_t languages) {
+  constexpr int kInOrderFiles = 4, kWorkerFiles = 2, kReplayFiles = 2;
   size_t jobs = static_cast<size_t>(platform::ProcessorCount());
   if (std::optional<std::string> value = platform::GetEnv("RESCOMP_JOBS")) {
     const std::optional<int> n = DecimalNumber(*value);
     if (n && *n > 0) jobs = static_cast<size_t>(*n);
   }
-  return std::min(jobs, languages);
+  jobs = std::min(jobs, languages);
+  if (jobs <= 1) return jobs;
+  const int wanted = kReplayFiles + kWorkerFiles * static_cast<int>(jobs);
+  const int free = platform::FreeDescriptors(wanted);
+  if (free < kInOrderFiles) return 1;
+  return std::min(jobs, static_cast<size_t>((free - kReplayFiles) / kWorkerFiles));
 }
 
 // One run: the configuration, the units, then every language, in order or
@@ -204,43 +222,61 @@ class Run {
     return workers.Record(lender).LastCommitIsList(record.Borrowed());
   }
 
+  // Falls back to compiling in order, from the language where the records
+  // stop being what that gives: when no worker could be started, when a
+  // record would not be the in-order compile, or when its compile failed.
+  // A failure on a worker may be the workers' own doing (their stacks and
+  // records take memory, a converter or a file then cannot be had), so the
+  // language is compiled again alone, with the workers and their records
+  // gone, and how that ends is the run's end. Out of memory there too, the
+  // run ends as a one-job run does when memory runs out.
   void InParallel(const CompileSession& prepared, int workerCount) {
     // The program's directory is worked out now, not by two workers at once.
     home_.Get();
-    LanguageWorkers workers(LanguageCount(), workerCount, [&](size_t i, LanguageRecord& record) {
-      auto note = [&record](const std::string& name) { record.NoteRead(name); };
-      Opener opener(*this, note);
-      CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
-      Attach(session, note);
-      if (const std::optional<size_t> lender = plan_->Languages[i].Lender) record.BorrowFrom(&workers.Wait(*lender));
-      std::exception_ptr error;
-      try {
-        session.CompileLanguage(*plan_, i, &inputs_);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      record.End(error, session.Carried(), session.Strings().FallbackTried());
-    });
+    // Each language's faults are worked out once now, while the workers take
+    // no memory, for the code page converters they look up: the C library
+    // keeps one it loaded for the workers, and remembers one it could not
+    // load, which would make the code page unknown for the rest of the run.
+    for (size_t i = 0; i < LanguageCount(); ++i) (void)plan_->Faults(i);
     CarriedState carried = prepared.Carried();
-    for (size_t i = 0; i < LanguageCount(); ++i) {
-      LanguageRecord& record = workers.Wait(i);
-      if (!AsInOrder(workers, i, carried)) {
-        // Rare: the rest goes one language after another, from what the
-        // languages carried out so far left.
-        workers.Stop();
-        Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
-        CompileSession session(prepared, carried, out_, opener.Files());
-        Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
-        InOrder(session, i);
-        return;
+    size_t inOrderFrom = LanguageCount();
+    {
+      LanguageWorkers workers(LanguageCount(), workerCount, [&](size_t i, LanguageRecord& record) {
+        auto note = [&record](const std::string& name) { record.NoteRead(name); };
+        Opener opener(*this, note);
+        CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
+        Attach(session, note);
+        if (const std::optional<size_t> lender = plan_->Languages[i].Lender) record.BorrowFrom(&workers.Wait(*lender));
+        std::exception_ptr error;
+        try {
+          session.CompileLanguage(*plan_, i, &inputs_);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        record.End(error, session.Carried(), session.Strings().FallbackTried());
+      });
+      if (workers.Started() == 0) inOrderFrom = 0;
+      for (size_t i = 0; i < inOrderFrom; ++i) {
+        LanguageRecord& record = workers.Wait(i);
+        if (record.Failure() || !AsInOrder(workers, i, carried)) {
+          inOrderFrom = i;
+          break;
+        }
+        if (deps_)
+          for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
+        record.Replay(out_);
+        AddTargets(i);
+        carried = record.Carried();
+        workers.LetGo(i);
       }
-      if (deps_)
-        for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
-      record.Replay(out_);
-      AddTargets(i);
-      carried = record.Carried();
-      workers.LetGo(i);
     }
+    if (inOrderFrom == LanguageCount()) return;
+    // Rare: the rest goes one language after another, from what the
+    // languages carried out so far left.
+    Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    CompileSession session(prepared, carried, out_, opener.Files());
+    Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    InOrder(session, inOrderFrom);
   }
 
   MessageSink& out_;

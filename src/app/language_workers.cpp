@@ -1,6 +1,8 @@
 #include "app/language_workers.h"
 
 #include <exception>
+#include <new>
+#include <system_error>
 #include <utility>
 
 #include "platform/file.h"
@@ -10,7 +12,16 @@ LanguageWorkers::LanguageWorkers(size_t count, int workers, Compile compile)
   records_.reserve(count);
   for (size_t i = 0; i < count; ++i) records_.push_back(std::make_unique<LanguageRecord>(&cancel_));
   threads_.reserve(static_cast<size_t>(workers));
-  for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+  for (int i = 0; i < workers; ++i) {
+    try {
+      threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // No thread or no room for its stack: the run goes on with those it has.
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
 }
 
 LanguageWorkers::~LanguageWorkers() {

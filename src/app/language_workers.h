@@ -22,12 +22,15 @@ class LanguageWorkers {
 
   /// Starts the workers on count languages. They keep at most twice their
   /// number of languages ahead of the first one the caller has not let go.
+  /// A worker the system cannot start is left out; see Started.
   LanguageWorkers(size_t count, int workers, Compile compile);
   /// Stops and joins the workers; a language still compiling stops at its next line.
   ~LanguageWorkers();
   LanguageWorkers(const LanguageWorkers&) = delete;
   LanguageWorkers& operator=(const LanguageWorkers&) = delete;
 
+  /// How many workers run; with none, Wait would never return.
+  size_t Started() const { return threads_.size(); }
   /// The record of the language once it has ended. A worker may wait for a
   /// language before its own: that one was taken up before.
   LanguageRecord& Wait(size_t language);

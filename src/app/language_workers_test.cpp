@@ -4,6 +4,9 @@
 #include "app/language_workers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -71,6 +74,29 @@ TEST(LanguageWorkersTest, StoppingEndsACompileAtItsNextLine) {
   }  // going out of scope stops and joins the workers
   ASSERT_NE(error, nullptr);
   EXPECT_THROW(std::rethrow_exception(error), LanguageRecord::Cancelled);
+}
+
+// In a child that may run no further thread (a user other than root, who
+// is held to the limit): no worker starts, and the workers go away cleanly
+// instead of ending the process.
+TEST(LanguageWorkersTest, WorkersThatCannotStartAreLeftOut) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(77);
+    const rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(78);
+    {
+      LanguageWorkers workers(3, 4, [](size_t, LanguageRecord& record) { record.End(nullptr, {}, false); });
+      if (workers.Started() != 0) _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 78) GTEST_SKIP() << "no user to limit";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

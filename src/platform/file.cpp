@@ -513,6 +513,17 @@ const std::string* InputFiles::Find(const std::string& output) const {
   return nullptr;
 }
 
+int FreeDescriptors(int wanted) {
+  std::vector<int> held;
+  while (static_cast<int>(held.size()) < wanted) {
+    const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) break;
+    held.push_back(fd);
+  }
+  for (int fd : held) ::close(fd);
+  return static_cast<int>(held.size());
+}
+
 bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
   File file;
   if (file.CreateReplacement(name) != 0) return false;

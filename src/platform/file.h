@@ -91,6 +91,10 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
 /// when complete), or leaves it as it was; false on a failure.
 bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 
+/// How many more files the process could hold open at once, counted up to
+/// wanted by opening that many and closing them again.
+int FreeDescriptors(int wanted);
+
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {
  public:

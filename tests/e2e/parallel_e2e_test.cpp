@@ -3,6 +3,7 @@
 // another does (every run here is made with one and with eight jobs and
 // compared by e2e::RescompIn).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <map>
@@ -215,3 +216,77 @@ TEST(ParallelE2E, RandomRunsGiveWhatOneLanguageAfterAnotherGives) {
 }
 
 }  // namespace
+
+// A sanitizer's runtime needs descriptors (it checks memory through a pipe)
+// and much address space of its own: under one, the tight limits test it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RESCOMP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define RESCOMP_SANITIZED 1
+#endif
+#endif
+
+// The example run under a limit of the process, with one and with eight
+// jobs: the same console, exit code and files (e2e::WithOneAndEightJobs),
+// each output as it was or the complete new one, and no file of ours left.
+// Too few descriptors fail the one-job run in different places; fewer
+// processes than threads leave the workers out (for a user that is not
+// root); little memory leaves room for a few workers or none.
+TEST(ParallelE2E, ALimitOfTheProcessEndsTheRunAsWithOneJob) {
+  const struct Case {
+    const char* what;
+    int resource;
+    rlim_t limit;
+    bool mustSucceed;  // with few descriptors the run fails where it runs out
+  } cases[] = {
+      {"sixteen descriptors", RLIMIT_NOFILE, 16, true},
+      {"one process", RLIMIT_NPROC, 1, true},
+#if !defined(RESCOMP_SANITIZED)
+      // From three descriptors besides the standard ones: no room for the
+      // dialog source, the resource file or its temporary data, then enough
+      // in order but not for two workers.
+      {"four descriptors", RLIMIT_NOFILE, 4, false},
+      {"five descriptors", RLIMIT_NOFILE, 5, false},
+      {"six descriptors", RLIMIT_NOFILE, 6, false},
+      {"seven descriptors", RLIMIT_NOFILE, 7, false},
+      {"eight descriptors", RLIMIT_NOFILE, 8, false},
+      // Room for the run in order, and for a few of the workers' stacks at
+      // most: the workers that start must not take what the rest needs.
+      {"4 MiB of address space", RLIMIT_AS, rlim_t{4} << 20, false},
+      {"12 MiB of address space", RLIMIT_AS, rlim_t{12} << 20, false},
+      {"16 MiB of address space", RLIMIT_AS, rlim_t{16} << 20, false},
+      {"20 MiB of address space", RLIMIT_AS, rlim_t{20} << 20, false},
+      {"24 MiB of address space", RLIMIT_AS, rlim_t{24} << 20, true},
+      {"64 MiB of address space", RLIMIT_AS, rlim_t{64} << 20, true},
+#endif
+  };
+  const std::vector<std::string> outputs = {"ENG.LNG", "ENG.DLG", "RUS.LNG", "RUS.DLG"};
+  ScratchDir clean;
+  CopyExample(clean.path());
+  ASSERT_EQ(e2e::Rescomp(clean, {}, {{"RESCOMP_JOBS", "1"}}).exit_code, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    CopyExample(dir.path());
+    for (const std::string& out : outputs) dir.Write(out, "the previous " + out);
+    const std::set<std::string> before = FileNames(dir.path());
+    const auto r = e2e::WithOneAndEightJobs(dir.path(), [&](const char* jobs) {
+      return testing_support::RunProgram(RESCOMP_BIN, {}, dir.path(),
+                                         {{"RESCOMP_JOBS", jobs}, {"KV2", std::nullopt}, {"KVDLG", std::nullopt},
+                                          {"KVLNG", std::nullopt}, {"RESCOMP_DEPFILE", std::nullopt}},
+                                         {{c.resource, c.limit}});
+    });
+    if (c.mustSucceed) {
+      EXPECT_EQ(r.exit_code, 0) << r.out;
+    }
+    EXPECT_EQ(FileNames(dir.path()), before);
+    for (const std::string& out : outputs) {
+      const std::string bytes = dir.Read(out);
+      EXPECT_TRUE(bytes == "the previous " + out || bytes == clean.Read(out)) << out;
+      if (r.exit_code == 0) {
+        EXPECT_TRUE(bytes == clean.Read(out)) << out;
+      }
+    }
+  }
+}

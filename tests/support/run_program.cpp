@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,8 @@
 namespace testing_support {
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                     const std::map<std::string, std::optional<std::string>>& env) {
+                     const std::map<std::string, std::optional<std::string>>& env,
+                     const std::map<int, unsigned long>& limits) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -30,6 +32,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    for (const auto& [resource, limit] : limits) {
+      const rlimit value{limit, limit};
+      if (setrlimit(resource, &value) != 0) _exit(126);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -15,8 +15,10 @@ struct RunResult {
 };
 
 /// Runs program with args in dir. env entries with a value set the variable,
-/// entries without one remove it.
+/// entries without one remove it; limits are set (soft and hard) by resource,
+/// as setrlimit takes them, just before the program starts.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                     const std::map<std::string, std::optional<std::string>>& env = {});
+                     const std::map<std::string, std::optional<std::string>>& env = {},
+                     const std::map<int, unsigned long>& limits = {});
 
 }  // namespace testing_support
