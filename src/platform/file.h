@@ -91,6 +91,10 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
 /// when complete), or leaves it as it was; false on a failure.
 bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 
+/// Writes the bytes to a file that CreateReplacement started and commits
+/// it; false on a failure, the replaced file then as it was.
+bool CommitWith(File& file, std::string_view bytes);
+
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {
  public:
