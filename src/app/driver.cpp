@@ -150,7 +150,11 @@ class Run {
       Fatal("Dependency file " + ShortString(depfile) + " is the same file as output file " + ShortString(*output));
     for (const PlannedLanguage& language : plan_->Languages) {
       const LanguageFiles& files = language.Files;
-      for (const ShortString* name : {&files.LngInput, &files.LngOutput, &files.DlgInput, &files.DlgOutput})
+      // A language that compiles no strings reads the list of the one it borrows from, checked there.
+      if (files.CompilesStrings)
+        for (const ShortString* name : {&files.LngInput, &files.LngOutput})
+          if (!name->empty()) deps_->Refuse(name->str());
+      for (const ShortString* name : {&files.DlgInput, &files.DlgOutput})
         if (!name->empty()) deps_->Refuse(name->str());
     }
     if (depfileOut_.CreateReplacement(depfile) != 0) Fatal("Cannot write dependency file " + ShortString(depfile));
