@@ -1,22 +1,50 @@
 #include "app/depfile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
-std::string EscapedForMake(std::string_view name) {
+#include "base/error.h"
+#include "base/short_string.h"
+
+bool MakeAndNinjaCarry(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F || std::strchr("\"&';<>^`|*?[=", c)) return false;
+    if (c == '\\' && (i + 1 == name.size() || std::strchr("#:$", name[i + 1]))) return false;
+  }
+  return name.empty() || (name.back() != ' ' && name.back() != ':');
+}
+
+std::string EscapedForMake(std::string_view name, bool target) {
   std::string out;
   out.reserve(name.size());
+  size_t backslashes = 0;  // just before c
   for (char c : name) {
-    if (c == ' ' || c == '#') out += '\\';
-    else if (c == '$') out += '$';
+    if (c == ' ' || (target && c == '%')) {
+      out.append(backslashes, '\\');  // each read as one before the escape
+      out += '\\';
+    } else if (c == '#' || c == ':') {
+      out += '\\';
+    } else if (c == '$') {
+      out += '$';
+    }
     out += c;
+    backslashes = c == '\\' ? backslashes + 1 : 0;
   }
   return out;
 }
 
-void Dependencies::AddOnce(std::vector<std::string>& names, const std::string& name) {
+std::string Dependencies::PathOf(const std::string& name) const {
   // Paths are only put together here: the folder was asked for once.
   std::string path = (std::filesystem::path(folder_) / name).lexically_normal().string();
+  if (!MakeAndNinjaCarry(path))
+    Fatal("Make or Ninja would misread the name of file " + ShortString(path) + " in a dependency file");
+  return path;
+}
+
+void Dependencies::AddOnce(std::vector<std::string>& names, const std::string& name) {
+  std::string path = PathOf(name);
   if (std::find(names.begin(), names.end(), path) == names.end()) names.push_back(std::move(path));
 }
 
@@ -25,7 +53,7 @@ std::string Dependencies::Text() const {
   std::string text;
   for (const std::string& target : targets_) {
     if (!text.empty()) text += ' ';
-    text += EscapedForMake(target);
+    text += EscapedForMake(target, true);
   }
   text += ':';
   for (const std::string& prerequisite : prerequisites_) text += " \\\n  " + EscapedForMake(prerequisite);

@@ -11,9 +11,24 @@
 
 #include "platform/text_file.h"
 
-/// A name with the characters Make and Ninja read specially escaped: a space
-/// as "\ ", "#" as "\#" and "$" as "$$".
-std::string EscapedForMake(std::string_view name);
+/// Whether Make (4.3) and Ninja (a depfile read with deps = gcc) both read
+/// the name back as it is once escaped. Tried on both, byte by byte:
+///   as it is      letters, digits, ! ( ) + , - . / @ ] _ { } ~, bytes from 0x80
+///   escaped       space "\ ", # "\#", : "\:", $ "$$", and % "\%" in a target
+///                 (Make reads it as a pattern there; Ninja with deps = gcc
+///                 takes no target's name, and a prerequisite's is plain)
+///   refused       the control characters 0x01-0x1F and 0x7F (tab, line
+///                 feed and carriage return among them), " & ' ; < > ^ ` |
+///                 (Ninja ends a name at them or keeps a backslash before
+///                 them), * ? [ (globs to Make, the backslash stays for
+///                 Ninja), = (a variable to Make)
+/// A backslash is kept as it is, doubled before an escaped space or %, and
+/// refused at the end of a name or before #, : or $, where the two read it
+/// differently; so is a name that ends in a space or a colon.
+bool MakeAndNinjaCarry(std::string_view name);
+
+/// A name that both carry, escaped as above; target: it stands before the colon.
+std::string EscapedForMake(std::string_view name, bool target = false);
 
 /// The targets and prerequisites of one run, each once, in the order first
 /// given, as absolute paths.
@@ -21,14 +36,19 @@ class Dependencies {
  public:
   /// folder: the absolute folder that relative names start from.
   explicit Dependencies(std::string folder) : folder_(std::move(folder)) {}
+  /// Both stop the run for a name that Make or Ninja would misread.
   void AddTarget(const std::string& name) { AddOnce(targets_, name); }
   void AddPrerequisite(const std::string& name) { AddOnce(prerequisites_, name); }
+  /// Stops the run when the name, from the folder, would be misread; safe
+  /// to call from several threads at once.
+  void Refuse(const std::string& name) const { PathOf(name); }
   /// "targets: prerequisites" with one prerequisite a line after the first,
   /// or empty when there is no target (a rule needs one).
   std::string Text() const;
 
  private:
   void AddOnce(std::vector<std::string>& names, const std::string& name);
+  std::string PathOf(const std::string& name) const;
 
   std::string folder_;
   std::vector<std::string> targets_, prerequisites_;

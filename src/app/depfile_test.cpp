@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "support/test_files.h"
 
 namespace {
@@ -11,16 +12,39 @@ namespace {
 TEST(DepfileTest, EscapesWhatMakeAndNinjaReadSpecially) {
   struct Case {
     const char* name;
-    const char* escaped;
+    const char* prerequisite;
+    const char* target;
   } cases[] = {
-      {"/w/ENG.DLG", "/w/ENG.DLG"},
-      {"/my dir/a b.lng", "/my\\ dir/a\\ b.lng"},
-      {"/w/$HOME/x", "/w/$$HOME/x"},
-      {"/w/#1/x#", "/w/\\#1/x\\#"},
-      {"/ $#$ ", "/\\ $$\\#$$\\ "},
-      {"/w/a:b\\c%", "/w/a:b\\c%"},  // not special in a prerequisite's name for these readers
+      {"/w/ENG.DLG", "/w/ENG.DLG", "/w/ENG.DLG"},
+      {"/my dir/a b.lng", "/my\\ dir/a\\ b.lng", "/my\\ dir/a\\ b.lng"},
+      {"/w/$HOME/x", "/w/$$HOME/x", "/w/$$HOME/x"},
+      {"/w/#1/x#", "/w/\\#1/x\\#", "/w/\\#1/x\\#"},
+      {"/ $#$ x", "/\\ $$\\#$$\\ x", "/\\ $$\\#$$\\ x"},
+      {"/w/a:b:c", "/w/a\\:b\\:c", "/w/a\\:b\\:c"},
+      {"/w/50%/x%", "/w/50%/x%", "/w/50\\%/x\\%"},  // a pattern only in a target
+      // A backslash stays, doubled where it stands before an escape.
+      {"/w/a\\b\\\\c", "/w/a\\b\\\\c", "/w/a\\b\\\\c"},
+      {"/w/a\\ b\\\\ c", "/w/a\\\\\\ b\\\\\\\\\\ c", "/w/a\\\\\\ b\\\\\\\\\\ c"},
+      {"/w/a\\%", "/w/a\\%", "/w/a\\\\\\%"},
+      {"/w/!(x)+,-.@]_{y}~\xE9", "/w/!(x)+,-.@]_{y}~\xE9", "/w/!(x)+,-.@]_{y}~\xE9"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EscapedForMake(c.name), c.escaped) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(MakeAndNinjaCarry(c.name)) << c.name;
+    EXPECT_EQ(EscapedForMake(c.name), c.prerequisite) << c.name;
+    EXPECT_EQ(EscapedForMake(c.name, true), c.target) << c.name;
+  }
+}
+
+TEST(DepfileTest, RefusesWhatMakeOrNinjaWouldMisread) {
+  for (char c : std::string("\x01\t\n\x0b\r\x1f\x7f\"&';<>^`|*?[=")) {
+    const std::string name = std::string("/w/a") + c + "b";
+    EXPECT_FALSE(MakeAndNinjaCarry(name)) << static_cast<int>(c);
+  }
+  for (const char* name : {"/w/a ", "/w/a:", "/w/a\\", "/w/a\\#b", "/w/a\\:b", "/w/a\\$b", "/w/a:/b"})
+    EXPECT_EQ(MakeAndNinjaCarry(name), std::string(name) == "/w/a:/b") << name;
+  Dependencies deps("/w/a|b");
+  EXPECT_THROW(deps.AddPrerequisite("TARNOO.INI"), Error);
+  EXPECT_THROW(Dependencies("/w").AddTarget("ENG;X.DLG"), Error);
 }
 
 TEST(DepfileTest, TextHasEveryNameOnceAbsoluteInTheOrderFirstGiven) {

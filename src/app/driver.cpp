@@ -147,18 +147,41 @@ class Run {
     session.ReadIndexes(plan);
     Starts(session.Carried());
     inputs_ = plan.Inputs();
-    if (depfile) RefuseOutputOverInput(&inputs_, ShortString(*depfile));
+    if (depfile) StartDepfile(*depfile);
 
     const size_t workers = WorkerCount(LanguageCount());
     if (workers <= 1) InOrder(session, 0);
     else InParallel(session, static_cast<int>(workers));
     // Written last, as the outputs are: a failed run leaves the old one.
-    if (depfile && !platform::ReplaceFileWith(*depfile, deps_->Text()))
+    if (depfile && !platform::CommitWith(depfileOut_, deps_->Text()))
       Fatal("Cannot write dependency file " + ShortString(*depfile));
   }
 
  private:
   using Note = RecordingOpener::Note;
+
+  // Everything that would keep the dependency file from being written is
+  // found before the first output is replaced: a name that is an input or
+  // an output, a name of the plan that Make or Ninja would misread, and a
+  // file that cannot be made. A file read that the plan does not name (a
+  // string list loaded from elsewhere) is checked when it is read.
+  void StartDepfile(const std::string& depfile) {
+    RefuseOutputOverInput(&inputs_, ShortString(depfile));
+    platform::InputFiles outputs;  // compared as the inputs are
+    for (const std::string& name : plan_->Writes()) outputs.Add(name);
+    if (const std::string* output = outputs.Find(depfile))
+      Fatal("Dependency file " + ShortString(depfile) + " is the same file as output file " + ShortString(*output));
+    for (const PlannedLanguage& language : plan_->Languages) {
+      const LanguageFiles& files = language.Files;
+      // A language that compiles no strings reads the list of the one it borrows from, checked there.
+      if (files.CompilesStrings)
+        for (const ShortString* name : {&files.LngInput, &files.LngOutput})
+          if (!name->empty()) deps_->Refuse(name->str());
+      for (const ShortString* name : {&files.DlgInput, &files.DlgOutput})
+        if (!name->empty()) deps_->Refuse(name->str());
+    }
+    if (depfileOut_.CreateReplacement(depfile) != 0) Fatal("Cannot write dependency file " + ShortString(depfile));
+  }
 
   // The files a compile opens: each told to note when a dependency file is wanted.
   class Opener {
@@ -242,7 +265,10 @@ class Run {
     size_t inOrderFrom = LanguageCount();
     {
       LanguageWorkers workers(LanguageCount(), workerCount, [&](size_t i, LanguageRecord& record) {
-        auto note = [&record](const std::string& name) { record.NoteRead(name); };
+        auto note = [this, &record](const std::string& name) {
+          deps_->Refuse(name);  // the language's error, carried out in order
+          record.NoteRead(name);
+        };
         Opener opener(*this, note);
         CompileSession session(prepared, starts_[i], record, opener.Files(), {&record});
         Attach(session, note);
@@ -283,6 +309,7 @@ class Run {
   HomeDirectory home_;
   const CompilePlan* plan_ = nullptr;
   std::unique_ptr<Dependencies> deps_;
+  platform::File depfileOut_;  // the replacement, made before the first output
   platform::InputFiles inputs_;
   std::vector<CarriedState> starts_;
 };

@@ -231,7 +231,9 @@ TEST_F(FaultInjection, AFailureOnTheDependencyFileKeepsThePreviousOne) {
     EXPECT_EQ(o.exitCode, 1) << o.log;
     EXPECT_EQ(LastLine(o.log), "\rCannot write dependency file deps.d");
     EXPECT_EQ(dir.Read("deps.d"), "old: rule\n");
-    for (const std::string& out : kOutputs) EXPECT_TRUE(dir.Read(out) == fresh[out]) << out;
+    // Its replacement is made before the first output and put in place after the last.
+    const bool made = o.failedOp != static_cast<int>(FileOp::kCreate) && o.failedOp != static_cast<int>(FileOp::kChmod);
+    for (const std::string& out : kOutputs) EXPECT_TRUE(dir.Read(out) == (made ? fresh[out] : old[out])) << out;
     EXPECT_EQ(FileNames(dir.path()), before);
   }
   // Creating, writing, closing and putting it in place, in each way.

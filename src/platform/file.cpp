@@ -526,10 +526,16 @@ int FreeDescriptors(int wanted) {
 
 bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
   File file;
-  if (file.CreateReplacement(name) != 0) return false;
+  return file.CreateReplacement(name) == 0 && CommitWith(file, bytes);
+}
+
+bool CommitWith(File& file, std::string_view bytes) {
   int32_t done = 0;
   const auto size = static_cast<int32_t>(bytes.size());
-  if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) return false;  // the replacement goes with file
+  if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) {
+    file.Discard();
+    return false;
+  }
   return file.Commit() == 0;
 }
 

@@ -95,6 +95,10 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 /// wanted by opening that many and closing them again.
 int FreeDescriptors(int wanted);
 
+/// Writes the bytes to a file that CreateReplacement started and commits
+/// it; false on a failure, the replaced file then as it was.
+bool CommitWith(File& file, std::string_view bytes);
+
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {
  public:
