@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
     "encoding, config, syntax, untranslated. A line \"; rescheck: ignore CHECK\" silences\n"
     "CHECK on the line after it.\n"
-    "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments or an unreadable configuration.\n";
+    "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments, an unreadable configuration,\n"
+    "out of memory or a standard output that could not be written.\n";
 
 // Each piece goes out in one write, so lines of runs side by side cannot mix.
 void Print(std::FILE* to, const std::string& text) {

@@ -58,7 +58,8 @@ constexpr const char* kUsage =
     "  1  a file that is damaged, unreadable or not of the kind needed, or that no source\n"
     "     gives, or a unit that cannot be written; for diff, the files differ\n"
     "  2  wrong arguments, an unknown code page or key, or a configuration that cannot be\n"
-    "     read; for diff, also files that cannot be read or compared\n";
+    "     read; for diff, also files that cannot be read or compared; in every form, out of\n"
+    "     memory, or a standard output that could not be written\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;
