@@ -1,13 +1,12 @@
 #include "base/utf8_text.h"
 
-#include <sys/mman.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "base/error.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -28,15 +27,8 @@ size_t Sequence(std::string_view s, size_t i, char32_t& c) {
   return n;
 }
 
-// Whether the address space has room to load a converter's module: more
-// than a module and the C library it links take.
-bool RoomForConverter() {
-  constexpr size_t kRoom = size_t{4} << 20;
-  void* probe = ::mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (probe == MAP_FAILED) return false;
-  ::munmap(probe, kRoom);
-  return true;
-}
+// More than a converter's module and the C library it links take to load.
+constexpr size_t kConverterRoom = size_t{4} << 20;
 
 iconv_t Open(int codePage) { return OpenConverter("CP" + std::to_string(codePage), "UTF-8"); }
 
@@ -48,7 +40,7 @@ iconv_t OpenConverter(const std::string& to, const std::string& from) {
   const int error = errno;
   // The C library says EINVAL as well when the module of a name it knows
   // could not be mapped for want of memory.
-  if (error == EINVAL && RoomForConverter()) return kNoConverter;
+  if (error == EINVAL && platform::RoomFor(kConverterRoom)) return kNoConverter;
   if (error == EINVAL || error == ENOMEM) throw std::bad_alloc();
   throw Error(ErrorKind::kFatal, "Cannot open the conversion from " + from + " to " + to + ": " + std::strerror(error));
 }

@@ -83,10 +83,14 @@ Ended Start(const std::string& program, const std::vector<std::string>& args, co
 
 // A limit so tight that the program could not be loaded or the C library's
 // start-up failed before main (127 from the child, the dynamic loader or the
-// C library, or a signal): nothing of the program's own is printed, and no
-// uncaught exception was what ended it.
+// C library, or a signal), or the C++ run time could not set aside the
+// memory it raises exceptions from, so that none can be thrown at all:
+// nothing of the program's own is printed, and no uncaught exception of the
+// program's was what ended it.
 bool NeverStarted(const Ended& e) {
-  return e.out.empty() && (e.code == 127 || e.code >= 128) && e.err.find("terminate called") == std::string::npos;
+  if (!e.out.empty()) return false;
+  if (e.code == 134) return e.err == "terminate called without an active exception\n";
+  return (e.code == 127 || e.code >= 128) && e.err.find("terminate called") == std::string::npos;
 }
 
 // Limits from first to last, step apart.
@@ -184,7 +188,7 @@ TEST(HostileRunE2E, ResdumpAndRescheckOutOfMemoryIsOneMessageAndExitTwo) {
     for (const auto& [name, entry] : madeUnits) testing_support::WriteFile(units + "/" + name, "previous " + name);
     const testing_support::FolderSnapshot previousUnits = testing_support::Snapshot(units);
     int outOfMemory = 0;
-    for (const rlim_t limit : Limits(4096 * kKiB, 24576 * kKiB, 1024 * kKiB)) {
+    for (const rlim_t limit : Limits(4096 * kKiB, 20480 * kKiB, 256 * kKiB)) {
       SCOPED_TRACE("limit " + std::to_string(limit / kKiB) + " KiB");
       for (const auto& [name, entry] : previousUnits) testing_support::WriteFile(units + "/" + name, entry.content);
       const Ended e = Start(c.program, c.args, dir.path(), limit);
