@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/depfile.h"
@@ -314,6 +316,13 @@ class Run {
   std::vector<CarriedState> starts_;
 };
 
+// A fatal error, shown as those are; the message is written as it is, since
+// there may be no memory to build one.
+int OutOfMemory() {
+  platform::StdOut().WriteAtOnce("\rOut of memory\n");
+  return ExitCodeOf(ErrorKind::kFatal);
+}
+
 }  // namespace
 
 int RunRescomp() {
@@ -332,6 +341,13 @@ int RunRescomp() {
   } catch (const Error& error) {
     error.Report(out);
     code = ExitCodeOf(error.Kind);
+  } catch (const std::bad_alloc&) {
+    code = OutOfMemory();
+  } catch (const std::system_error& error) {
+    // A worker whose thread gets no stack.
+    if (error.code() != std::errc::resource_unavailable_try_again && error.code() != std::errc::not_enough_memory)
+      throw;
+    code = OutOfMemory();
   }
   platform::StdOut().Flush();
   platform::RemoveStrayFiles();

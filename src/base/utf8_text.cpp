@@ -1,9 +1,12 @@
 #include "base/utf8_text.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "base/error.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -24,9 +27,23 @@ size_t Sequence(std::string_view s, size_t i, char32_t& c) {
   return n;
 }
 
-iconv_t Open(int codePage) { return iconv_open(("CP" + std::to_string(codePage)).c_str(), "UTF-8"); }
+// More than a converter's module and the C library it links take to load.
+constexpr size_t kConverterRoom = size_t{4} << 20;
+
+iconv_t Open(int codePage) { return OpenConverter("CP" + std::to_string(codePage), "UTF-8"); }
 
 }  // namespace
+
+iconv_t OpenConverter(const std::string& to, const std::string& from) {
+  const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+  if (cd != kNoConverter) return cd;
+  const int error = errno;
+  // The C library says EINVAL as well when the module of a name it knows
+  // could not be mapped for want of memory.
+  if (error == EINVAL && platform::RoomFor(kConverterRoom)) return kNoConverter;
+  if (error == EINVAL || error == ENOMEM) throw std::bad_alloc();
+  throw Error(ErrorKind::kFatal, "Cannot open the conversion from " + from + " to " + to + ": " + std::strerror(error));
+}
 
 size_t Utf8SequenceLength(std::string_view s, size_t i) {
   char32_t c = 0;
@@ -36,7 +53,7 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 bool CodePageKnown(int codePage) {
   if (codePage <= 0) return false;
   iconv_t cd = Open(codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == kNoConverter) return false;
   iconv_close(cd);
   return true;
 }
@@ -45,7 +62,7 @@ bool Utf8ToCodePage(std::string_view utf8, int codePage, std::string& out, Conve
   out.clear();
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
   iconv_t cd = Open(codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == kNoConverter) {
     error = {1, 1, "code page " + std::to_string(codePage) + " is not known here"};
     return false;
   }

@@ -3,6 +3,8 @@
 // exactly the bytes of a file written in that code page.
 #pragma once
 
+#include <iconv.h>
+
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,14 @@ bool Utf8ToCodePage(std::string_view utf8, int codePage, std::string& out, Conve
 /// are not UTF-8.
 size_t Utf8SequenceLength(std::string_view s, size_t i);
 
-/// Whether the C library converts UTF-8 to the code page.
+/// Whether the C library converts UTF-8 to the code page; throws as
+/// OpenConverter does.
 bool CodePageKnown(int codePage);
+
+/// What OpenConverter returns for a name the C library does not know.
+inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+/// iconv_open, kNoConverter for a name the C library does not know. Running
+/// out of memory throws std::bad_alloc, as allocating does; another failure
+/// throws Error with the system's reason.
+iconv_t OpenConverter(const std::string& to, const std::string& from);

@@ -4,6 +4,7 @@
 // end (a progress counter) is shown at least ten times a second.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class Console {
   void WriteLine(std::string_view text);
   /// Hands buffered text to the operating system.
   void Flush();
+  /// Hands buffered text, then text, to the operating system, allocating
+  /// nothing: for the message that memory ran out.
+  void WriteAtOnce(std::string_view text);
 
  private:
   // Whether text without a line end is due to be shown.
@@ -29,5 +33,14 @@ class Console {
 
 /// The program's standard output.
 Console& StdOut();
+
+/// Writes text to a C library stream, for the programs that print through
+/// stdio, and flushes it when asked; the reason a write to standard output
+/// failed is kept for CloseStandardOutput.
+void WriteStdio(std::FILE* to, std::string_view text, bool flush = false);
+
+/// Flushes and closes the C library's standard output: the error number
+/// when some of what was written to it was lost, else 0.
+int CloseStandardOutput();
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 // rescheck: checks the sources of a configuration as a translator or a CI
 // gate needs, compiling every language in memory and writing no file.
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/error.h"
+#include "platform/console.h"
 #include "rescheck/checker.h"
 #include "rescheck/options.h"
 #include "rescheck/report.h"
@@ -31,17 +35,15 @@ constexpr const char* kUsage =
     "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
     "encoding, config, syntax, untranslated. A line \"; rescheck: ignore CHECK\" silences\n"
     "CHECK on the line after it.\n"
-    "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments or an unreadable configuration.\n";
+    "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments, an unreadable configuration,\n"
+    "out of memory or a standard output that could not be written.\n";
 
 // Each piece goes out in one write, so lines of runs side by side cannot mix.
 void Print(std::FILE* to, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), to);
-  std::fflush(to);
+  platform::WriteStdio(to, text, true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string error;
   std::optional<rescheck::Options> options =
       rescheck::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -81,4 +83,27 @@ int main(int argc, char** argv) {
     for (const rescheck::LanguageStats& s : outcome.stats) Print(stderr, rescheck::SummaryText(s, options->stats));
   }
   return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int code = 0;
+  try {
+    code = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Written as it is: there may be no memory to build a message.
+    static constexpr char kMessage[] = "rescheck: out of memory\n";
+    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+    return 2;
+  } catch (const Error& e) {
+    Print(stderr, "rescheck: " + e.Description() + "\n");
+    return 2;
+  }
+  // What was printed may have been lost on the way: a full disk, a closed pipe.
+  if (const int error = platform::CloseStandardOutput()) {
+    Print(stderr, std::string("rescheck: cannot write standard output: ") + std::strerror(error) + "\n");
+    return 2;
+  }
+  return code;
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <set>
 
+#include "platform/memory.h"
 #include "resdump/describe.h"
 #include "resdump/load_guard.h"
 #include "streams/stream.h"
@@ -59,6 +60,9 @@ std::string FailureText(const InspectStream& s) {
   }
 }
 
+// Far more than any object the compiler writes takes to load.
+constexpr size_t kOrdinaryLoad = size_t{4} << 20;
+
 /// Gets one object at offset; false with the reason when it fails to load.
 bool GetAt(InspectStream& s, int64_t offset, std::unique_ptr<TObject>& object, std::string& error) {
   s.Reset();
@@ -67,6 +71,9 @@ bool GetAt(InspectStream& s, int64_t offset, std::unique_ptr<TObject>& object, s
   try {
     object = s.Get();
   } catch (const std::bad_alloc&) {
+    // A damaged count asks for more than any memory holds; with the object
+    // let go, a program that cannot get a few MiB more has run out itself.
+    if (!platform::RoomFor(kOrdinaryLoad)) throw;
     error = "out of memory while loading";
     return false;
   }

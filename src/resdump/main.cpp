@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "base/text_utils.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "resdump/code_page.h"
 #include "resdump/decompile.h"
@@ -55,7 +58,8 @@ constexpr const char* kUsage =
     "  1  a file that is damaged, unreadable or not of the kind needed, or that no source\n"
     "     gives, or a unit that cannot be written; for diff, the files differ\n"
     "  2  wrong arguments, an unknown code page or key, or a configuration that cannot be\n"
-    "     read; for diff, also files that cannot be read or compared\n";
+    "     read; for diff, also files that cannot be read or compared; in every form, out of\n"
+    "     memory, or a standard output that could not be written\n";
 
 // The code page the compiler itself works in.
 constexpr int kDefaultCodePage = 866;
@@ -163,7 +167,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::stri
 /// Compiled files are a few MiB at most; anything past this is not one.
 constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
-void Print(std::FILE* to, const std::string& text) { std::fwrite(text.data(), 1, text.size(), to); }
+void Print(std::FILE* to, const std::string& text) { platform::WriteStdio(to, text); }
 
 /// Reads a file whole; prints why not and returns false when it cannot.
 bool ReadInput(const std::string& file, std::string& bytes) {
@@ -366,9 +370,7 @@ int Diff(const Options& o, const inspect::NameBook* names) {
   return r.changes.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string unknown;
   std::optional<Options> options = ParseArgs(std::vector<std::string>(argv + 1, argv + argc), unknown);
   if (!options) {
@@ -403,4 +405,27 @@ int main(int argc, char** argv) {
   std::string command = "resdump";
   for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
   return Draw(*options, book, command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int code = 0;
+  try {
+    code = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Written as it is: there may be no memory to build a message.
+    static constexpr char kMessage[] = "resdump: out of memory\n";
+    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+    return 2;
+  } catch (const Error& e) {
+    Print(stderr, "resdump: " + e.Description() + "\n");
+    return 2;
+  }
+  // What was printed may have been lost on the way: a full disk, a closed pipe.
+  if (const int error = platform::CloseStandardOutput()) {
+    Print(stderr, std::string("resdump: cannot write standard output: ") + std::strerror(error) + "\n");
+    return 2;
+  }
+  return code;
 }

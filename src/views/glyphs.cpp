@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "base/utf8_text.h"
+
 namespace {
 
 // What the screen font shows for bytes 0 to 31: small pictures, not controls.
@@ -46,8 +48,8 @@ GlyphText Head(const GlyphText& text, int columns) {
 
 std::unique_ptr<GlyphDecoder> GlyphDecoder::Open(int codePage) {
   if (codePage <= 0) return nullptr;
-  iconv_t converter = iconv_open("UTF-32LE", ("CP" + std::to_string(codePage)).c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  iconv_t converter = OpenConverter("UTF-32LE", "CP" + std::to_string(codePage));
+  if (converter == kNoConverter) return nullptr;
   return std::unique_ptr<GlyphDecoder>(new GlyphDecoder(converter));
 }
 
