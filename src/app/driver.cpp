@@ -262,7 +262,12 @@ class Run {
     // no memory, for the code page converters they look up: the C library
     // keeps one it loaded for the workers, and remembers one it could not
     // load, which would make the code page unknown for the rest of the run.
-    for (size_t i = 0; i < LanguageCount(); ++i) (void)plan_->Faults(i);
+    // Out of memory here is left for the language's own compile to meet, in
+    // order, as one job meets it.
+    try {
+      for (size_t i = 0; i < LanguageCount(); ++i) (void)plan_->Faults(i);
+    } catch (const std::bad_alloc&) {
+    }
     CarriedState carried = prepared.Carried();
     size_t inOrderFrom = LanguageCount();
     {

@@ -1,6 +1,7 @@
 #include "resdump/value_tree.h"
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
 namespace inspect {
@@ -60,11 +61,16 @@ Value::~Value() {
     v.items.clear();
     v.members.clear();
   };
-  detach(*this);
-  while (!pending.empty()) {
-    Value v = std::move(pending.back());
-    pending.pop_back();
-    detach(v);
+  // Out of memory for the work list, the rest goes the plain recursive way:
+  // a destructor must not throw.
+  try {
+    detach(*this);
+    while (!pending.empty()) {
+      Value v = std::move(pending.back());
+      pending.pop_back();
+      detach(v);
+    }
+  } catch (const std::bad_alloc&) {
   }
 }
 
