@@ -135,7 +135,7 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
       if (std::find(keys.begin(), keys.end(), fault.Key) != keys.end())
         throw Error(ErrorKind::kFatal, fault.Message.str(), std::string(), fault.Place);
   };
-  stopAt({LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
+  stopAt({LanguageKey::kEncoding, LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
   language_.Utf8 = files.Utf8;
   language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {
