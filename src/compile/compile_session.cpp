@@ -9,6 +9,7 @@
 #include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/pascal_scanner.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "strings/language_compiler.h"
 #include "strings/str_list.h"
@@ -28,15 +29,55 @@ std::vector<uint32_t> RegisterTypes(StreamRegistry& types) {
 
 }  // namespace
 
+namespace {
+
+// A source whose lines end at a read error stops the run there: the rest
+// of the file is not there to compile.
+class CheckedSource : public platform::TextSource {
+ public:
+  CheckedSource(std::unique_ptr<platform::TextSource> source, const std::string& name)
+      : source_(std::move(source)), name_(name) {}
+  bool NextLine(std::string_view* line) override {
+    if (source_->NextLine(line)) return true;
+    if (const int error = source_->ReadError())
+      throw Error(ErrorKind::kFatal, "Error reading file " + name_ + ": " + platform::ErrorText(error));
+    return false;
+  }
+
+ private:
+  std::unique_ptr<platform::TextSource> source_;
+  std::string name_;
+};
+
+class CheckedOpener : public platform::TextFileOpener {
+ public:
+  explicit CheckedOpener(platform::TextFileOpener& files) : files_(files) {}
+  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
+    std::unique_ptr<platform::TextSource> source = files_.Open(name);
+    if (!source) return nullptr;
+    return std::make_unique<CheckedSource>(std::move(source), name);
+  }
+  bool ReadAll(const std::string& name, std::string* bytes) override { return files_.ReadAll(name, bytes); }
+
+ private:
+  platform::TextFileOpener& files_;
+};
+
+std::unique_ptr<platform::TextFileOpener> ReadErrorsStop(platform::TextFileOpener& files) {
+  return std::make_unique<CheckedOpener>(files);
+}
+
+}  // namespace
+
 CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_), defines_(symbols) {
+    : out_(out), checked_(ReadErrorsStop(files)), files_(*checked_), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_), defines_(symbols) {
   for (uint32_t id : RegisterTypes(types_)) out.WriteLine("RegisterError, ObjType=" + std::to_string(id));
 }
 
 CompileSession::CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
+    : out_(out), checked_(ReadErrorsStop(files)), files_(*checked_), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
   RegisterTypes(types_);
   idents_.AddCopiesOf(prepared.idents_);
   defines_.CopyFrom(prepared.defines_);

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,11 @@
 
 namespace platform {
 namespace {
+
+// How long a FIFO opened for reading may go without a writer, or a first
+// byte from one, before it is refused: long enough for a program started
+// beside the run to open it, short of hanging the run.
+constexpr int kWriterWaitMs = 2000;
 
 FaultHook g_faultHook = nullptr;
 
@@ -176,10 +182,29 @@ int File::Open(const std::string& name, Access access) {
   folder_ = FolderOf(name);
   if (int err = Fault(FileOp::kOpen, name, writable_)) return err;
   int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-  fd_ = ::open(name.c_str(), flags | O_CLOEXEC);
+  // Not blocking in the open: a FIFO without a writer would wait for one
+  // for ever. It is given a while to find one, and refused without.
+  const int noWait = access == Access::kRead ? O_NONBLOCK : 0;
+  fd_ = ::open(name.c_str(), flags | noWait | O_CLOEXEC);
   if (fd_ < 0) return errno;
   struct stat st;
-  if (fstat(fd_, &st) == 0) {
+  const bool stated = fstat(fd_, &st) == 0;
+  if (noWait) {
+    int err = 0;
+    if (stated && S_ISFIFO(st.st_mode)) {
+      struct pollfd wait = {fd_, POLLIN, 0};
+      int ready;
+      do ready = ::poll(&wait, 1, kWriterWaitMs);
+      while (ready < 0 && errno == EINTR);
+      if (ready == 0) err = ENXIO;
+    }
+    if (!err && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err) {
+      Close();
+      return err;
+    }
+  }
+  if (stated) {
     if (S_ISDIR(st.st_mode)) {
       Close();
       return EISDIR;
