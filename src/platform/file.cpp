@@ -442,6 +442,11 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
   return result;
 }
 
+bool IsSpecialFile(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 void InputFiles::Add(const std::string& name) {
   Input in;
   in.name = name;

@@ -87,6 +87,10 @@ enum class ReadResult { kRead, kUnreadable, kDirectory, kNotRegular, kTooLarge }
 /// and a FIFO without a writer never makes it wait.
 ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes);
 
+/// Whether the name is of something that is there but no plain file (a
+/// device, a pipe): what is written to it cannot be read back from it.
+bool IsSpecialFile(const std::string& name);
+
 /// Replaces the file with the bytes whole (a replacement put in place only
 /// when complete), or leaves it as it was; false on a failure.
 bool ReplaceFileWith(const std::string& name, std::string_view bytes);

@@ -2,12 +2,17 @@
 // program writes to. The run ends, saying why, and leaves the outputs that
 // need the source as they were, the same with one and with eight jobs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "e2e/e2e.h"
 
@@ -72,6 +77,38 @@ TEST(InputFilesE2E, ASourceThatIsNoPlainFileEndsTheRunSayingWhy) {
     const RunResult check = Limited(dir, RESCHECK_BIN, "1");
     EXPECT_EQ(check.exit_code, 1) << check.out;
   }
+}
+
+// A string list written to a FIFO goes to the program reading it, and the
+// dialogs are compiled with the list as written, not with what the FIFO
+// would give back.
+TEST(InputFilesE2E, AStringListWrittenToAFifoIsTheListAsWritten) {
+  ScratchDir plain;
+  testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", plain.path());
+  ASSERT_EQ(Limited(plain, RESCOMP_BIN, "1").exit_code, 0);
+  std::map<std::string, std::string> runs;
+  for (const char* jobs : {"1", "8"}) {
+    SCOPED_TRACE(jobs);
+    ScratchDir dir;
+    testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path());
+    ASSERT_EQ(::mkfifo(dir.File("list").c_str(), 0600), 0);
+    Replace(dir, "LngOutput=ENG.LNG", "LngOutput=list");
+    std::string drained;
+    std::thread reader([&] {
+      std::ifstream in(dir.File("list"), std::ios::binary);
+      drained.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const RunResult r = Limited(dir, RESCOMP_BIN, jobs);
+    // A run that never opened the FIFO must not leave the reader waiting.
+    const int release = ::open(dir.File("list").c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
+    reader.join();
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_TRUE(drained == plain.Read("ENG.LNG")) << drained.size() << " bytes drained";
+    for (const char* out : {"ENG.DLG", "RUS.LNG", "RUS.DLG"}) EXPECT_TRUE(dir.Read(out) == plain.Read(out)) << out;
+    runs[jobs] = r.out;
+  }
+  EXPECT_EQ(runs["1"], runs["8"]);
 }
 
 }  // namespace
