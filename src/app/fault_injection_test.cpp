@@ -223,6 +223,8 @@ TEST_F(FaultInjection, AReadErrorOnASourceStopsTheRun) {
       {"strindex.pas", {}},
       {"english.lng", {}},
       {"english.dlg", {"ENG.LNG"}},
+      {"russian.lng", {"ENG.LNG", "ENG.DLG"}},  // read whole, to be converted from UTF-8
+      {"russian.dlg", {"ENG.LNG", "ENG.DLG", "RUS.LNG"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

@@ -9,6 +9,7 @@
 #include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/pascal_scanner.h"
+#include "platform/file.h"
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "strings/language_compiler.h"
@@ -57,9 +58,19 @@ class CheckedOpener : public platform::TextFileOpener {
     if (!source) return nullptr;
     return std::make_unique<CheckedSource>(std::move(source), name);
   }
-  bool ReadAll(const std::string& name, std::string* bytes) override { return files_.ReadAll(name, bytes); }
+  bool ReadAll(const std::string& name, std::string* bytes) override {
+    if (files_.ReadAll(name, bytes)) return true;
+    // Whether it was there but went wrong part way: asked of the disk
+    // again, only on the way to a stop.
+    std::string again;
+    int error = 0;
+    platform::ReadRegularFile(name, kReadLimit, &again, &error);
+    if (error) throw Error(ErrorKind::kFatal, "Error reading file " + name + ": " + platform::ErrorText(error));
+    return false;
+  }
 
  private:
+  static constexpr uint64_t kReadLimit = uint64_t{64} << 20;
   platform::TextFileOpener& files_;
 };
 

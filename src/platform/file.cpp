@@ -407,8 +407,9 @@ int File::CloseHandle() {
   return err;
 }
 
-ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes) {
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes, int* readError) {
   bytes->clear();
+  if (readError) *readError = 0;
   auto kindOf = [limit](const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return ReadResult::kDirectory;
     if (!S_ISREG(st.st_mode)) return ReadResult::kNotRegular;
@@ -427,9 +428,13 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
     bytes->reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const int fault = Fault(FileOp::kRead, name, false);
+      ssize_t n = fault ? (errno = fault, -1) : ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) result = ReadResult::kUnreadable;
+      if (n < 0) {
+        result = ReadResult::kUnreadable;
+        if (readError) *readError = errno;
+      }
       if (n <= 0) break;
       bytes->append(chunk, static_cast<size_t>(n));
       if (bytes->size() > limit) {  // the file grew since it was checked

@@ -85,7 +85,9 @@ enum class ReadResult { kRead, kUnreadable, kDirectory, kNotRegular, kTooLarge }
 /// Reads a whole regular file (through symbolic links) of at most limit
 /// bytes into *bytes. Anything else is refused before its content is read,
 /// and a FIFO without a writer never makes it wait.
-ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes);
+/// *readError, when given, receives the system's error code of a read
+/// that failed once the file was open (0 for anything else).
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes, int* readError = nullptr);
 
 /// Whether the name is of something that is there but no plain file (a
 /// device, a pipe): what is written to it cannot be read back from it.
