@@ -18,9 +18,9 @@
 namespace platform {
 namespace {
 
-// How long a FIFO opened for reading may go without a writer, or a first
-// byte from one, before it is refused: long enough for a program started
-// beside the run to open it, short of hanging the run.
+// How long a FIFO opened for reading may go without a writer before it is
+// refused: long enough for a program started beside the run to open it,
+// short of hanging the run.
 constexpr int kWriterWaitMs = 2000;
 
 FaultHook g_faultHook = nullptr;
@@ -196,7 +196,15 @@ int File::Open(const std::string& name, Access access) {
       int ready;
       do ready = ::poll(&wait, 1, kWriterWaitMs);
       while (ready < 0 && errno == EINTR);
-      if (ready == 0) err = ENXIO;
+      if (ready == 0) {
+        // Nothing came: a read without waiting tells a writer that has not
+        // written yet (waited for as usual) from no writer at all.
+        unsigned char first;
+        const ssize_t n = ::read(fd_, &first, 1);
+        if (n == 1) pending_ = first;
+        else if (n == 0) err = ENXIO;
+        else if (errno != EAGAIN) err = errno;
+      }
     }
     if (!err && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
     if (err) {
@@ -337,6 +345,10 @@ int File::Read(void* dest, int32_t count, int32_t* done) {
   *done = 0;
   if (int err = Fault(FileOp::kRead, path_, writable_)) return err;
   char* p = static_cast<char*>(dest);
+  if (pending_ >= 0 && count > 0) {
+    p[(*done)++] = static_cast<char>(pending_);
+    pending_ = -1;
+  }
   while (*done < count) {
     ssize_t n = ::read(fd_, p + *done, static_cast<size_t>(count - *done));
     if (n < 0) {
@@ -399,6 +411,7 @@ int File::Close() {
 
 int File::CloseHandle() {
   sizeAtOpen_ = -1;
+  pending_ = -1;
   if (fd_ < 0) return 0;
   int err = Fault(FileOp::kClose, path_, writable_);
   // The handle is given back whatever is reported.

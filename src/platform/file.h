@@ -73,6 +73,7 @@ class File {
   int fd_ = -1;
   bool writable_ = false;
   int64_t sizeAtOpen_ = -1;
+  int pending_ = -1;    // a byte read ahead from a FIFO at its opening, not yet handed out
   std::string path_;    // the name the file was opened under, for fault hooks
   std::string temp_;    // a file of ours to remove, while it has a name
   std::string target_;  // what temp_ replaces on Commit

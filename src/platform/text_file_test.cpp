@@ -114,6 +114,26 @@ TEST(TextFileTest, APipeIsReadToTheWritersEnd) {
   writer.join();
 }
 
+// A writer that keeps the FIFO open is waited for however long its first
+// byte takes: only a FIFO without one is refused.
+TEST(TextFileTest, AFifoWhoseWriterIsSlowIsReadWhole) {
+  testing_support::ScratchDir dir;
+  const std::string path = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ssize_t n = ::write(fd, "late\nline\n", 10);
+    (void)n;
+    ::close(fd);
+  });
+  platform::FileTextSource file(path);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(Lines(file), (std::vector<std::string>{"late", "line"}));
+  writer.join();
+}
+
 // A source whose reading goes wrong says why its lines ended: a device that
 // never ends is cut at the bound, a read the system fails gives its error,
 // and a FIFO no program writes to is refused after a short wait, not waited
