@@ -43,10 +43,11 @@ struct Injection {
   FileOp failedOp = FileOp::kOpen;
   std::string failedPath;
   std::string lastOutput;  // the output whose replacement was made last
+  std::string failReads;   // a source whose every read fails instead
 } g_injection;
 
 int Inject(FileOp op, const std::string& path, bool writable) {
-  if (!writable) return 0;
+  if (!writable) return op == FileOp::kRead && path == g_injection.failReads ? g_injection.error : 0;
   for (const std::string& out : kOutputs)
     if (op == FileOp::kCreate && path.rfind(out + ".rescomp-", 0) == 0) g_injection.lastOutput = out;
   if (++g_injection.seen != g_injection.failAt) return 0;
@@ -68,7 +69,7 @@ struct Outcome {
 // with RESCOMP_JOBS set to jobs. With depfile set, the run also writes that
 // dependency file.
 Outcome RunWithFailure(const std::string& dir, long failAt, int error, const char* depfile = nullptr,
-                       const char* jobs = "1") {
+                       const char* jobs = "1", const std::string& failReads = "") {
   ScratchDir side;  // the log and the report, away from the run's folder
   const std::string log = side.File("log"), report = side.File("report");
   pid_t pid = fork();
@@ -83,6 +84,7 @@ Outcome RunWithFailure(const std::string& dir, long failAt, int error, const cha
     platform::SetArguments(1, argv);
     g_injection.failAt = failAt;
     g_injection.error = error;
+    g_injection.failReads = failReads;
     platform::SetFaultHook(Inject);
     int code = RunRescomp();
     platform::SetFaultHook(nullptr);
@@ -206,6 +208,38 @@ TEST_F(FaultInjection, EveryFailureStopsTheRunAndLeavesEachOutputWholeOrUntouche
       for (const std::string& out : kOutputs) EXPECT_TRUE(parallel.Read(out) == dir.Read(out)) << out;
       EXPECT_EQ(FileNames(parallel.path()), before);
     }
+  }
+}
+
+// A source that cannot be read is not taken as ending where the reading
+// failed: the run stops, naming it and why, before the outputs that need
+// it are touched, the same with one and with eight jobs.
+TEST_F(FaultInjection, AReadErrorOnASourceStopsTheRun) {
+  const struct {
+    const char* source;
+    std::set<std::string> fresh;  // the outputs finished before it is read
+  } cases[] = {
+      {"defines.inc", {}},
+      {"strindex.pas", {}},
+      {"english.lng", {}},
+      {"english.dlg", {"ENG.LNG"}},
+      {"russian.lng", {"ENG.LNG", "ENG.DLG"}},  // read whole, to be converted from UTF-8
+      {"russian.dlg", {"ENG.LNG", "ENG.DLG", "RUS.LNG"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::map<std::string, std::string> logs;
+    for (const char* jobs : {"1", "8"}) {
+      ScratchDir dir;
+      Prepare(dir);
+      const Outcome o = RunWithFailure(dir.path(), 0, EIO, nullptr, jobs, c.source);
+      EXPECT_EQ(o.exitCode, 1) << o.log;
+      EXPECT_EQ(LastLine(o.log), std::string("\rError reading file ") + c.source + ": Input/output error") << o.log;
+      for (const std::string& out : kOutputs)
+        EXPECT_EQ(ReadFile(dir.File(out)), c.fresh.count(out) ? fresh[out] : old[out]) << out;
+      logs[jobs] = o.log;
+    }
+    EXPECT_EQ(logs["1"], logs["8"]);
   }
 }
 

@@ -151,6 +151,10 @@ std::vector<PlanFault> CompilePlan::Faults(size_t index) const {
   auto fault = [&](LanguageKey key, const ShortString& message) {
     faults.push_back({key, message, PlaceOfKey(language, key)});
   };
+  const ShortString& encoding = language.Value(LanguageKey::kEncoding);
+  if (!files.Utf8 && !encoding.empty())
+    fault(LanguageKey::kEncoding, "Encoding " + encoding + " of language \"" + language.Name() +
+                                      "\" is not known here: use UTF-8, or leave the key out for code-page text");
   if (files.Utf8 && !CodePageKnown(files.CodePage))
     fault(LanguageKey::kCodePage, "Code page " + language.CodePageText + " of language " + quoted + " is not known here");
   if (files.CompilesStrings && files.LngInput.empty())

@@ -119,6 +119,37 @@ TEST(CompilePlanTest, FaultsAreToldWithTheirPlaceInTheOrderTheCompileMeetsThem) 
             "T.INI:29:1 No DLG output file defined for language \"First\".\n");
 }
 
+// Only UTF-8 and code-page text are read; any other Encoding stops the
+// language before its files, where the code page would.
+TEST(CompilePlanTest, AnEncodingNotKnownHereIsAFaultOfItsKey) {
+  const struct {
+    const char* line;
+    bool utf8;
+    const char* fault;
+  } cases[] = {
+      {"", false, ""},
+      {"Encoding=\r\n", false, ""},
+      {"Encoding=UTF-8\r\n", true, ""},
+      {"Encoding=utf8\r\n", true, ""},
+      {"Encoding=Utf-8\r\n", true, ""},
+      {"Encoding=UTF-16\r\n", false,
+       "T.INI:6:10 Encoding UTF-16 of language \"Russian\" is not known here: use UTF-8, or leave the key out for "
+       "code-page text\n"},
+      {"Encoding=cp866\r\n", false,
+       "T.INI:6:10 Encoding cp866 of language \"Russian\" is not known here: use UTF-8, or leave the key out for "
+       "code-page text\n"},
+  };
+  for (const auto& c : cases) {
+    const CompilePlan plan = PlanOf(std::string("[Controls]\r\nLanguages=Russian\r\n\r\n[Russian]\r\n"
+                                                "DlgInput=r.dlg\r\n") +
+                                    c.line + "DlgOutput=R.DLG\r\n");
+    std::string out;
+    for (const PlanFault& f : plan.Faults(0)) out += Place(f.Place) + " " + f.Message.str() + "\n";
+    EXPECT_EQ(out, c.fault) << c.line;
+    EXPECT_EQ(plan.Languages[0].Files.Utf8, c.utf8) << c.line;
+  }
+}
+
 TEST(CompilePlanTest, AConfigurationWithoutControlsPlansNothing) {
   const CompilePlan plan = PlanOf("[English]\r\nDlgInput=e.dlg\r\n");
   EXPECT_FALSE(plan.HasControls);

@@ -9,6 +9,8 @@
 #include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/pascal_scanner.h"
+#include "platform/file.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 #include "strings/language_compiler.h"
 #include "strings/str_list.h"
@@ -28,15 +30,65 @@ std::vector<uint32_t> RegisterTypes(StreamRegistry& types) {
 
 }  // namespace
 
+namespace {
+
+// A source whose lines end at a read error stops the run there: the rest
+// of the file is not there to compile.
+class CheckedSource : public platform::TextSource {
+ public:
+  CheckedSource(std::unique_ptr<platform::TextSource> source, const std::string& name)
+      : source_(std::move(source)), name_(name) {}
+  bool NextLine(std::string_view* line) override {
+    if (source_->NextLine(line)) return true;
+    if (const int error = source_->ReadError())
+      throw Error(ErrorKind::kFatal, "Error reading file " + name_ + ": " + platform::ErrorText(error));
+    return false;
+  }
+
+ private:
+  std::unique_ptr<platform::TextSource> source_;
+  std::string name_;
+};
+
+class CheckedOpener : public platform::TextFileOpener {
+ public:
+  explicit CheckedOpener(platform::TextFileOpener& files) : files_(files) {}
+  std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
+    std::unique_ptr<platform::TextSource> source = files_.Open(name);
+    if (!source) return nullptr;
+    return std::make_unique<CheckedSource>(std::move(source), name);
+  }
+  bool ReadAll(const std::string& name, std::string* bytes) override {
+    if (files_.ReadAll(name, bytes)) return true;
+    // Whether it was there but went wrong part way: asked of the disk
+    // again, only on the way to a stop.
+    std::string again;
+    int error = 0;
+    platform::ReadRegularFile(name, kReadLimit, &again, &error);
+    if (error) throw Error(ErrorKind::kFatal, "Error reading file " + name + ": " + platform::ErrorText(error));
+    return false;
+  }
+
+ private:
+  static constexpr uint64_t kReadLimit = uint64_t{64} << 20;
+  platform::TextFileOpener& files_;
+};
+
+std::unique_ptr<platform::TextFileOpener> ReadErrorsStop(platform::TextFileOpener& files) {
+  return std::make_unique<CheckedOpener>(files);
+}
+
+}  // namespace
+
 CompileSession::CompileSession(const std::vector<ShortString>& symbols, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_), defines_(symbols) {
+    : out_(out), checked_(ReadErrorsStop(files)), files_(*checked_), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_), defines_(symbols) {
   for (uint32_t id : RegisterTypes(types_)) out.WriteLine("RegisterError, ObjType=" + std::to_string(id));
 }
 
 CompileSession::CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
                                platform::TextFileOpener& files, const CompileHooks& hooks)
-    : out_(out), files_(files), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
+    : out_(out), checked_(ReadErrorsStop(files)), files_(*checked_), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
   RegisterTypes(types_);
   idents_.AddCopiesOf(prepared.idents_);
   defines_.CopyFrom(prepared.defines_);
@@ -135,7 +187,7 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
       if (std::find(keys.begin(), keys.end(), fault.Key) != keys.end())
         throw Error(ErrorKind::kFatal, fault.Message.str(), std::string(), fault.Place);
   };
-  stopAt({LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
+  stopAt({LanguageKey::kEncoding, LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
   language_.Utf8 = files.Utf8;
   language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {

@@ -3,6 +3,7 @@
 // one after the other or side by side on two threads.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,7 @@ class CompileSession {
 
  private:
   MessageSink& out_;
+  std::unique_ptr<platform::TextFileOpener> checked_;  // the given files, whose read errors stop the run
   platform::TextFileOpener& files_;
   CompileHooks hooks_;
   DiskOutputs disk_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <poll.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,11 @@
 
 namespace platform {
 namespace {
+
+// How long a FIFO opened for reading may go without a writer before it is
+// refused: long enough for a program started beside the run to open it,
+// short of hanging the run.
+constexpr int kWriterWaitMs = 2000;
 
 FaultHook g_faultHook = nullptr;
 
@@ -245,10 +251,37 @@ int File::Open(const std::string& name, Access access) {
   folder_ = FolderOf(name);
   if (int err = Fault(FileOp::kOpen, name, writable_)) return err;
   int flags = access == Access::kRead ? O_RDONLY : access == Access::kWrite ? O_WRONLY : O_RDWR;
-  fd_ = ::open(name.c_str(), flags | O_CLOEXEC);
+  // Not blocking in the open: a FIFO without a writer would wait for one
+  // for ever. It is given a while to find one, and refused without.
+  const int noWait = access == Access::kRead ? O_NONBLOCK : 0;
+  fd_ = ::open(name.c_str(), flags | noWait | O_CLOEXEC);
   if (fd_ < 0) return errno;
   struct stat st;
-  if (fstat(fd_, &st) == 0) {
+  const bool stated = fstat(fd_, &st) == 0;
+  if (noWait) {
+    int err = 0;
+    if (stated && S_ISFIFO(st.st_mode)) {
+      struct pollfd wait = {fd_, POLLIN, 0};
+      int ready;
+      do ready = ::poll(&wait, 1, kWriterWaitMs);
+      while (ready < 0 && errno == EINTR);
+      if (ready == 0) {
+        // Nothing came: a read without waiting tells a writer that has not
+        // written yet (waited for as usual) from no writer at all.
+        unsigned char first;
+        const ssize_t n = ::read(fd_, &first, 1);
+        if (n == 1) pending_ = first;
+        else if (n == 0) err = ENXIO;
+        else if (errno != EAGAIN) err = errno;
+      }
+    }
+    if (!err && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err) {
+      Close();
+      return err;
+    }
+  }
+  if (stated) {
     if (S_ISDIR(st.st_mode)) {
       Close();
       return EISDIR;
@@ -381,6 +414,10 @@ int File::Read(void* dest, int32_t count, int32_t* done) {
   *done = 0;
   if (int err = Fault(FileOp::kRead, path_, writable_)) return err;
   char* p = static_cast<char*>(dest);
+  if (pending_ >= 0 && count > 0) {
+    p[(*done)++] = static_cast<char>(pending_);
+    pending_ = -1;
+  }
   while (*done < count) {
     ssize_t n = ::read(fd_, p + *done, static_cast<size_t>(count - *done));
     if (n < 0) {
@@ -443,6 +480,7 @@ int File::Close() {
 
 int File::CloseHandle() {
   sizeAtOpen_ = -1;
+  pending_ = -1;
   if (fd_ < 0) return 0;
   int err = Fault(FileOp::kClose, path_, writable_);
   // The handle is given back whatever is reported.
@@ -451,8 +489,9 @@ int File::CloseHandle() {
   return err;
 }
 
-ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes) {
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes, int* readError) {
   bytes->clear();
+  if (readError) *readError = 0;
   auto kindOf = [limit](const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return ReadResult::kDirectory;
     if (!S_ISREG(st.st_mode)) return ReadResult::kNotRegular;
@@ -471,9 +510,13 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
     bytes->reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
     for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const int fault = Fault(FileOp::kRead, name, false);
+      ssize_t n = fault ? (errno = fault, -1) : ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) result = ReadResult::kUnreadable;
+      if (n < 0) {
+        result = ReadResult::kUnreadable;
+        if (readError) *readError = errno;
+      }
       if (n <= 0) break;
       bytes->append(chunk, static_cast<size_t>(n));
       if (bytes->size() > limit) {  // the file grew since it was checked
@@ -484,6 +527,11 @@ ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string*
   }
   ::close(fd);
   return result;
+}
+
+bool IsSpecialFile(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 void InputFiles::Add(const std::string& name) {

@@ -73,6 +73,7 @@ class File {
   int fd_ = -1;
   bool writable_ = false;
   int64_t sizeAtOpen_ = -1;
+  int pending_ = -1;    // a byte read ahead from a FIFO at its opening, not yet handed out
   std::string path_;    // the name the file was opened under, for fault hooks
   std::string temp_;    // a file of ours to remove, while it has a name
   std::string target_;  // what temp_ replaces on Commit
@@ -85,7 +86,13 @@ enum class ReadResult { kRead, kUnreadable, kDirectory, kNotRegular, kTooLarge }
 /// Reads a whole regular file (through symbolic links) of at most limit
 /// bytes into *bytes. Anything else is refused before its content is read,
 /// and a FIFO without a writer never makes it wait.
-ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes);
+/// *readError, when given, receives the system's error code of a read
+/// that failed once the file was open (0 for anything else).
+ReadResult ReadRegularFile(const std::string& name, uint64_t limit, std::string* bytes, int* readError = nullptr);
+
+/// Whether the name is of something that is there but no plain file (a
+/// device, a pipe): what is written to it cannot be read back from it.
+bool IsSpecialFile(const std::string& name);
 
 /// Replaces the file with the bytes whole (a replacement put in place only
 /// when complete), or leaves it as it was; false on a failure.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -56,6 +57,12 @@ bool PathExists(const std::string& path) {
   if (path.empty()) return false;
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+std::string ErrorText(int error) {
+  // strerror's buffer is shared between threads; the languages compile on several.
+  char buf[256];
+  return ::strerror_r(error, buf, sizeof buf);
 }
 
 }  // namespace platform

@@ -32,6 +32,9 @@ int ProcessorCount();
 /// True when a file or directory of this name exists.
 bool PathExists(const std::string& path);
 
+/// The system's text for one of its error codes, as "Input/output error".
+std::string ErrorText(int error);
+
 /// The directory separator of this platform.
 constexpr char kDirSeparator = '/';
 

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,6 +13,9 @@ namespace {
 constexpr size_t kMaxLine = 255;
 constexpr char kEndOfData = 26;
 constexpr size_t kBufferSize = 1 << 16;
+// A source is a few hundred kilobytes; a device or pipe that gives more
+// than this is no source.
+constexpr uint64_t kReadLimit = uint64_t{64} << 20;
 
 // Appends a character to a line under construction, keeping at most 255.
 inline void Take(std::string& line, char c) {
@@ -105,7 +109,10 @@ FileTextSource::FileTextSource(const std::string& name) : buf_(new char[kBufferS
 bool FileTextSource::Fill() {
   if (ended_) return false;
   int32_t got = 0;
-  if (file_.Read(buf_.get(), static_cast<int32_t>(kBufferSize), &got) != 0 || got == 0) {
+  error_ = file_.Read(buf_.get(), static_cast<int32_t>(kBufferSize), &got);
+  total_ += static_cast<uint64_t>(got);
+  if (total_ > kReadLimit) error_ = EFBIG;
+  if (error_ != 0 || got == 0) {
     ended_ = true;
     return false;
   }
@@ -161,9 +168,7 @@ std::string_view FileTextSource::ReadLineSlow() {
 }
 
 bool TextFileOpener::ReadAll(const std::string& name, std::string* bytes) {
-  // Sources are a few hundred kilobytes; this is not one.
-  constexpr uint64_t kLimit = uint64_t{64} << 20;
-  return ReadRegularFile(name, kLimit, bytes) == ReadResult::kRead;
+  return ReadRegularFile(name, kReadLimit, bytes) == ReadResult::kRead;
 }
 
 std::unique_ptr<TextSource> MemoryFiles::Open(const std::string& name) {

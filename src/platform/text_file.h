@@ -20,6 +20,10 @@ class TextSource {
   /// Reads the next line into *line; false, with nothing read, when no
   /// further line can be read. The text stays valid until the next call.
   virtual bool NextLine(std::string_view* line) = 0;
+  /// Why the lines ended early: the system's error code of a read that
+  /// failed, EFBIG for a device or pipe that gave more than any source
+  /// holds; 0 when they ended at the end of the text.
+  virtual int ReadError() const { return 0; }
 };
 
 /// Splits bytes already in memory into lines.
@@ -44,6 +48,7 @@ class FileTextSource : public TextSource {
   explicit FileTextSource(const std::string& name);
   bool ok() const { return ok_; }
   bool NextLine(std::string_view* line) override;
+  int ReadError() const override { return error_; }
 
  private:
   bool Fill();
@@ -53,6 +58,8 @@ class FileTextSource : public TextSource {
   File file_;
   bool ok_ = false;
   bool ended_ = false;  // no more bytes will come from the file
+  int error_ = 0;
+  uint64_t total_ = 0;  // bytes read so far
   std::unique_ptr<char[]> buf_;  // not zeroed: only the bytes read are looked at
   size_t pos_ = 0;
   size_t end_ = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -111,6 +112,70 @@ TEST(TextFileTest, APipeIsReadToTheWritersEnd) {
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(Lines(file), (std::vector<std::string>{"first", "second", "third"}));
   writer.join();
+}
+
+// A writer that keeps the FIFO open is waited for however long its first
+// byte takes: only a FIFO without one is refused.
+TEST(TextFileTest, AFifoWhoseWriterIsSlowIsReadWhole) {
+  testing_support::ScratchDir dir;
+  const std::string path = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ssize_t n = ::write(fd, "late\nline\n", 10);
+    (void)n;
+    ::close(fd);
+  });
+  platform::FileTextSource file(path);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(Lines(file), (std::vector<std::string>{"late", "line"}));
+  writer.join();
+}
+
+// A source whose reading goes wrong says why its lines ended: a device that
+// never ends is cut at the bound, a read the system fails gives its error,
+// and a FIFO no program writes to is refused after a short wait, not waited
+// on for ever. A device that ends is an empty text.
+TEST(TextFileTest, ASourceThatCannotBeReadToItsEndSaysWhy) {
+  testing_support::ScratchDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  dir.Write("plain.txt", "one\ntwo\n");
+
+  auto drain = [](platform::TextSource& source) {
+    std::string_view line;
+    size_t lines = 0;
+    while (source.NextLine(&line)) ++lines;
+    return lines;
+  };
+  platform::FileTextSource zero("/dev/zero");
+  ASSERT_TRUE(zero.ok());
+  drain(zero);
+  EXPECT_EQ(zero.ReadError(), EFBIG);
+
+  platform::FileTextSource null("/dev/null");
+  ASSERT_TRUE(null.ok());
+  EXPECT_EQ(drain(null), 0u);
+  EXPECT_EQ(null.ReadError(), 0);
+
+  static std::string g_failing;
+  g_failing = dir.File("plain.txt");
+  platform::SetFaultHook([](platform::FileOp op, const std::string& path, bool) {
+    return op == platform::FileOp::kRead && path == g_failing ? EIO : 0;
+  });
+  platform::FileTextSource failing(g_failing);
+  const size_t read = drain(failing);
+  platform::SetFaultHook(nullptr);
+  ASSERT_TRUE(failing.ok());
+  EXPECT_EQ(read, 0u);
+  EXPECT_EQ(failing.ReadError(), EIO);
+
+  const auto start = std::chrono::steady_clock::now();
+  platform::FileTextSource lonely(fifo);
+  EXPECT_FALSE(lonely.ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(TextFileTest, MissingFileCannotBeOpened) {

@@ -1,6 +1,7 @@
 #include "streams/stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "streams/stream_registry.h"
@@ -121,6 +122,8 @@ TFileStream::TFileStream(const ShortString& fileName, uint16_t mode, FileCreatio
     int64_t start = 0;
     err = file_.SeekToEnd(&end);
     if (err == 0) err = file_.SeekFromStart(0, &start);
+    // A pipe made to be written has no length and takes the bytes in order.
+    if (err == ESPIPE && Mode == smCreate) err = 0, end = 0;
     if (err != 0) {
       Error(stInitError, err);
       return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/text_utils.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
+#include "platform/file.h"
 #include "platform/text_file.h"
 #include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
@@ -318,7 +320,9 @@ void ReadDefinitions(const StringCompileInput& in, CountedSource& source, Defini
   }
 }
 
-void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
+// Compiles the list and writes it; gives its bytes when the output is a
+// device or a pipe, from which they cannot be read back.
+std::shared_ptr<const std::string> CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
   TIdentGroup& group = RequireGroup(in.Idents, "TStrIdx");
   TStrListMaker maker(kStringAreaSize, kIndexSize);
 
@@ -348,11 +352,21 @@ void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
   std::unique_ptr<TStream> out = outputs.Create(in.LngOutput.str(), OutputKind::kStringList);
   out->Registry = &in.Strings.Types();
   in.Out.ProgressLine("Writing " + in.LngOutput.str());
-  out->Put(&maker);
+  std::shared_ptr<const std::string> kept;
+  if (platform::IsSpecialFile(in.LngOutput.str())) {
+    ByteStream bytes([&](std::string_view written) { kept = std::make_shared<const std::string>(written); });
+    bytes.Registry = out->Registry;
+    bytes.Put(&maker);
+    bytes.Commit();
+    out->Write(kept->data(), static_cast<int32_t>(kept->size()));
+  } else {
+    out->Put(&maker);
+  }
   if (!out->Commit()) {
     out.reset();
     FailWriteOutput(OutputKind::kStringList, in.LngOutput);
   }
+  return kept;
 }
 
 }  // namespace
@@ -360,8 +374,10 @@ void CompileSource(const StringCompileInput& in, OutputStreams& outputs) {
 void CompileStrings(bool compile, const StringCompileInput& input) {
   DiskOutputs disk;
   OutputStreams& outputs = input.Outputs ? *input.Outputs : disk;
-  if (compile) CompileSource(input, outputs);
-  std::unique_ptr<TStream> stream = outputs.OpenRead(input.LngOutput.str());
+  std::shared_ptr<const std::string> written;
+  if (compile) written = CompileSource(input, outputs);
+  std::unique_ptr<TStream> stream =
+      written ? std::make_unique<ByteStream>(std::move(written)) : outputs.OpenRead(input.LngOutput.str());
   // The file is the complete list just written: it stays, whatever kept
   // it from being read back.
   if (!input.Strings.Load(std::move(stream)) && compile) Fatal("Error reading file " + input.LngOutput);

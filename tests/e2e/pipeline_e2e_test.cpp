@@ -88,6 +88,46 @@ TEST(PipelineE2E, LanguageSectionRules) {
   }
 }
 
+// UTF-8 and code-page text are all a language may be written in: another
+// Encoding stops it before anything is read or written for it.
+TEST(PipelineE2E, AnEncodingNotKnownHereStopsItsLanguage) {
+  ScratchDir dir;
+  WriteUnits(dir);
+  dir.Write("defs.inc", "");
+  dir.Write("a.lng", "dlYes 'Yes'\ndlNo 'No'\n");
+  dir.Write("a.dlg", DialogFile());
+  const std::string unknown = "\rEncoding UTF-16 of language \"A\" is not known here: use UTF-8, or leave the key out "
+                              "for code-page text\n";
+  const struct {
+    const char* line;
+    int exit_code;
+    std::string tail;
+  } cases[] = {
+      {"", 0, ""},
+      {"Encoding=\n", 0, ""},
+      {"Encoding=utf8\n", 0, ""},
+      {"Encoding=UTF-16\n", 1, unknown},
+      {"Encoding=UTF-16\nCodePage=99999\n", 1, unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir.Write("a.out", "old list");
+    std::filesystem::remove(dir.path() + "/a.res");
+    WriteIni(dir, "TARNOO.INI",
+             Config("A") + "[A]\nProcessDLs=YES\nLngInput=a.lng\nLngOutput=a.out\nDlgInput=a.dlg\nDlgOutput=a.res\n" +
+                 c.line);
+    auto r = Rescomp(dir);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
+    if (c.exit_code == 0) {
+      EXPECT_NE(dir.Read("a.out"), "old list");
+      continue;
+    }
+    EXPECT_EQ(r.out, Banner() + "Using config file TARNOO.INI\n" + c.tail);
+    EXPECT_EQ(dir.Read("a.out"), "old list");
+    EXPECT_FALSE(dir.Exists("a.res"));
+  }
+}
+
 TEST(PipelineE2E, TwoLanguagesShareTheFirstStringList) {
   ScratchDir dir;
   WriteUnits(dir);

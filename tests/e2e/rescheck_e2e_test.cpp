@@ -341,6 +341,28 @@ TEST_F(RescheckE2E, AUtf8LanguageWithoutItsEncodingLineIsToldIt) {
   EXPECT_EQ(told, 2u) << r.out;
 }
 
+// An Encoding rescomp would stop at is one error at its place, with or without --plan.
+TEST_F(RescheckE2E, AnEncodingNotKnownHereIsAnErrorAtItsLine) {
+  Replace("TARNOO.INI", "Encoding=UTF-8\r\n", "Encoding=UTF-16\r\n");
+  const std::string place = "TARNOO.INI:" + std::to_string(LineOf(dir, "TARNOO.INI", "Encoding=UTF-16")) + ":10: error: ";
+  const std::string message = "Encoding UTF-16 of language \"Russian\" is not known here: use UTF-8, or leave the key "
+                              "out for code-page text";
+  const struct {
+    std::vector<std::string> args;
+    std::string finding;
+  } cases[] = {
+      {{}, place + "rescomp stops here: " + message + " [compile]\n"},
+      {{"--plan"}, place + message + " [config]\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Rescheck(dir, c.args);
+    EXPECT_EQ(r.exit_code, 1);
+    const size_t at = r.out.find(c.finding);
+    EXPECT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(message, at + c.finding.size()), std::string::npos) << r.out;
+  }
+}
+
 // A language's files are judged by its own encoding: a list it borrows is
 // its lender's, and a language without a section has no files.
 TEST_F(RescheckE2E, OnlyALanguagesOwnFilesAreJudgedByItsEncoding) {
