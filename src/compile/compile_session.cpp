@@ -32,31 +32,18 @@ std::vector<uint32_t> RegisterTypes(StreamRegistry& types) {
 
 namespace {
 
-// A source whose lines end at a read error stops the run there: the rest
-// of the file is not there to compile.
-class CheckedSource : public platform::TextSource {
- public:
-  CheckedSource(std::unique_ptr<platform::TextSource> source, const std::string& name)
-      : source_(std::move(source)), name_(name) {}
-  bool NextLine(std::string_view* line) override {
-    if (source_->NextLine(line)) return true;
-    if (const int error = source_->ReadError())
-      throw Error(ErrorKind::kFatal, "Error reading file " + name_ + ": " + platform::ErrorText(error));
-    return false;
-  }
-
- private:
-  std::unique_ptr<platform::TextSource> source_;
-  std::string name_;
-};
-
 class CheckedOpener : public platform::TextFileOpener {
  public:
   explicit CheckedOpener(platform::TextFileOpener& files) : files_(files) {}
   std::unique_ptr<platform::TextSource> Open(const std::string& name) override {
     std::unique_ptr<platform::TextSource> source = files_.Open(name);
     if (!source) return nullptr;
-    return std::make_unique<CheckedSource>(std::move(source), name);
+    // A source whose lines end at a read error stops the run there: the
+    // rest of the file is not there to compile.
+    source->OnReadError([name](int error) {
+      throw Error(ErrorKind::kFatal, "Error reading file " + name + ": " + platform::ErrorText(error));
+    });
+    return source;
   }
   bool ReadAll(const std::string& name, std::string* bytes) override {
     if (files_.ReadAll(name, bytes)) return true;

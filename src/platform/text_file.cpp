@@ -114,6 +114,7 @@ bool FileTextSource::Fill() {
   if (total_ > kReadLimit) error_ = EFBIG;
   if (error_ != 0 || got == 0) {
     ended_ = true;
+    if (error_ != 0 && onError_) onError_(error_);
     return false;
   }
   pos_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ class TextSource {
   /// failed, EFBIG for a device or pipe that gave more than any source
   /// holds; 0 when they ended at the end of the text.
   virtual int ReadError() const { return 0; }
+  /// Called with the error code when a read fails, before the lines end;
+  /// it may throw, to stop the reader there. A source that cannot fail
+  /// never calls it.
+  virtual void OnReadError(std::function<void(int error)> handler) { (void)handler; }
 };
 
 /// Splits bytes already in memory into lines.
@@ -49,6 +54,7 @@ class FileTextSource : public TextSource {
   bool ok() const { return ok_; }
   bool NextLine(std::string_view* line) override;
   int ReadError() const override { return error_; }
+  void OnReadError(std::function<void(int error)> handler) override { onError_ = std::move(handler); }
 
  private:
   bool Fill();
@@ -64,6 +70,7 @@ class FileTextSource : public TextSource {
   size_t pos_ = 0;
   size_t end_ = 0;
   std::string line_;  // lines that cross a refill or hold stray carriage returns
+  std::function<void(int)> onError_;
 };
 
 /// Where the compilers open their text sources; tests substitute files in memory.
