@@ -85,7 +85,9 @@ bool Utf8ToCodePage(std::string_view utf8, int codePage, std::string& out, Conve
       char* outPtr = converted;
       size_t inLeft = n, outLeft = sizeof converted;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+      // The C library drops some characters (the tags) instead of refusing them.
+      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+          outPtr == converted) {
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
         error = {line, column, std::string("character ") + name + " is not in code page " + std::to_string(codePage)};
