@@ -28,6 +28,8 @@ TEST(Utf8TextTest, TheFirstCharacterThatCannotBeConvertedIsNamedWithItsPlace) {
       {"ab\n\xD0", 2, 1, "invalid UTF-8"},                                                 // cut off at the end
       {"\xC0\x80", 1, 1, "invalid UTF-8"},                                                 // an overlong form
       {"\x8A\xAE", 1, 1, "invalid UTF-8"},                                                 // code page bytes
+      // The C library converts a tag character to nothing; it is refused, not lost.
+      {"a\xF3\xA0\x80\x92", 1, 2, "character U+E0012 is not in code page 866"},
   };
   for (const Case& c : cases) {
     std::string out;
