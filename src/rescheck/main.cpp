@@ -1,13 +1,12 @@
 // rescheck: checks the sources of a configuration as a translator or a CI
 // gate needs, compiling every language in memory and writing no file.
 #include <cstdio>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/tool_main.h"
 #include "platform/console.h"
 #include "rescheck/checker.h"
 #include "rescheck/options.h"
@@ -88,22 +87,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int code = 0;
-  try {
-    code = Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    // Written as it is: there may be no memory to build a message.
-    static constexpr char kMessage[] = "rescheck: out of memory\n";
-    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
-    return 2;
-  } catch (const Error& e) {
-    Print(stderr, "rescheck: " + e.Description() + "\n");
-    return 2;
-  }
-  // What was printed may have been lost on the way: a full disk, a closed pipe.
-  if (const int error = platform::CloseStandardOutput()) {
-    Print(stderr, std::string("rescheck: cannot write standard output: ") + std::strerror(error) + "\n");
-    return 2;
-  }
-  return code;
+  return RunTool("rescheck", [&] { return Run(argc, argv); });
 }

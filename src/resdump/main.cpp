@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "base/text_utils.h"
+#include "base/tool_main.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "resdump/code_page.h"
@@ -410,22 +409,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int code = 0;
-  try {
-    code = Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    // Written as it is: there may be no memory to build a message.
-    static constexpr char kMessage[] = "resdump: out of memory\n";
-    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
-    return 2;
-  } catch (const Error& e) {
-    Print(stderr, "resdump: " + e.Description() + "\n");
-    return 2;
-  }
-  // What was printed may have been lost on the way: a full disk, a closed pipe.
-  if (const int error = platform::CloseStandardOutput()) {
-    Print(stderr, std::string("resdump: cannot write standard output: ") + std::strerror(error) + "\n");
-    return 2;
-  }
-  return code;
+  return RunTool("resdump", [&] { return Run(argc, argv); });
 }
