@@ -148,8 +148,11 @@ class EndingSignalsHeld {
 };
 
 // A stack of the thread's own for the handler, so that a stack overflow
-// still removes our files.
+// still removes our files. A thread that has one already (a sanitizer's
+// run-time gives each thread its own, and frees it as its own) keeps it.
 void GiveThreadASignalStack() {
+  stack_t current;
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
   alignas(16) static thread_local char stack[64 * 1024];
   stack_t ss;
   std::memset(&ss, 0, sizeof ss);
