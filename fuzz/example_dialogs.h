@@ -3,21 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "config/ini_file.h"
 #include "dialogs/dialog_compiler.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
+#include "pascal/pascal_scanner.h"
 #include "platform/text_file.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
 #include "strings/str_list.h"
 #include "strings/string_access.h"
+#include "support/fuzz_support.h"
 #include "views/editor_commands.h"
 #include "views/view_registry.h"
 
@@ -49,13 +54,27 @@ inline void StoreStrings() {
 }
 
 inline void LoadStrings(LanguageStrings& strings) {
-  strings.Types().ReRegister(StringListRec());
   g_strings->Reset();
   g_strings->Seek(0);
-  g_strings->Registry = &strings.Types();
-  std::unique_ptr<TObject> object = g_strings->Get();
+  strings.SetCurrent(strings.ReadList(g_strings));
   g_strings->Registry = nullptr;
-  strings.SetCurrent(std::unique_ptr<TStringList>(dynamic_cast<TStringList*>(object.release())));
+}
+
+/// The bundled configuration's identifier groups with the constants of the
+/// units given; a configuration that cannot be read ends the fuzzer.
+inline TIdentTable* ExampleIdentifiers(const std::vector<const char*>& units) {
+  const std::string dir = RESCOMP_EXAMPLE_DIR "/";
+  int32_t status = 0;
+  TIniFile config(ShortString(dir + "TARNOO.INI"), status);
+  if (status != 0) {
+    std::fprintf(stderr, "rescomp fuzz: cannot read %sTARNOO.INI\n", dir.c_str());
+    std::abort();
+  }
+  auto* idents = new TIdentTable(10, 10);
+  idents->ReadParserSection(config.SectionLines("Parser"));
+  for (const char* unit : units) ScanPascalUnit(*idents, ShortString(dir + unit), platform::DiskFiles(), fuzzing::Messages());
+  fuzzing::DiscardOutput();
+  return idents;
 }
 
 /// Compiles a dialog source in memory with the identifiers given and the

@@ -30,17 +30,7 @@ TIdentTable* g_idents = nullptr;
 GlyphDecoder* g_decoder = nullptr;
 
 void BuildIdentifiers() {
-  const std::string dir = RESCOMP_EXAMPLE_DIR "/";
-  int32_t status = 0;
-  TIniFile config(ShortString(dir + "TARNOO.INI"), status);
-  if (status != 0) {
-    std::fprintf(stderr, "rescomp fuzz: cannot read %sTARNOO.INI\n", dir.c_str());
-    std::abort();
-  }
-  g_idents = new TIdentTable(10, 10);
-  g_idents->ReadParserSection(config.SectionLines("Parser"));
-  for (const char* unit : kUnits) ScanPascalUnit(*g_idents, ShortString(dir + unit), platform::DiskFiles(), fuzzing::Messages());
-  fuzzing::DiscardOutput();
+  g_idents = example_dialogs::ExampleIdentifiers({std::begin(kUnits), std::end(kUnits)});
 }
 
 // KEY=TEXT lines as a language's strings; lines without "=" are skipped.
