@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "example_members.h"
 #include "support/fuzz_support.h"
 #include "pascal/define_list.h"
 #include "pascal/ident_table.h"
@@ -15,21 +16,8 @@
 
 namespace {
 
-struct Member {
-  const char* name;
-  int32_t value;
-};
-
-// Names of the bundled example; the gaps and the run of more than 16 make
-// the compiled index hold several runs.
-constexpr Member kStrIdx[] = {
-    {"dlYes", 0},          {"dlNo", 1},           {"dlAll", 2},          {"dlSkip", 3},
-    {"dlRetry", 4},        {"dlAbort", 5},        {"dlIgnore", 6},       {"dlAppend", 7},
-    {"dlOverwrite", 8},    {"dlInformation", 9},  {"dlWarning", 10},     {"dlError", 11},
-    {"dlConfirmation", 12}, {"dlPleaseWait", 13}, {"dlQuitPrompt", 14},  {"dlCantOpen", 15},
-    {"dlCantCreate", 16},  {"dlDiskFull", 17},    {"dlFileExists", 40},  {"dlFileInUse", 41},
-    {"dlEditionName", 100}, {"dlCopyProgress", 101}, {"dlLast", 982},
-};
+using example_members::kStrIdx;
+using example_members::Member;
 
 void AddStrIdx(TIdentTable& table) {
   auto group = NewIdentGroup("TStrIdx", true);

@@ -20,6 +20,7 @@
 #include "platform/text_file.h"
 #include "resdump/decompile.h"
 #include "resdump/names.h"
+#include "example_members.h"
 #include "support/fuzz_support.h"
 
 namespace round_trip {
@@ -42,24 +43,11 @@ inline constexpr const char* kKept[] = {"TARNOO.INI", "defines.inc", "commands.p
 inline constexpr const char* kUnits[] = {"commands.pas", "helpctx.pas", "keys.pas",
                                          "options.pas",  "strindex.pas", "dlgindex.pas"};
 
-struct Member {
-  const char* name;
-  int32_t value;
-};
-
-// TStrIdx is cut down to a few members: the compiler wants a definition of
-// every member, and a fuzzed source defines only a few. The gaps and the run
-// of more than 16 make the list hold several runs. TDlgIdx stays the
-// example's: a resource file with an empty slot is not one the decompiler
-// takes, and the compiler fills every slot only when every member is defined.
-inline constexpr Member kStrIdx[] = {
-    {"dlYes", 0},          {"dlNo", 1},           {"dlAll", 2},          {"dlSkip", 3},
-    {"dlRetry", 4},        {"dlAbort", 5},        {"dlIgnore", 6},       {"dlAppend", 7},
-    {"dlOverwrite", 8},    {"dlInformation", 9},  {"dlWarning", 10},     {"dlError", 11},
-    {"dlConfirmation", 12}, {"dlPleaseWait", 13}, {"dlQuitPrompt", 14},  {"dlCantOpen", 15},
-    {"dlCantCreate", 16},  {"dlDiskFull", 17},    {"dlFileExists", 40},  {"dlFileInUse", 41},
-    {"dlEditionName", 100}, {"dlCopyProgress", 101}, {"dlLast", 982},
-};
+using example_members::Member;
+using example_members::kStrIdx;
+// TDlgIdx stays the example's: a resource file with an empty slot is not one
+// the decompiler takes, and the compiler fills every slot only when every
+// member is defined.
 
 /// The enumeration as the decompiler's needs give it: a member at every
 /// value, a gap held by repeating the member before it.
