@@ -116,30 +116,41 @@ std::optional<size_t> CompilePlan::IndexOf(std::string_view name) const {
   return std::nullopt;
 }
 
+std::vector<std::string> PlannedLanguage::Reads() const {
+  std::vector<std::string> reads;
+  if (Files.CompilesStrings && !Files.LngInput.empty()) reads.push_back(Files.LngInput.str());
+  if (!Files.DlgInput.empty()) reads.push_back(Files.DlgInput.str());
+  return reads;
+}
+
+std::vector<std::string> PlannedLanguage::Writes() const {
+  std::vector<std::string> writes;
+  if (Files.CompilesStrings && !Files.LngOutput.empty()) writes.push_back(Files.LngOutput.str());
+  if (!Files.DlgOutput.empty()) writes.push_back(Files.DlgOutput.str());
+  return writes;
+}
+
+std::vector<std::string> CompilePlan::Reads() const {
+  std::vector<std::string> reads = {Config};
+  for (const PlannedName& name : Defines) reads.push_back(name.Name.str());
+  for (const PlannedName& name : Indexes) reads.push_back(name.Name.str());
+  for (const PlannedLanguage& language : Languages)
+    for (std::string& file : language.Reads()) reads.push_back(std::move(file));
+  return reads;
+}
+
 platform::InputFiles CompilePlan::Inputs() const {
   platform::InputFiles inputs;
-  inputs.Add(Config);
-  auto add = [&](const ShortString& name) {
-    if (!name.empty()) inputs.Add(name.str());
-  };
-  for (const PlannedName& name : Defines) add(name.Name);
-  for (const PlannedName& name : Indexes) add(name.Name);
-  for (const PlannedLanguage& language : Languages) {
-    if (language.Files.CompilesStrings) add(language.Files.LngInput);
-    add(language.Files.DlgInput);
-  }
+  for (const std::string& name : Reads())
+    if (!name.empty()) inputs.Add(name);
   return inputs;
 }
 
 std::vector<std::string> CompilePlan::Writes() const {
   std::vector<std::string> writes;
-  auto add = [&](const ShortString& name) {
-    if (!name.empty() && std::find(writes.begin(), writes.end(), name.str()) == writes.end()) writes.push_back(name.str());
-  };
-  for (const PlannedLanguage& language : Languages) {
-    if (language.Files.CompilesStrings) add(language.Files.LngOutput);
-    add(language.Files.DlgOutput);
-  }
+  for (const PlannedLanguage& language : Languages)
+    for (std::string& name : language.Writes())
+      if (std::find(writes.begin(), writes.end(), name) == writes.end()) writes.push_back(std::move(name));
   return writes;
 }
 

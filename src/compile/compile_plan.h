@@ -62,6 +62,10 @@ struct PlannedLanguage {
   std::pair<ShortString, ConfigPlace> Keys[kLanguageKeyCount];
 
   const ShortString& Name() const { return Listed.Name; }
+  /// Its own language and dialog files, in the order it reads them: not a borrowed list.
+  std::vector<std::string> Reads() const;
+  /// The outputs it writes, in order.
+  std::vector<std::string> Writes() const;
   const ShortString& Value(LanguageKey key) const { return Keys[static_cast<size_t>(key)].first; }
   ConfigPlace PlaceOf(LanguageKey key) const { return Keys[static_cast<size_t>(key)].second; }
   /// Whether its strings must be found without a list of the run: it
@@ -98,9 +102,10 @@ class CompilePlan {
   /// The index of the language listed under the name (the first, when
   /// listed twice); none when it is not listed.
   std::optional<size_t> IndexOf(std::string_view name) const;
-  /// Every file the run reads as an input: the configuration, the defines
-  /// files, the units, and each language's own files. No output may
-  /// overwrite one.
+  /// Every file the run reads as an input, in order: the configuration,
+  /// the defines files, the units, and each language's own files.
+  std::vector<std::string> Reads() const;
+  /// The same as the files no output may overwrite.
   platform::InputFiles Inputs() const;
   /// The files the languages write, in order, each once.
   std::vector<std::string> Writes() const;

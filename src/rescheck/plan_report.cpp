@@ -12,22 +12,6 @@ namespace rescheck {
 
 namespace {
 
-// The names a language reads: its own files, not a borrowed list.
-std::vector<std::string> OwnReads(const PlannedLanguage& language) {
-  std::vector<std::string> reads;
-  if (language.Files.CompilesStrings && !language.Files.LngInput.empty()) reads.push_back(language.Files.LngInput.str());
-  if (!language.Files.DlgInput.empty()) reads.push_back(language.Files.DlgInput.str());
-  return reads;
-}
-
-std::vector<std::string> OwnWrites(const PlannedLanguage& language) {
-  std::vector<std::string> writes;
-  if (language.Files.CompilesStrings && !language.Files.LngOutput.empty())
-    writes.push_back(language.Files.LngOutput.str());
-  if (!language.Files.DlgOutput.empty()) writes.push_back(language.Files.DlgOutput.str());
-  return writes;
-}
-
 std::vector<std::string> FallbackPaths(const FallbackSearch& fallback) {
   std::vector<std::string> paths;
   for (const ShortString& path : fallback.Paths) paths.push_back(path.str());
@@ -66,24 +50,20 @@ std::string PlanText(const CompilePlan& plan, const FallbackSearch& fallback) {
   for (const PlannedName& name : plan.Indexes) out += "reads " + name.Name.str() + "\n";
   for (const PlannedLanguage& language : plan.Languages) {
     const std::string name = language.Name().str();
-    for (const std::string& file : OwnReads(language)) out += name + " reads " + file + "\n";
+    for (const std::string& file : language.Reads()) out += name + " reads " + file + "\n";
     if (language.Lender && !language.Files.LngOutput.empty())
       out += name + " uses " + language.Files.LngOutput.str() + " of " +
              plan.Languages[*language.Lender].Name().str() + "\n";
     if (language.NeedsFallbackList())
       for (const std::string& path : FallbackPaths(fallback)) out += name + " looks for " + path + "\n";
-    for (const std::string& file : OwnWrites(language)) out += name + " writes " + file + "\n";
+    for (const std::string& file : language.Writes()) out += name + " writes " + file + "\n";
   }
   return out;
 }
 
 std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, GlyphDecoder& decoder) {
   const JsonWriter json(decoder);
-  std::vector<std::string> reads = {plan.Config};
-  for (const PlannedName& name : plan.Defines) reads.push_back(name.Name.str());
-  for (const PlannedName& name : plan.Indexes) reads.push_back(name.Name.str());
-  for (const PlannedLanguage& language : plan.Languages)
-    for (const std::string& file : OwnReads(language)) reads.push_back(file);
+  const std::vector<std::string> reads = plan.Reads();
 
   std::string out = "{\n  \"config\": " + json.String(plan.Config) + ",\n  \"languages\": [";
   for (size_t i = 0; i < plan.Languages.size(); ++i) {
@@ -102,8 +82,8 @@ std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, Gl
     out += std::string(", \"encoding\": ") + (files.Utf8 ? "\"UTF-8\"" : "\"code page\"");
     out += ", \"codePage\": " + std::to_string(files.CodePage);
     out += ", \"fallbackList\": " + json.List(language.NeedsFallbackList() ? FallbackPaths(fallback) : std::vector<std::string>{});
-    out += ", \"reads\": " + json.List(OwnReads(language));
-    out += ", \"writes\": " + json.List(OwnWrites(language)) + "}";
+    out += ", \"reads\": " + json.List(language.Reads());
+    out += ", \"writes\": " + json.List(language.Writes()) + "}";
   }
   out += plan.Languages.empty() ? "],\n" : "\n  ],\n";
   out += "  \"reads\": " + json.List(reads) + ",\n";
