@@ -110,15 +110,12 @@ void Append(std::vector<Finding>& to, std::vector<Finding> from) {
 // Where rescomp stops and why, as the error's description or the one given
 // tells it; an error without a place of its own is the configuration's.
 Finding CompileError(const Error& error, const std::string& configName, const std::string& description) {
-  Finding f;
-  f.place = Place{configName, 1, 1};
-  if (error.Place)
-    f.place = Place{error.Place->File.empty() ? configName : error.Place->File, std::max(error.Place->Line, 1),
-                    std::max(error.Place->Column, 1)};
-  f.level = Level::kError;
-  f.check = kCompileCheck;
-  f.message = "rescomp stops here: " + description;
-  return f;
+  Place place{configName, 1, 1};
+  if (error.Place) {
+    place = ShownPlace(*error.Place);
+    if (place.file.empty()) place.file = configName;
+  }
+  return MakeFinding(std::move(place), Level::kError, kCompileCheck, "rescomp stops here: " + description);
 }
 
 // A fault of the configuration its own check reports at that line needs no second finding.

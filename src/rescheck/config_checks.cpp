@@ -89,12 +89,7 @@ class ConfigChecker {
   Place At(ConfigPlace place) const { return At(place.Line, place.Column); }
 
   Finding Error(const Place& place, std::string message) const {
-    Finding f;
-    f.place = place;
-    f.level = Level::kError;
-    f.check = kConfigCheck;
-    f.message = std::move(message);
-    return f;
+    return MakeFinding(place, Level::kError, kConfigCheck, std::move(message));
   }
 
   void CheckLineLengths() {
@@ -170,12 +165,7 @@ class ConfigChecker {
 std::vector<Finding> CheckConfig(const std::string& fileName, std::string_view bytes, const CanOpen& canOpen) {
   std::vector<Finding> findings;
   auto error = [&](int line, int column, std::string message) {
-    Finding f;
-    f.place = Place{fileName, line, column};
-    f.level = Level::kError;
-    f.check = kConfigCheck;
-    f.message = std::move(message);
-    findings.push_back(std::move(f));
+    findings.push_back(MakeFinding(Place{fileName, line, column}, Level::kError, kConfigCheck, std::move(message)));
   };
   if (const char* bom = ByteOrderMark(bytes)) {
     error(1, 1, std::string("file starts with a ") + bom +

@@ -98,12 +98,9 @@ void DialogChecks::CheckConflicts(std::vector<Pressable> pressable, const std::s
     for (size_t j = 0; j < i; ++j) {
       if (HotkeyOf(pressable[j].text) != key) continue;
       const std::string letter = Quoted(std::string(1, static_cast<char>(key)));
-      Finding f;
-      f.place = pressable[i].place;
-      f.level = Level::kWarning;
-      f.check = kHotkeyConflictCheck;
-      f.message = "hotkey " + letter + " of " + Quoted(pressable[i].text) + " is already the hotkey of " +
-                  Quoted(pressable[j].text) + " " + where;
+      Finding f = MakeFinding(pressable[i].place, Level::kWarning, kHotkeyConflictCheck,
+                              "hotkey " + letter + " of " + Quoted(pressable[i].text) + " is already the hotkey of " +
+                                  Quoted(pressable[j].text) + " " + where);
       f.notes.push_back(Note{pressable[j].place, Quoted(pressable[j].text) + " takes the hotkey here"});
       findings.push_back(std::move(f));
       break;
@@ -227,12 +224,7 @@ void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
           place = PlaceOf(view, text);
         }
       }
-      Finding f;
-      f.place = place;
-      f.level = Level::kError;
-      f.check = kTextOverflowCheck;
-      f.message = o.Text();
-      findings.push_back(std::move(f));
+      findings.push_back(MakeFinding(place, Level::kError, kTextOverflowCheck, o.Text()));
     }
   }
 }

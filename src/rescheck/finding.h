@@ -2,8 +2,12 @@
 // said it, and the notes that point to the other party.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/error.h"
 
 namespace rescheck {
 
@@ -30,5 +34,21 @@ struct Finding {
   std::string message;
   std::vector<Note> notes;
 };
+
+/// A finding without notes.
+inline Finding MakeFinding(Place place, Level level, const char* check, std::string message) {
+  Finding f;
+  f.place = std::move(place);
+  f.level = level;
+  f.check = check;
+  f.message = std::move(message);
+  return f;
+}
+
+/// An error's place as a finding shows it: a line and a column that are
+/// not known are the first.
+inline Place ShownPlace(const ErrorPlace& place) {
+  return Place{place.File, std::max(place.Line, 1), std::max(place.Column, 1)};
+}
 
 }  // namespace rescheck

@@ -94,14 +94,8 @@ std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, Gl
 std::vector<Finding> PlanFindings(const CompilePlan& plan) {
   std::vector<Finding> findings;
   for (size_t i = 0; i < plan.Languages.size(); ++i)
-    for (const PlanFault& fault : plan.Faults(i)) {
-      Finding f;
-      f.place = Place{fault.Place.File, std::max(fault.Place.Line, 1), std::max(fault.Place.Column, 1)};
-      f.level = Level::kError;
-      f.check = kConfigCheck;
-      f.message = fault.Message.str();
-      findings.push_back(std::move(f));
-    }
+    for (const PlanFault& fault : plan.Faults(i))
+      findings.push_back(MakeFinding(ShownPlace(fault.Place), Level::kError, kConfigCheck, fault.Message.str()));
   return findings;
 }
 

@@ -74,12 +74,8 @@ std::string Excerpt(std::string_view run) {
 }
 
 Finding SyntaxFinding(const std::string& file, size_t lineIndex, size_t offset, std::string message) {
-  Finding f;
-  f.place = Place{file, static_cast<int>(lineIndex) + 1, static_cast<int>(offset) + 1};
-  f.level = Level::kWarning;
-  f.check = kSyntaxCheck;
-  f.message = std::move(message);
-  return f;
+  return MakeFinding(Place{file, static_cast<int>(lineIndex) + 1, static_cast<int>(offset) + 1}, Level::kWarning,
+                     kSyntaxCheck, std::move(message));
 }
 
 // ---------------------------------------------------------------------------

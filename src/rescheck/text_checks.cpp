@@ -13,15 +13,6 @@ namespace rescheck {
 
 namespace {
 
-Finding MakeFinding(const Place& place, Level level, const char* check, std::string message) {
-  Finding f;
-  f.place = place;
-  f.level = level;
-  f.check = check;
-  f.message = std::move(message);
-  return f;
-}
-
 Note BaseNote(const SourceString& base) { return Note{base.place, "the base language's text"}; }
 
 std::string Plural(size_t n, const char* one, const char* many) {
