@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "platform/system.h"
 #include "platform/console.h"
 
 namespace {
@@ -29,7 +30,7 @@ int RunTool(const char* name, const std::function<int()>& run) {
   }
   // What was printed may have been lost on the way: a full disk, a closed pipe.
   if (const int error = platform::CloseStandardOutput()) {
-    Say(std::string(name) + ": cannot write standard output: " + std::strerror(error) + "\n");
+    Say(std::string(name) + ": cannot write standard output: " + platform::ErrorText(error) + "\n");
     return 2;
   }
   return code;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "platform/system.h"
 #include "platform/memory.h"
 
 namespace {
@@ -42,7 +43,7 @@ iconv_t OpenConverter(const std::string& to, const std::string& from) {
   // could not be mapped for want of memory.
   if (error == EINVAL && platform::RoomFor(kConverterRoom)) return kNoConverter;
   if (error == EINVAL || error == ENOMEM) throw std::bad_alloc();
-  throw Error(ErrorKind::kFatal, "Cannot open the conversion from " + from + " to " + to + ": " + std::strerror(error));
+  throw Error(ErrorKind::kFatal, "Cannot open the conversion from " + from + " to " + to + ": " + platform::ErrorText(error));
 }
 
 size_t Utf8SequenceLength(std::string_view s, size_t i) {

@@ -55,9 +55,6 @@ bool IsHeader(std::string_view raw) { return !raw.empty() && raw.front() == '[' 
 
 std::string_view TrimSpaceTab(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 class ConfigChecker {
  public:

@@ -35,6 +35,11 @@ struct Finding {
   std::vector<Note> notes;
 };
 
+/// "1 line", "2 lines": a count and the word that fits it.
+inline std::string Plural(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 /// A finding without notes.
 inline Finding MakeFinding(Place place, Level level, const char* check, std::string message) {
   Finding f;

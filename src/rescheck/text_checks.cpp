@@ -15,9 +15,6 @@ namespace {
 
 Note BaseNote(const SourceString& base) { return Note{base.place, "the base language's text"}; }
 
-std::string Plural(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // ---------------------------------------------------------------------------
 // Hotkeys

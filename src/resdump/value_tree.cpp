@@ -145,10 +145,6 @@ std::string ItemLabel(const Value& list, size_t index) {
   return label += "]";
 }
 
-std::string MemberPath(const std::string& path, std::string_view member) {
-  return path.empty() ? std::string(member) : path + "." + std::string(member);
-}
-
 Value Flags(uint32_t value, int hexDigits, std::initializer_list<FlagName> table) {
   Value v;
   v.kind = Value::Kind::Flags;

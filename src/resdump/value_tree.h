@@ -81,10 +81,6 @@ Value Flags(uint32_t value, int hexDigits, std::initializer_list<FlagName> table
 
 /// How the listing labels a list's item: "[n]", numbered from the list's base.
 std::string ItemLabel(const Value& list, size_t index);
-/// The path of a member below a place, as the listing's labels make it:
-/// "Bounds", "Subviews[2].Bounds".
-std::string MemberPath(const std::string& path, std::string_view member);
-
 /// Walks two trees side by side in the listing's order, calling
 /// visit(path, a, b) at each place; a or b is null where only one tree has
 /// the place. When visit returns true at two lists, the walk goes into their
