@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "rescomp_version.h"
+#include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "of OS2 for the conditional directives.\n"
     "Environment: KV2, KVDLG, KVLNG (where the file manager's own string list is),\n"
     "RESCOMP_DEPFILE (a dependency file to write), RESCOMP_JOBS (how many workers),\n"
-    "RESCOMP_QUIET=1 (only warnings and errors). See rescomp(1).\n";
+    "RESCOMP_SPILL (bytes of a resource file's data kept in memory), RESCOMP_QUIET=1\n"
+    "(only warnings and errors). See rescomp(1).\n";
 
 // The program's messages go to standard output; quiet, without the progress.
 class ConsoleSink : public MessageSink {
@@ -111,6 +113,14 @@ size_t WorkerCount(size_t languages) {
   return std::min(jobs, static_cast<size_t>((free - kReplayFiles) / kWorkerFiles));
 }
 
+// How much of a resource file's data stays in memory: RESCOMP_SPILL bytes
+// when it is a number, else the default. Past it the data goes to a file.
+size_t SpillBound() {
+  if (std::optional<std::string> value = platform::GetEnv("RESCOMP_SPILL"))
+    if (const std::optional<int> n = DecimalNumber(*value); n && *n >= 0) return static_cast<size_t>(*n);
+  return kSpillBound;
+}
+
 // One run: the configuration, the units, then every language, in order or
 // on workers that compile each into a record, carried out in language order.
 class Run {
@@ -144,7 +154,7 @@ class Run {
     const platform::FolderLocks locks(writes);
 
     Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
-    CompileSession session(SymbolArguments(), out_, opener.Files());
+    CompileSession session(SymbolArguments(), out_, opener.Files(), {&outputs_});
     Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
     session.ReadIndexes(plan);
     Starts(session.Carried());
@@ -297,7 +307,7 @@ class Run {
         }
         if (deps_)
           for (const std::string& name : record.Reads()) deps_->AddPrerequisite(name);
-        record.Replay(out_);
+        record.Replay(out_, outputs_);
         AddTargets(i);
         carried = record.Carried();
         workers.LetGo(i);
@@ -307,12 +317,13 @@ class Run {
     // Rare: the rest goes one language after another, from what the
     // languages carried out so far left.
     Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
-    CompileSession session(prepared, carried, out_, opener.Files());
+    CompileSession session(prepared, carried, out_, opener.Files(), {&outputs_});
     Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
     InOrder(session, inOrderFrom);
   }
 
   MessageSink& out_;
+  DiskOutputs outputs_{SpillBound()};
   HomeDirectory home_;
   const CompilePlan* plan_ = nullptr;
   std::unique_ptr<Dependencies> deps_;

@@ -79,6 +79,8 @@ Outcome RunWithFailure(const std::string& dir, long failAt, int error, const cha
     for (const char* name : {"KV2", "KVDLG", "KVLNG", "RESCOMP_DEPFILE"}) unsetenv(name);
     if (depfile) setenv("RESCOMP_DEPFILE", depfile, 1);
     setenv("RESCOMP_JOBS", jobs, 1);
+    // The resource files' data goes to its file, whose failures are tried too.
+    setenv("RESCOMP_SPILL", "0", 1);
     char program[] = "rescomp";
     char* argv[] = {program, nullptr};
     platform::SetArguments(1, argv);

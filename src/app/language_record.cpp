@@ -27,7 +27,7 @@ class LanguageRecord::OutputStream final : public ByteStream {
   bool CopyIntoBuffer(TStream& source, int32_t count) override {
     // The resource file's data, copied behind its index: passed over, since
     // the file is made again from the data when carried out.
-    if (!record_.outputs_[output_].Resources()) return false;
+    if (!record_.outputs_[output_].Resources()) return ByteStream::CopyIntoBuffer(source, count);
     source.Seek(source.Position + count);
     Position += count;
     return true;
@@ -155,7 +155,7 @@ void LanguageRecord::End(std::exception_ptr error, const CarriedState& carried, 
   fallbackTried_ = fallbackTried;
 }
 
-void LanguageRecord::Replay(MessageSink& out) {
+void LanguageRecord::Replay(MessageSink& out, OutputStreams& files) {
   size_t shown = 0;
   auto next = progress_.begin();  // the first progress not shown to its end
   auto show = [&](size_t end) {
@@ -182,11 +182,11 @@ void LanguageRecord::Replay(MessageSink& out) {
     switch (step.kind) {
       case StepKind::kCreate:
         if (o.Resources()) {
-          std::unique_ptr<TStream> stream = disk_.Create(o.name, o.kind);
-          resources = std::make_unique<TResourceFile>(std::move(stream), disk_.CreateTemporary());
+          std::unique_ptr<TStream> stream = files.Create(o.name, o.kind);
+          resources = std::make_unique<TResourceFile>(std::move(stream), files.CreateTemporary());
           dataDone = 0;
         } else {
-          list = disk_.Create(o.name, o.kind);
+          list = files.Create(o.name, o.kind);
         }
         break;
       case StepKind::kPut:

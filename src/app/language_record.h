@@ -63,12 +63,12 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   bool FallbackTried() const { return fallbackTried_; }
 
   /// Carries the record out: its text to out (its progress as progress) and
-  /// its steps on the outputs as files (through DiskOutputs), each where it
+  /// its steps on the outputs as files (through files), each where it
   /// came. A file operation that fails stops the run as it would have
   /// stopped the compile; at the end, the compile's own error is thrown
   /// again. Frees the text and the data afterwards; the string lists stay
   /// for the records that borrow them.
-  void Replay(MessageSink& out);
+  void Replay(MessageSink& out, OutputStreams& files);
 
  private:
   class OutputStream;
@@ -103,12 +103,12 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   std::vector<TextRange> progress_;  // the parts of text_ written as progress, in order
   std::vector<Step> steps_;
   std::vector<Output> outputs_;
-  std::unique_ptr<char[]> data_;       // the resource file's temporary data
+  HeldBytes data_;                     // the resource file's temporary data
   TemporaryStream* temporary_ = nullptr;  // while the compile has it
   const LanguageRecord* lender_ = nullptr;
   std::string borrowed_;
   std::vector<std::string> reads_;
-  DiskOutputs disk_;  // the files read when no record has them, and the files made on Replay
+  DiskOutputs disk_;  // the files read when no record has them
   std::exception_ptr error_;
   CarriedState carried_;
   bool fallbackTried_ = false;

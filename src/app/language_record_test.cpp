@@ -30,6 +30,7 @@ struct Result {
 Result Compile(const std::string& dir, const std::string& language, bool recorded) {
   testing_support::ChangeDir cd(dir);
   CollectedMessages out;
+  DiskOutputs disk;
   Result result;
   int32_t status = 0;
   TIniFile config(ShortString("TARNOO.INI"), status);
@@ -46,7 +47,7 @@ Result Compile(const std::string& dir, const std::string& language, bool recorde
       error = std::current_exception();
     }
     record.End(error, session.Carried(), false);
-    if (recorded) record.Replay(out);
+    if (recorded) record.Replay(out, disk);
     else if (error) std::rethrow_exception(error);
   } catch (const Error& e) {
     result.error = e.Message;
@@ -109,7 +110,8 @@ TEST(LanguageRecordTest, ProgressIsCarriedOutAsProgress) {
   record.ProgressLine("\rWriting a.res");
   record.WriteLine("done");
   Split out;
-  record.Replay(out);
+  DiskOutputs disk;
+  record.Replay(out, disk);
   EXPECT_EQ(out.all, "Reading a.dlg\n\r(1)\r(2)Unresolved identifier \"X\"\n\r\rWriting a.res\ndone\n");
   EXPECT_EQ(out.rest, "Unresolved identifier \"X\"\n\rdone\n");
 }

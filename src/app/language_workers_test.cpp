@@ -30,7 +30,8 @@ TEST(LanguageWorkersTest, RecordsComeInOrderAndTheWorkersKeepToTheirWindow) {
   });
   for (size_t i = 0; i < kLanguages; ++i) {
     CollectedMessages out;
-    workers.Wait(i).Replay(out);
+    DiskOutputs disk;
+    workers.Wait(i).Replay(out, disk);
     EXPECT_EQ(out.Text(), std::to_string(i));
     // No language was taken up past the window of the ones let go.
     EXPECT_LT(furthest.load(), letGo.load() + 2 * kWorkers);
@@ -52,8 +53,9 @@ TEST(LanguageWorkersTest, ALanguageWaitsForAnEarlierOne) {
     record.End(nullptr, {}, false);
   });
   CollectedMessages out;
-  workers.Wait(0).Replay(out);
-  workers.Wait(1).Replay(out);
+  DiskOutputs disk;
+  workers.Wait(0).Replay(out, disk);
+  workers.Wait(1).Replay(out, disk);
   EXPECT_EQ(out.Text(), "lentborrowed");
 }
 

@@ -399,6 +399,26 @@ void File::Discard() {
   target_.clear();
 }
 
+bool File::KeepTargetIfSame(std::string_view bytes) {
+  if (!ReplacementPending()) return false;
+  if (Fault(FileOp::kOpen, target_, false) != 0) return false;
+  const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == bytes.size();
+  char chunk[65536];
+  for (size_t at = 0; same && at < bytes.size();) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, bytes.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(chunk, bytes.data() + at, static_cast<size_t>(n)) == 0;
+    at += n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  same = same && ::futimens(fd, nullptr) == 0;
+  ::close(fd);
+  if (same) Discard();
+  return same;
+}
+
 void File::RemoveTemp() {
   if (temp_.empty()) return;
   int err = Fault(FileOp::kRemove, temp_, true);
@@ -581,6 +601,7 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
 }
 
 bool CommitWith(File& file, std::string_view bytes) {
+  if (file.KeepTargetIfSame(bytes)) return true;
   int32_t done = 0;
   const auto size = static_cast<int32_t>(bytes.size());
   if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) {

@@ -43,6 +43,11 @@ class File {
   int Commit();
   /// Closes the file and removes an uncommitted replacement.
   void Discard();
+  /// When the file a replacement was started for already holds exactly
+  /// these bytes: gives up the replacement, sets that file's modification
+  /// time to now (a build tool then sees it made) and returns true. False,
+  /// and nothing done, otherwise, or when the time cannot be set.
+  bool KeepTargetIfSame(std::string_view bytes);
   /// Reads up to count bytes; *done receives the number read.
   int Read(void* dest, int32_t count, int32_t* done);
   /// Writes count bytes; *done receives the number written.
@@ -103,7 +108,8 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes);
 int FreeDescriptors(int wanted);
 
 /// Writes the bytes to a file that CreateReplacement started and commits
-/// it; false on a failure, the replaced file then as it was.
+/// it; false on a failure, the replaced file then as it was. A file that
+/// holds these bytes already is kept (KeepTargetIfSame).
 bool CommitWith(File& file, std::string_view bytes);
 
 /// The files a run reads, so that no output of the run overwrites one.

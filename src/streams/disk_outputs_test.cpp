@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -106,34 +107,64 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DiskOutputsTest, ::testing::Values(OutputKind::k
                            return info.param == OutputKind::kStringList ? "StringList" : "ResourceFile";
                          });
 
-// The few large writes of a string list go straight on; the many small ones
-// of a resource file are gathered, and its data is kept beside it.
+// An output reaches its file in one write, at its commit, and not at all
+// when the file holds those bytes already; a resource file's data stays in
+// memory up to the bound, and past it goes to a file beside the output.
 using DiskOutputsWritesTest = WatchedFolder;
 
-TEST_F(DiskOutputsWritesTest, AStringListIsWrittenAsItComesAResourceFileThroughABufferWithItsDataBesideIt) {
+TEST_F(DiskOutputsWritesTest, AnOutputIsOneWriteAtItsCommitAndNoneWhenItIsTheSame) {
   std::filesystem::create_directory(dir.File("sub"));
-  auto list = disk.Create(dir.File("sub/list"), OutputKind::kStringList);
-  for (int i = 0; i < 3; ++i) WriteText(*list, "piece");
-  EXPECT_EQ(g_seen.writes, 3);
-  ASSERT_TRUE(list->Commit());
+  for (OutputKind kind : {OutputKind::kStringList, OutputKind::kResourceFile}) {
+    g_seen = {};
+    auto out = disk.Create(dir.File("sub/out"), kind);
+    for (int i = 0; i < 3; ++i) WriteText(*out, kind == OutputKind::kStringList ? "list " : "piece");
+    EXPECT_EQ(g_seen.writes, 0);
+    ASSERT_TRUE(out->Commit());
+    EXPECT_EQ(g_seen.writes, 1);
+  }
+  EXPECT_EQ(dir.Read("sub/out"), "piecepiecepiece");
 
+  // The same bytes again: the file stays the one it was, made now.
+  namespace fs = std::filesystem;
+  const fs::file_time_type past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(dir.File("sub/out"), past);
   g_seen = {};
-  auto resources = disk.Create(dir.File("sub/res"), OutputKind::kResourceFile);
-  auto data = disk.CreateTemporary();
-  for (int i = 0; i < 3; ++i) WriteText(*resources, "piece");
+  auto same = disk.Create(dir.File("sub/out"), OutputKind::kStringList);
+  WriteText(*same, "piecepiecepiece");
+  ASSERT_TRUE(same->Commit());
   EXPECT_EQ(g_seen.writes, 0);
-  ASSERT_TRUE(resources->Commit());
-  EXPECT_EQ(g_seen.writes, 1);
+  EXPECT_GT(fs::last_write_time(dir.File("sub/out")), past + std::chrono::minutes(59));
+  EXPECT_EQ(FileNames(dir.File("sub")), std::set<std::string>{"out"});
 
+  // One byte more is another file.
+  auto longer = disk.Create(dir.File("sub/out"), OutputKind::kStringList);
+  WriteText(*longer, "piecepiecepiece!");
+  ASSERT_TRUE(longer->Commit());
+  EXPECT_EQ(g_seen.writes, 1);
+  EXPECT_EQ(dir.Read("sub/out"), "piecepiecepiece!");
+}
+
+TEST_F(DiskOutputsWritesTest, DataPastTheBoundGoesToAFileBesideTheOutput) {
+  std::filesystem::create_directory(dir.File("sub"));
+  DiskOutputs bounded(8);
+  auto resources = bounded.Create(dir.File("sub/res"), OutputKind::kResourceFile);
+  auto data = bounded.CreateTemporary();
+  WriteText(*data, "12345678");
+  EXPECT_EQ(g_seen.created.size(), 1u) << "the bound reached, not passed";
+  WriteText(*data, "9abc");
   ASSERT_EQ(g_seen.created.size(), 2u);
   EXPECT_EQ(g_seen.created[1].rfind(dir.File("sub/"), 0), 0u) << g_seen.created[1];
-  WriteText(*data, "data");
+  WriteText(*data, "def");
   data->Flush();
+  EXPECT_EQ(data->GetSize(), 15);
   data->Seek(0);
-  EXPECT_EQ(data->ReadU8(), 'd');
+  char back[15];
+  data->Read(back, 15);
+  EXPECT_EQ(std::string(back, 15), "123456789abcdef");
   EXPECT_EQ(data->Status, stOk);
   data.reset();
-  EXPECT_EQ(FileNames(dir.File("sub")), (std::set<std::string>{"list", "res"}));
+  resources.reset();
+  EXPECT_TRUE(FileNames(dir.File("sub")).empty());
 }
 
 }  // namespace

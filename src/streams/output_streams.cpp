@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "base/error.h"
@@ -19,12 +21,23 @@ void RefuseOutputOverInput(const platform::InputFiles* inputs, const ShortString
     Fatal("Output file " + output + " is the same file as input file " + ShortString(*input));
 }
 
+void FreeBytes::operator()(char* p) const { std::free(p); }
+
 ByteStream::ByteStream(Keeper keep, size_t room) : keep_(std::move(keep)) {
   if (room > 0) {
-    roomSize_ = std::min<size_t>(room, INT32_MAX);
-    room_.reset(new char[roomSize_]);  // not zeroed: nothing is read before it is written
+    Grow(std::min<size_t>(room, INT32_MAX));  // not zeroed: nothing is read before it is written
     OpenRoom();
   }
+}
+
+void ByteStream::Grow(size_t size) {
+  if (size <= roomSize_) return;
+  // A large block grows where it is, its pages remapped rather than copied.
+  void* grown = std::realloc(room_.get(), size);
+  if (!grown) throw std::bad_alloc();
+  (void)room_.release();
+  room_.reset(static_cast<char*>(grown));
+  roomSize_ = size;
 }
 
 ByteStream::ByteStream(std::shared_ptr<const std::string> bytes) : shared_(std::move(bytes)) {
@@ -87,7 +100,7 @@ bool ByteStream::Commit() {
   return Status == stOk;
 }
 
-std::unique_ptr<char[]> ByteStream::TakeBytes() {
+HeldBytes ByteStream::TakeBytes() {
   EndWriteBuffer();
   roomSize_ = 0;
   return std::move(room_);
@@ -109,14 +122,9 @@ void ByteStream::WriteSlow(const void* buf, int32_t count) {
     Error(stWriteError, 0);
     return;
   }
-  if (roomSize_ < static_cast<size_t>(end)) {
-    // Doubling keeps the copies few.
-    const size_t size = std::min<size_t>(INT32_MAX, std::max<size_t>({static_cast<size_t>(end), 2 * roomSize_, 4096}));
-    std::unique_ptr<char[]> room(new char[size]);
-    if (Size > 0) std::memcpy(room.get(), room_.get(), static_cast<size_t>(Size));
-    room_ = std::move(room);
-    roomSize_ = size;
-  }
+  // Doubling keeps the moves few.
+  if (roomSize_ < static_cast<size_t>(end))
+    Grow(std::min<size_t>(INT32_MAX, std::max<size_t>({static_cast<size_t>(end), 2 * roomSize_, 4096})));
   // A write past the end leaves zeros in the gap, as in a file.
   if (Position > Size) std::memset(room_.get() + Size, 0, static_cast<size_t>(Position - Size));
   std::memcpy(room_.get() + Position, buf, static_cast<size_t>(count));
@@ -125,6 +133,21 @@ void ByteStream::WriteSlow(const void* buf, int32_t count) {
   if (Position > Size) Size = Position;
   // Writes that fit in the room are copied by WriteBytes as this would copy them.
   OpenRoom();
+}
+
+bool ByteStream::CopyIntoBuffer(TStream& source, int32_t count) {
+  if (closed_ || shared_ || Status != stOk) return false;
+  const int64_t end = static_cast<int64_t>(Position) + count;
+  if (end > INT32_MAX) return false;
+  EndWriteBuffer();
+  Grow(static_cast<size_t>(end));
+  if (Position > Size) std::memset(room_.get() + Size, 0, static_cast<size_t>(Position - Size));
+  source.Read(room_.get() + Position, count);
+  Position = static_cast<int32_t>(end);
+  BufPtr = Position;
+  if (Position > Size) Size = Position;
+  OpenRoom();
+  return true;
 }
 
 std::unique_ptr<TStream> MemoryOutputs::Create(const std::string& name, OutputKind /*kind*/) {

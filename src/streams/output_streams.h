@@ -49,6 +49,12 @@ class OutputStreams {
   virtual void ObjectPut(uint8_t /*key*/) {}
 };
 
+/// Bytes from the C heap, so that growing them may move no byte.
+struct FreeBytes {
+  void operator()(char* p) const;
+};
+using HeldBytes = std::unique_ptr<char[], FreeBytes>;
+
 /// Bytes in memory with the failure rules of a file stream: a writing
 /// stream owns its bytes and hands them over on Commit, a reading one shares
 /// bytes committed before.
@@ -69,20 +75,24 @@ class ByteStream : public TStream {
 
  protected:
   void WriteSlow(const void* buf, int32_t count) override;
+  /// Reads the bytes straight into the room, made large enough at once.
+  bool CopyIntoBuffer(TStream& source, int32_t count) override;
   /// Hands over the bytes written (Size of them), for a stream that keeps
   /// them past itself; none are left.
-  std::unique_ptr<char[]> TakeBytes();
+  HeldBytes TakeBytes();
 
  private:
   const char* Data() const { return shared_ ? shared_->data() : room_.get(); }
   /// Lets writes into the room take the fast way, as a file buffer does: a
   /// resource file kept in memory gets every field of every view this way.
   void OpenRoom();
+  /// Makes the room at least size bytes; throws std::bad_alloc when it can't.
+  void Grow(size_t size);
 
   Keeper keep_;
   // The bytes written, then room not written yet: its content is not
   // known, so a write past the end zeroes the gap first, as a file has it.
-  std::unique_ptr<char[]> room_;
+  HeldBytes room_;
   size_t roomSize_ = 0;
   std::shared_ptr<const std::string> shared_;
   bool closed_ = false;

@@ -1,7 +1,10 @@
 #include "streams/resource_file.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "base/text_utils.h"
+#include "streams/output_streams.h"
 
 namespace {
 // Large buffers keep the system calls few; the bytes written do not depend on them.
@@ -11,9 +14,85 @@ constexpr int kMaxKey = 127;
 bool ValidKey(int key) { return key >= 0 && key <= kMaxKey; }
 }  // namespace
 
-std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder) {
-  // A failed create shows up at the first Put.
-  return std::make_unique<TBufStream>(ShortString(folder), smCreate, kTempBufferSize, FileCreation::kTemporary);
+namespace {
+
+// The data is appended, then read back once from its start. Memory serves
+// the usual sizes without a system call; past the bound the bytes so far
+// move to a file and everything goes there.
+class SpillStream final : public ByteStream {
+ public:
+  SpillStream(const std::string& folder, size_t bound)
+      : ByteStream(nullptr, std::min(bound, kRoom)), folder_(folder), bound_(bound) {}
+
+  void Read(void* buf, int32_t count) override {
+    if (!disk_) return ByteStream::Read(buf, count);
+    disk_->Read(buf, count);
+    Mirror();
+  }
+  void Seek(int32_t pos) override {
+    if (!disk_) return ByteStream::Seek(pos);
+    disk_->Seek(pos);
+    Mirror();
+  }
+  void Truncate() override {
+    if (!disk_) return ByteStream::Truncate();
+    disk_->Truncate();
+    Mirror();
+  }
+  void Close() override {
+    if (!disk_) return ByteStream::Close();
+    disk_->Close();
+    Mirror();
+  }
+  void Flush() override {
+    if (!disk_) return;
+    disk_->Flush();
+    Mirror();
+  }
+  int32_t PendingBytes() const override { return disk_ ? disk_->PendingBytes() : 0; }
+  void DropPending() override {
+    if (disk_) disk_->DropPending();
+  }
+
+ protected:
+  void WriteSlow(const void* buf, int32_t count) override {
+    if (!disk_ && Status == stOk && count > 0 && static_cast<size_t>(Position) + static_cast<size_t>(count) > bound_)
+      Spill();
+    if (!disk_) return ByteStream::WriteSlow(buf, count);
+    disk_->Write(buf, count);
+    Mirror();
+  }
+
+ private:
+  // Room at once for the data of the usual resource file; a larger one
+  // grows it by doubling. Not more: a run with little address space left
+  // must still find it.
+  static constexpr size_t kRoom = size_t{64} << 10;
+
+  void Spill() {
+    const int32_t size = Size, position = Position;
+    const HeldBytes bytes = TakeBytes();
+    // A failed create shows up at this write.
+    disk_ = std::make_unique<TBufStream>(ShortString(folder_), smCreate, kTempBufferSize, FileCreation::kTemporary);
+    if (size > 0) disk_->Write(bytes.get(), size);
+    if (position != size) disk_->Seek(position);
+    Mirror();
+  }
+  void Mirror() {
+    Position = disk_->Position;
+    Size = disk_->Size;
+    if (disk_->Status != stOk && Status == stOk) Error(disk_->Status, disk_->ErrorInfo);
+  }
+
+  const std::string folder_;
+  const size_t bound_;
+  std::unique_ptr<TBufStream> disk_;
+};
+
+}  // namespace
+
+std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder, size_t bound) {
+  return std::make_unique<SpillStream>(folder, bound);
 }
 
 TResourceFile::TResourceFile(std::unique_ptr<TStream> stream, const std::string& tempFolder)

@@ -2,6 +2,7 @@
 // are put, and copied behind a count and an offset table when it is closed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,10 +11,15 @@
 #include "streams/object.h"
 #include "streams/stream.h"
 
-/// Temporary data of a resource file on disk: a private file in the folder
-/// (best the output's own), so that runs side by side keep their data apart
-/// and none is left behind. One that cannot be made fails at its first write.
-std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder);
+/// How much of a resource file's temporary data stays in memory unless told otherwise.
+constexpr size_t kSpillBound = size_t{64} << 20;
+
+/// Temporary data of a resource file: in memory up to bound bytes, and past
+/// them in a private file in the folder (best the output's own), so that
+/// memory stays bounded for any input, runs side by side keep their data
+/// apart and none is left behind. A file that cannot be made fails the
+/// write that needed it.
+std::unique_ptr<TStream> CreateTemporaryData(const std::string& folder, size_t bound = kSpillBound);
 
 class TResourceFile : public TObject {
  public:

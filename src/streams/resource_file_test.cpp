@@ -61,9 +61,12 @@ class ResourceFileTest : public ::testing::Test {
     return std::make_unique<TResourceFile>(Typed(std::make_unique<TBufStream>("out.res", smCreate, 512)));
   }
   // As the compiler makes it: the output replaced only once it is complete.
-  std::unique_ptr<TResourceFile> OpenReplacing() {
+  // The data goes to its file from the first byte on unless the bound says
+  // otherwise: the file's failures are what most tests here are after.
+  std::unique_ptr<TResourceFile> OpenReplacing(size_t bound = 0) {
     return std::make_unique<TResourceFile>(
-        Typed(std::make_unique<TBufStream>("out.res", smCreate, 512, FileCreation::kReplacement)), ".");
+        Typed(std::make_unique<TBufStream>("out.res", smCreate, 512, FileCreation::kReplacement)),
+        CreateTemporaryData(".", bound));
   }
   void FailFrom(Failure f) {
     g_failure = std::move(f);
@@ -120,18 +123,22 @@ TEST_F(ResourceFileTest, KeysAreFreeUntilPutAndGapsStayMinusOne) {
 }
 
 TEST_F(ResourceFileTest, LargeObjectsAreCopiedWhole) {
-  auto res = OpenReplacing();
   std::string big(50000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
-  Blob a(big), b(big.substr(0, 1500));
-  res->Put(&a, 0);
-  res->Put(&b, 1);
-  ASSERT_TRUE(res->Close());
   Bytes expected = Bytes().i16(2).i32(10).i32(10 + 50004);
   expected.u32(77).raw(big).u32(77).raw(big.substr(0, 1500));
-  EXPECT_EQ(Output().size(), expected.size());
-  EXPECT_TRUE(Output() == expected.str_bytes());
-  EXPECT_EQ(Files(), kOnlyTheOutput);
+  // The data on disk, in memory, and moved to disk within the first object.
+  for (size_t bound : {size_t{0}, kSpillBound, size_t{1000}}) {
+    SCOPED_TRACE(bound);
+    auto res = OpenReplacing(bound);
+    Blob a(big), b(big.substr(0, 1500));
+    res->Put(&a, 0);
+    res->Put(&b, 1);
+    ASSERT_TRUE(res->Close());
+    EXPECT_EQ(Output().size(), expected.size());
+    EXPECT_TRUE(Output() == expected.str_bytes());
+    EXPECT_EQ(Files(), kOnlyTheOutput);
+  }
 }
 
 TEST_F(ResourceFileTest, FailedOutputIsReportedAndNothingIsLeft) {
@@ -143,7 +150,8 @@ TEST_F(ResourceFileTest, FailedOutputIsReportedAndNothingIsLeft) {
 }
 
 TEST_F(ResourceFileTest, TemporaryDataThatCannotBeMadeStopsTheRunWithCode2) {
-  TResourceFile res(Typed(std::make_unique<TBufStream>("out.res", smCreate, 512)), dir.File("no-such-folder"));
+  TResourceFile res(Typed(std::make_unique<TBufStream>("out.res", smCreate, 512)),
+                    CreateTemporaryData(dir.File("no-such-folder"), 0));
   Blob b("abc");
   try {
     res.Put(&b, 9);
