@@ -161,9 +161,11 @@ void GiveThreadASignalStack() {
   ::sigaltstack(&ss, nullptr);
 }
 
+// One call a signal: the handler goes in and the old action comes back,
+// and one that was ignored is ignored again. The caller blocks the signals
+// meanwhile, so that none arrives between the two; putting back the
+// ignoring drops one that came.
 void HandleEnding(int sig) {
-  struct sigaction old;
-  if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnEndingSignal;
@@ -171,7 +173,8 @@ void HandleEnding(int sig) {
   // A second signal waits for the first one's clean-up.
   sa.sa_mask = EndingSignals();
   for (int crash : kCrashSignals) sigaddset(&sa.sa_mask, crash);
-  ::sigaction(sig, &sa, nullptr);
+  struct sigaction old;
+  if (::sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);
 }
 
 // The file a name finally stands for once symbolic links are followed; a
@@ -662,9 +665,15 @@ void KeepEndingSignalsAway() {
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
   GiveThreadASignalStack();
+  const sigset_t ending = EndingSignals();
+  sigset_t old;
+  ::pthread_sigmask(SIG_BLOCK, &ending, &old);
   for (int sig : kEndingSignals) HandleEnding(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleEnding(sig);
+  // A crash can't wait: it comes from the program itself, which is not
+  // running here.
   for (int sig : kCrashSignals) HandleEnding(sig);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void RemoveStrayFiles() {
