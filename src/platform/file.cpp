@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -402,19 +403,22 @@ void File::Discard() {
   target_.clear();
 }
 
-bool File::KeepTargetIfSame(std::string_view bytes) {
+bool File::KeepTargetIfSame(std::string_view head, std::string_view tail) {
   if (!ReplacementPending()) return false;
   if (Fault(FileOp::kOpen, target_, false) != 0) return false;
   const int fd = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == bytes.size();
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) == head.size() + tail.size();
   char chunk[65536];
-  for (size_t at = 0; same && at < bytes.size();) {
-    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, bytes.size() - at));
-    if (n < 0 && errno == EINTR) continue;
-    same = n > 0 && std::memcmp(chunk, bytes.data() + at, static_cast<size_t>(n)) == 0;
-    at += n > 0 ? static_cast<size_t>(n) : 0;
+  for (std::string_view piece : {head, tail}) {
+    for (size_t at = 0; same && at < piece.size();) {
+      const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, piece.size() - at));
+      if (n < 0 && errno == EINTR) continue;
+      same = n > 0 && std::memcmp(chunk, piece.data() + at, static_cast<size_t>(n)) == 0;
+      at += n > 0 ? static_cast<size_t>(n) : 0;
+    }
   }
   same = same && ::futimens(fd, nullptr) == 0;
   ::close(fd);
@@ -470,6 +474,39 @@ int File::Write(const void* src, int32_t count, int32_t* done) {
       return errno;
     }
     *done += static_cast<int32_t>(n);
+  }
+  return 0;
+}
+
+int File::WriteAll(std::string_view head, std::string_view tail) {
+  if (head.empty() && tail.empty()) return 0;
+  if (int err = Fault(FileOp::kWrite, path_, writable_)) return err;
+  struct iovec pieces[2] = {{const_cast<char*>(head.data()), head.size()}, {const_cast<char*>(tail.data()), tail.size()}};
+  struct iovec* next = pieces;
+  int left = 2;
+  while (left > 0) {
+    if (next->iov_len == 0) {
+      ++next;
+      --left;
+      continue;
+    }
+    const ssize_t n = ::writev(fd_, next, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    // What a short write left out is written next.
+    for (size_t done = static_cast<size_t>(n); done > 0 && left > 0;) {
+      const size_t step = std::min(done, next->iov_len);
+      next->iov_base = static_cast<char*>(next->iov_base) + step;
+      next->iov_len -= step;
+      done -= step;
+      if (next->iov_len == 0) {
+        ++next;
+        --left;
+      }
+    }
   }
   return 0;
 }
@@ -603,11 +640,11 @@ bool ReplaceFileWith(const std::string& name, std::string_view bytes) {
   return file.CreateReplacement(name) == 0 && CommitWith(file, bytes);
 }
 
-bool CommitWith(File& file, std::string_view bytes) {
-  if (file.KeepTargetIfSame(bytes)) return true;
-  int32_t done = 0;
-  const auto size = static_cast<int32_t>(bytes.size());
-  if (size > 0 && (file.Write(bytes.data(), size, &done) != 0 || done != size)) {
+bool CommitWith(File& file, std::string_view bytes) { return CommitWith(file, bytes, {}); }
+
+bool CommitWith(File& file, std::string_view head, std::string_view tail) {
+  if (file.KeepTargetIfSame(head, tail)) return true;
+  if (file.WriteAll(head, tail) != 0) {
     file.Discard();
     return false;
   }

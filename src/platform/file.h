@@ -47,11 +47,16 @@ class File {
   /// these bytes: gives up the replacement, sets that file's modification
   /// time to now (a build tool then sees it made) and returns true. False,
   /// and nothing done, otherwise, or when the time cannot be set.
-  bool KeepTargetIfSame(std::string_view bytes);
+  bool KeepTargetIfSame(std::string_view bytes) { return KeepTargetIfSame(bytes, {}); }
+  /// The same for the bytes of head followed by those of tail.
+  bool KeepTargetIfSame(std::string_view head, std::string_view tail);
   /// Reads up to count bytes; *done receives the number read.
   int Read(void* dest, int32_t count, int32_t* done);
   /// Writes count bytes; *done receives the number written.
   int Write(const void* src, int32_t count, int32_t* done);
+  /// Writes the bytes of head, then those of tail, in one call when the
+  /// system takes them so.
+  int WriteAll(std::string_view head, std::string_view tail);
   /// Moves the file position to an offset from the start; *pos gets the new one.
   int SeekFromStart(int64_t offset, int64_t* pos);
   /// Moves to the end; *pos receives the file length.
@@ -111,6 +116,8 @@ int FreeDescriptors(int wanted);
 /// it; false on a failure, the replaced file then as it was. A file that
 /// holds these bytes already is kept (KeepTargetIfSame).
 bool CommitWith(File& file, std::string_view bytes);
+/// The same for the bytes of head followed by those of tail, written at once.
+bool CommitWith(File& file, std::string_view head, std::string_view tail);
 
 /// The files a run reads, so that no output of the run overwrites one.
 class InputFiles {

@@ -25,22 +25,75 @@ class ReplacementStream final : public ByteStream {
 
   const std::string& Folder() const { return file_.Folder(); }
 
+  void Read(void* buf, int32_t count) override {
+    Rejoin();
+    ByteStream::Read(buf, count);
+  }
+  void Seek(int32_t pos) override {
+    Rejoin();
+    ByteStream::Seek(pos);
+  }
+  void Truncate() override {
+    Rejoin();
+    ByteStream::Truncate();
+  }
+
   bool Commit() override {
-    Flush();
-    const int32_t size = Size;
+    if (Status == stOk) Flush();
+    const int32_t size = Size - tailSize_;
     const bool ok = Status == stOk;
-    const HeldBytes bytes = TakeBytes();
+    const HeldBytes head = TakeBytes();
     Close();
     if (!ok) {
       file_.Discard();
       return false;
     }
-    if (!platform::CommitWith(file_, std::string_view(bytes.get(), static_cast<size_t>(size)))) Error(stWriteError, 0);
+    const std::string_view tail(tail_.get(), static_cast<size_t>(tailSize_));
+    if (!platform::CommitWith(file_, std::string_view(head.get(), static_cast<size_t>(size)), tail))
+      Error(stWriteError, 0);
+    tail_.reset();
     return Status == stOk;
   }
 
+ protected:
+  // A resource file's data comes whole from its memory, after the index:
+  // taken over rather than copied, and written after what came before.
+  bool CopyIntoBuffer(TStream& source, int32_t count) override {
+    auto* memory = dynamic_cast<ByteStream*>(&source);
+    if (memory && !tail_ && Status == stOk && Position == Size && source.Position == 0 && count == source.Size) {
+      int32_t size = 0;
+      if (HeldBytes bytes = memory->Release(&size); bytes && size == count) {
+        tail_ = std::move(bytes);
+        tailSize_ = count;
+        // Writes take WriteSlow, which puts the taken bytes back in line first.
+        EndWriteBuffer();
+        Position += count;
+        Size = Position;
+        return true;
+      }
+    }
+    Rejoin();
+    return ByteStream::CopyIntoBuffer(source, count);
+  }
+  void WriteSlow(const void* buf, int32_t count) override {
+    Rejoin();
+    ByteStream::WriteSlow(buf, count);
+  }
+
  private:
+  // Copies taken bytes behind the others, for a stream used further on.
+  void Rejoin() {
+    if (!tail_) return;
+    const HeldBytes tail = std::move(tail_);
+    const int32_t count = tailSize_;
+    tailSize_ = 0;
+    Position = Size = Size - count;
+    ByteStream::WriteSlow(tail.get(), count);
+  }
+
   platform::File file_;
+  HeldBytes tail_;
+  int32_t tailSize_ = 0;
 };
 
 }  // namespace

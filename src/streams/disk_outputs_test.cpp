@@ -144,6 +144,38 @@ TEST_F(DiskOutputsWritesTest, AnOutputIsOneWriteAtItsCommitAndNoneWhenItIsTheSam
   EXPECT_EQ(dir.Read("sub/out"), "piecepiecepiece!");
 }
 
+// A resource file's index, then its data copied behind it: the data in
+// memory is taken over, not copied, and still one write makes the file.
+TEST_F(DiskOutputsWritesTest, AResourceFileIsItsIndexAndItsDataInOneWrite) {
+  const struct {
+    size_t bound;
+    const char* after;  // written after the data
+    const char* file;
+  } cases[] = {
+      {kSpillBound, "", "IDXDATA"},
+      {kSpillBound, "!", "IDXDATA!"},  // the data taken over goes back in line
+      {0, "", "IDXDATA"},              // the data in its file is read back
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bound) + c.after);
+    DiskOutputs outputs(c.bound);
+    auto out = outputs.Create(dir.File("res"), OutputKind::kResourceFile);
+    auto data = outputs.CreateTemporary();
+    WriteText(*data, "DATA");
+    data->Flush();
+    data->Seek(0);
+    WriteText(*out, "IDX");
+    out->CopyFrom(*data, 4);
+    WriteText(*out, c.after);
+    data->Close();
+    EXPECT_EQ(data->Status, stOk);
+    g_seen.writes = 0;
+    ASSERT_TRUE(out->Commit());
+    EXPECT_EQ(g_seen.writes, 1);
+    EXPECT_EQ(dir.Read("res"), c.file);
+  }
+}
+
 TEST_F(DiskOutputsWritesTest, DataPastTheBoundGoesToAFileBesideTheOutput) {
   std::filesystem::create_directory(dir.File("sub"));
   DiskOutputs bounded(8);

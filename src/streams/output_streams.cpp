@@ -100,6 +100,14 @@ bool ByteStream::Commit() {
   return Status == stOk;
 }
 
+HeldBytes ByteStream::Release(int32_t* size) {
+  if (shared_ || closed_ || Status != stOk) return nullptr;
+  *size = Size;
+  HeldBytes bytes = TakeBytes();
+  Close();
+  return bytes;
+}
+
 HeldBytes ByteStream::TakeBytes() {
   EndWriteBuffer();
   roomSize_ = 0;

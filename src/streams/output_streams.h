@@ -72,6 +72,11 @@ class ByteStream : public TStream {
   void Truncate() override;
   void Close() override;
   bool Commit() override;
+  /// Hands over every byte written (*size gets how many), for a stream that
+  /// takes them instead of a copy; the stream is closed then. Null, and
+  /// nothing done, when the bytes are not this stream's own in memory or
+  /// it failed.
+  virtual HeldBytes Release(int32_t* size);
 
  protected:
   void WriteSlow(const void* buf, int32_t count) override;

@@ -50,6 +50,7 @@ class SpillStream final : public ByteStream {
     Mirror();
   }
   int32_t PendingBytes() const override { return disk_ ? disk_->PendingBytes() : 0; }
+  HeldBytes Release(int32_t* size) override { return disk_ ? nullptr : ByteStream::Release(size); }
   void DropPending() override {
     if (disk_) disk_->DropPending();
   }
