@@ -282,7 +282,9 @@ int File::Open(const std::string& name, Access access) {
         else if (errno != EAGAIN) err = errno;
       }
     }
-    if (!err && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    // A plain file reads the same either way: only anything else is set back to waiting.
+    const bool plain = stated && S_ISREG(st.st_mode);
+    if (!err && !plain && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
     if (err) {
       Close();
       return err;
@@ -652,35 +654,38 @@ bool CommitWith(File& file, std::string_view head, std::string_view tail) {
 }
 
 FolderLocks::FolderLocks(const std::vector<std::string>& files) {
+  std::vector<std::string> names;
+  for (const std::string& name : files) {
+    const std::string target = FollowLinks(name);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
+    names.push_back(FolderOf(target));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   struct Folder {
     dev_t device;
     ino_t inode;
     int fd;
   };
   std::vector<Folder> folders;
-  for (const std::string& name : files) {
-    const std::string target = FollowLinks(name);
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) continue;
-    int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string& name : names) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::fstat(fd, &st) != 0) {
-      ::close(fd);
-      continue;
-    }
-    // One lock a folder: a second open of it would wait for the first.
-    bool seen = false;
-    for (const Folder& f : folders) seen = seen || (f.device == st.st_dev && f.inode == st.st_ino);
-    if (seen) {
-      ::close(fd);
-      continue;
-    }
-    folders.push_back({st.st_dev, st.st_ino, fd});
+    struct stat st;
+    if (::fstat(fd, &st) == 0) folders.push_back({st.st_dev, st.st_ino, fd});
+    else ::close(fd);
   }
   std::sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
     return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
   });
-  for (const Folder& f : folders) {
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const Folder& f = folders[i];
+    // One lock a folder, whatever its names: a second would wait for the first.
+    if (i > 0 && f.device == folders[i - 1].device && f.inode == folders[i - 1].inode) {
+      ::close(f.fd);
+      continue;
+    }
     int rc;
     do rc = ::flock(f.fd, LOCK_EX);
     while (rc != 0 && errno == EINTR);
