@@ -153,9 +153,9 @@ class Run {
     if (depfile) writes.push_back(*depfile);
     const platform::FolderLocks locks(writes);
 
-    Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    Opener opener(*this, Prerequisite());
     CompileSession session(SymbolArguments(), out_, opener.Files(), {&outputs_});
-    Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    Attach(session, Prerequisite());
     session.ReadIndexes(plan);
     Starts(session.Carried());
     inputs_ = plan.Inputs();
@@ -205,6 +205,11 @@ class Run {
    private:
     std::unique_ptr<RecordingOpener> recording_;
   };
+
+  // What a compile in order does with a file it read: it goes into the dependency file.
+  Note Prerequisite() {
+    return [this](const std::string& name) { deps_->AddPrerequisite(name); };
+  }
 
   void Attach(CompileSession& session, Note note) {
     session.Strings().SetFallbackFolders(FallbackFoldersOf(home_));
@@ -316,9 +321,9 @@ class Run {
     if (inOrderFrom == LanguageCount()) return;
     // Rare: the rest goes one language after another, from what the
     // languages carried out so far left.
-    Opener opener(*this, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    Opener opener(*this, Prerequisite());
     CompileSession session(prepared, carried, out_, opener.Files(), {&outputs_});
-    Attach(session, [this](const std::string& name) { deps_->AddPrerequisite(name); });
+    Attach(session, Prerequisite());
     InOrder(session, inOrderFrom);
   }
 
