@@ -11,18 +11,7 @@ namespace {
 bool HasChildren(const Value& v) { return !v.items.empty() || !v.members.empty(); }
 
 // Everything but the children.
-void CopyOwn(Value& to, const Value& from) {
-  to.kind = from.kind;
-  to.number = from.number;
-  to.hexDigits = from.hexDigits;
-  to.text = from.text;
-  to.names = from.names;
-  to.listBase = from.listBase;
-  to.typeName = from.typeName;
-  to.typeId = from.typeId;
-  to.current = from.current;
-  to.symbol = from.symbol;
-}
+void CopyOwn(Value& to, const Value& from) { static_cast<ValueFields&>(to) = from; }
 
 }  // namespace
 

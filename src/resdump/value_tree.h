@@ -14,9 +14,9 @@ namespace inspect {
 
 struct Member;
 
-/// One node: a scalar, a list, or a record of named members. A record that
-/// stands for a stored object carries its type name and id.
-struct Value {
+/// What a node is besides its children: kept apart so that copying a tree
+/// copies every one of these by itself, a field added here included.
+struct ValueFields {
   // ShownText: a text already decoded for people (see ShowTexts).
   enum class Kind { Null, Bool, Int, Text, ShownText, Name, Flags, List, Record };
 
@@ -25,13 +25,18 @@ struct Value {
   int hexDigits = 0;               // Int, Flags: shown in hex with this many digits; 0 is decimal
   std::string text;                // Text: raw bytes; ShownText: UTF-8; Name: an identifier
   std::vector<std::string> names;  // Flags: the names of the bits set
-  std::vector<Value> items;        // List
   int listBase = 0;                // List: the number of the first item
-  std::vector<Member> members;     // Record
   std::string typeName;            // Record of a stored object
   int64_t typeId = -1;             // -1 for a record that is not an object
   bool current = false;            // the owner's current subview
   std::string symbol;              // Int: the name the sources give the number; empty when none
+};
+
+/// One node: a scalar, a list, or a record of named members. A record that
+/// stands for a stored object carries its type name and id.
+struct Value : ValueFields {
+  std::vector<Value> items;     // List
+  std::vector<Member> members;  // Record
 
   Value() = default;
   // Copying and releasing walk the tree with a stack on the heap, so a tree
