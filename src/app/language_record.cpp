@@ -1,7 +1,9 @@
 #include "app/language_record.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "streams/resource_file.h"
@@ -55,23 +57,48 @@ class LanguageRecord::OutputStream final : public ByteStream {
 // The resource file's temporary data; its bytes stay with the record.
 class LanguageRecord::TemporaryStream final : public ByteStream {
  public:
-  // Room for the data of a large resource file at once: growing it would copy
-  // the data written so far, again and again.
-  explicit TemporaryStream(LanguageRecord& record) : ByteStream(nullptr, kDataRoom), record_(record) {
+  explicit TemporaryStream(LanguageRecord& record, HeldBytes block, size_t size)
+      : ByteStream(std::move(block), size), record_(record) {
     record_.temporary_ = this;
   }
   ~TemporaryStream() override {
-    record_.data_ = TakeBytes();
+    record_.data_ = TakeBytes(&record_.dataRoom_);
     record_.temporary_ = nullptr;
   }
 
+  // Room for the data of a large resource file at once: growing it would move
+  // the data written so far, again and again.
   static constexpr size_t kDataRoom = size_t{1} << 20;
 
  private:
   LanguageRecord& record_;
 };
 
-LanguageRecord::~LanguageRecord() = default;
+HeldBytes DataBlocks::Take(size_t size, size_t* got) {
+  std::lock_guard lock(mutex_);
+  for (auto it = free_.begin(); it != free_.end(); ++it)
+    if (it->second >= size) {
+      HeldBytes block = std::move(it->first);
+      *got = it->second;
+      free_.erase(it);
+      return block;
+    }
+  return nullptr;
+}
+
+void DataBlocks::Give(HeldBytes block, size_t size) {
+  if (!block) return;
+  std::lock_guard lock(mutex_);
+  free_.emplace_back(std::move(block), size);
+}
+
+LanguageRecord::~LanguageRecord() { DropData(); }
+
+void LanguageRecord::DropData() {
+  if (blocks_) blocks_->Give(std::move(data_), dataRoom_);
+  data_.reset();
+  dataRoom_ = 0;
+}
 
 void LanguageRecord::Write(std::string_view text) {
   // The line counter comes with every line: the run's wish to stop is seen soon.
@@ -110,8 +137,15 @@ std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name, OutputK
 }
 
 std::unique_ptr<TStream> LanguageRecord::CreateTemporary() {
-  data_.reset();
-  return std::make_unique<TemporaryStream>(*this);
+  DropData();
+  size_t size = 0;
+  HeldBytes block = blocks_ ? blocks_->Take(TemporaryStream::kDataRoom, &size) : nullptr;
+  if (!block) {
+    block.reset(static_cast<char*>(std::malloc(TemporaryStream::kDataRoom)));
+    if (!block) throw std::bad_alloc();
+    size = TemporaryStream::kDataRoom;
+  }
+  return std::make_unique<TemporaryStream>(*this, std::move(block), size);
 }
 
 void LanguageRecord::ObjectPut(uint8_t key) {
@@ -215,6 +249,6 @@ void LanguageRecord::Replay(MessageSink& out, OutputStreams& files) {
   show(text_.size());
   std::string().swap(text_);
   std::vector<TextRange>().swap(progress_);
-  data_.reset();
+  DropData();
   if (error_) std::rethrow_exception(error_);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +21,29 @@
 #include "streams/disk_outputs.h"
 #include "streams/output_streams.h"
 
+/// Blocks of memory that the records' data go back to once carried out,
+/// for the records compiled later: a run of many languages then touches
+/// fresh pages for about as many records as are alive at once. Any thread.
+class DataBlocks {
+ public:
+  /// A block of at least size bytes given back before (*got: its size), or null.
+  HeldBytes Take(size_t size, size_t* got);
+  void Give(HeldBytes block, size_t size);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<HeldBytes, size_t>> free_;
+};
+
 class LanguageRecord final : public MessageSink, public OutputStreams {
  public:
   /// What Write throws once the run no longer wants the language.
   struct Cancelled {};
 
-  /// cancel: set when the run stops early (null: never).
-  explicit LanguageRecord(const std::atomic<bool>* cancel = nullptr) : cancel_(cancel) {}
+  /// cancel: set when the run stops early (null: never); blocks: where its
+  /// data's memory comes from and goes back to (null: its own).
+  explicit LanguageRecord(const std::atomic<bool>* cancel = nullptr, DataBlocks* blocks = nullptr)
+      : cancel_(cancel), blocks_(blocks) {}
   ~LanguageRecord() override;
 
   void Write(std::string_view text) override;
@@ -96,6 +114,8 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   };
 
   void AddStep(StepKind kind, uint32_t output, uint8_t key = 0, int32_t dataEnd = 0);
+  /// Lets go of the data's block.
+  void DropData();
   const Output* LastCommitted(const std::string& name) const;
 
   const std::atomic<bool>* cancel_;
@@ -104,6 +124,8 @@ class LanguageRecord final : public MessageSink, public OutputStreams {
   std::vector<Step> steps_;
   std::vector<Output> outputs_;
   HeldBytes data_;                     // the resource file's temporary data
+  size_t dataRoom_ = 0;                // the size of its block
+  DataBlocks* blocks_;
   TemporaryStream* temporary_ = nullptr;  // while the compile has it
   const LanguageRecord* lender_ = nullptr;
   std::string borrowed_;

@@ -10,7 +10,7 @@
 LanguageWorkers::LanguageWorkers(size_t count, int workers, Compile compile)
     : compile_(std::move(compile)), window_(2 * static_cast<size_t>(workers)), ended_(count, false) {
   records_.reserve(count);
-  for (size_t i = 0; i < count; ++i) records_.push_back(std::make_unique<LanguageRecord>(&cancel_));
+  for (size_t i = 0; i < count; ++i) records_.push_back(std::make_unique<LanguageRecord>(&cancel_, &blocks_));
   threads_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) {
     try {

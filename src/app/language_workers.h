@@ -47,6 +47,7 @@ class LanguageWorkers {
   const Compile compile_;
   const size_t window_;
   std::atomic<bool> cancel_{false};
+  DataBlocks blocks_;  // before the records, which give their blocks back as they go
   std::vector<std::unique_ptr<LanguageRecord>> records_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -30,6 +30,10 @@ ByteStream::ByteStream(Keeper keep, size_t room) : keep_(std::move(keep)) {
   }
 }
 
+ByteStream::ByteStream(HeldBytes room, size_t roomSize) : room_(std::move(room)), roomSize_(room_ ? roomSize : 0) {
+  OpenRoom();
+}
+
 void ByteStream::Grow(size_t size) {
   if (size <= roomSize_) return;
   // A large block grows where it is, its pages remapped rather than copied.
@@ -108,8 +112,9 @@ HeldBytes ByteStream::Release(int32_t* size) {
   return bytes;
 }
 
-HeldBytes ByteStream::TakeBytes() {
+HeldBytes ByteStream::TakeBytes(size_t* roomSize) {
   EndWriteBuffer();
+  if (roomSize) *roomSize = roomSize_;
   roomSize_ = 0;
   return std::move(room_);
 }

@@ -66,6 +66,8 @@ class ByteStream : public TStream {
   explicit ByteStream(Keeper keep = nullptr, size_t room = 0);
   /// Reads bytes committed before.
   explicit ByteStream(std::shared_ptr<const std::string> bytes);
+  /// Writes data of its own into a block of roomSize bytes used before.
+  ByteStream(HeldBytes room, size_t roomSize);
 
   void Read(void* buf, int32_t count) override;
   void Seek(int32_t pos) override;
@@ -83,8 +85,9 @@ class ByteStream : public TStream {
   /// Reads the bytes straight into the room, made large enough at once.
   bool CopyIntoBuffer(TStream& source, int32_t count) override;
   /// Hands over the bytes written (Size of them), for a stream that keeps
-  /// them past itself; none are left.
-  HeldBytes TakeBytes();
+  /// them past itself; none are left. *roomSize, when given, gets the
+  /// size of the block they are in.
+  HeldBytes TakeBytes(size_t* roomSize = nullptr);
 
  private:
   const char* Data() const { return shared_ ? shared_->data() : room_.get(); }

@@ -22,7 +22,7 @@ namespace {
 class SpillStream final : public ByteStream {
  public:
   SpillStream(const std::string& folder, size_t bound)
-      : ByteStream(nullptr, std::min(bound, kRoom)), folder_(folder), bound_(bound) {}
+      : ByteStream(Keeper(), std::min(bound, kRoom)), folder_(folder), bound_(bound) {}
 
   void Read(void* buf, int32_t count) override {
     if (!disk_) return ByteStream::Read(buf, count);
