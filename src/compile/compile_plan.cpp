@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr const char* kKeyNames[kLanguageKeyCount] = {"ProcessDLs", "LngInput", "LngOutput", "DlgInput",
-                                                      "DlgOutput",  "Encoding", "CodePage"};
+constexpr const char* kKeyNames[kLanguageKeyCount] = {"ProcessDLs", "LngInput", "LngOutput",
+                                                      "DlgInput",   "DlgOutput", "Encoding",
+                                                      "CodePage",   "PseudoOf",  "PseudoGrowth"};
 
 // The value of a key of a section, and where it stands; nothing for a key
 // the section lacks. The first line of the key wins, as in every lookup.
@@ -68,7 +69,36 @@ PlannedLanguage PlanLanguage(const TIniFile& config, const PlannedName& listed) 
   files.Utf8 = encoding == "UTF-8" || encoding == "UTF8";
   language.CodePageText = language.Value(LanguageKey::kCodePage);
   files.CodePage = CodePageValue(TrimRight(language.CodePageText));
+  const ShortString growth = TrimRight(language.Value(LanguageKey::kPseudoGrowth));
+  if (!growth.empty()) {
+    const std::optional<int> percent = DecimalNumber(growth.view());
+    language.PseudoGrowth = percent && *percent <= kMaxPseudoGrowth ? *percent : -1;
+  }
   return language;
+}
+
+// The language a pseudo-language names, in any letter case, as sections are
+// found; the first when it is listed twice.
+std::optional<size_t> Named(const std::vector<PlannedLanguage>& languages, const ShortString& name) {
+  const ShortString wanted = UpperCase(TrimRight(name));
+  for (size_t i = 0; i < languages.size(); ++i)
+    if (UpperCase(languages[i].Name()) == wanted) return i;
+  return std::nullopt;
+}
+
+// A pseudo-language reads what the language it copies reads, its borrowed
+// list included, in that language's encoding; it writes its own outputs.
+void CopyFiles(PlannedLanguage& pseudo, const PlannedLanguage& base) {
+  LanguageFiles& files = pseudo.Files;
+  files.LngInput = base.Files.LngInput;
+  files.CompilesStrings = !files.LngInput.empty() && (base.Files.CompilesStrings || base.Lender);
+  files.LngOutput = files.CompilesStrings ? pseudo.Value(LanguageKey::kLngOutput) : ShortString();
+  files.DlgInput = base.Files.DlgInput;
+  files.Utf8 = base.Files.Utf8;
+  if (pseudo.Value(LanguageKey::kCodePage).empty()) {
+    pseudo.CodePageText = base.CodePageText;
+    files.CodePage = base.Files.CodePage;
+  }
 }
 
 }  // namespace
@@ -98,6 +128,13 @@ CompilePlan CompilePlan::Of(const TIniFile& config, const std::string& configNam
   std::optional<size_t> lender;
   for (const PlannedName& listed : WordsOf(languages)) {
     PlannedLanguage language = PlanLanguage(config, listed);
+    if (language.IsPseudo()) {
+      const std::optional<size_t> base = Named(plan.Languages, language.Value(LanguageKey::kPseudoOf));
+      if (base && !plan.Languages[*base].IsPseudo()) {
+        language.PseudoOf = base;
+        CopyFiles(language, plan.Languages[*base]);
+      }
+    }
     if (language.Files.CompilesStrings) {
       lender = plan.Languages.size();
     } else if (lender) {
@@ -162,8 +199,13 @@ std::vector<PlanFault> CompilePlan::Faults(size_t index) const {
   auto fault = [&](LanguageKey key, const ShortString& message) {
     faults.push_back({key, message, PlaceOfKey(language, key)});
   };
+  if (language.IsPseudo()) {
+    PseudoFaults(index, faults);
+    // Its files are those of the language it copies, whose faults are that language's.
+    if (!language.PseudoOf) return faults;
+  }
   const ShortString& encoding = language.Value(LanguageKey::kEncoding);
-  if (!files.Utf8 && !encoding.empty())
+  if (!language.IsPseudo() && !files.Utf8 && !encoding.empty())
     fault(LanguageKey::kEncoding, "Encoding " + encoding + " of language \"" + language.Name() +
                                       "\" is not known here: use UTF-8, or leave the key out for code-page text");
   if (files.Utf8 && !CodePageKnown(files.CodePage))
@@ -177,11 +219,47 @@ std::vector<PlanFault> CompilePlan::Faults(size_t index) const {
   return faults;
 }
 
+void CompilePlan::PseudoFaults(size_t index, std::vector<PlanFault>& faults) const {
+  const PlannedLanguage& language = Languages[index];
+  const ShortString name = "\"" + language.Name() + "\"";
+  const ShortString named = TrimRight(language.Value(LanguageKey::kPseudoOf));
+  // Every fault of its keys stops it before it reads anything.
+  auto fault = [&](LanguageKey key, const ShortString& message) {
+    faults.push_back({key == LanguageKey::kPseudoGrowth ? key : LanguageKey::kPseudoOf, message,
+                      PlaceOfKey(language, key)});
+  };
+  const std::optional<size_t> base = Named(Languages, named);
+  if (!base)
+    fault(LanguageKey::kPseudoOf, "Language " + name + " is a pseudo-language of \"" + named +
+                                      "\", which is not in the Languages list.");
+  else if (*base == index)
+    fault(LanguageKey::kPseudoOf, "Language " + name + " cannot be a pseudo-language of itself.");
+  else if (Languages[*base].IsPseudo())
+    fault(LanguageKey::kPseudoOf, "Language " + name + " is a pseudo-language of \"" + Languages[*base].Name() +
+                                      "\", itself a pseudo-language: name a language with texts of its own.");
+  else if (*base > index)
+    fault(LanguageKey::kPseudoOf, "Language " + name + " is a pseudo-language of \"" + Languages[*base].Name() +
+                                      "\", listed after it: list it after that language.");
+  if (language.PseudoGrowth < 0)
+    fault(LanguageKey::kPseudoGrowth, "PseudoGrowth " + TrimRight(language.Value(LanguageKey::kPseudoGrowth)) +
+                                          " of language " + name + " is not a whole number from 0 to " +
+                                          std::to_string(kMaxPseudoGrowth) + ".");
+  // It reads the files of the language it copies, in that language's encoding.
+  for (LanguageKey key : {LanguageKey::kLngInput, LanguageKey::kDlgInput, LanguageKey::kEncoding})
+    if (const ConfigPlace place = language.PlaceOf(key))
+      faults.push_back({LanguageKey::kPseudoOf,
+                        "Language " + name + " is a pseudo-language and reads the files of the language it copies: " +
+                            "it gives no " + KeyName(key) + ".",
+                        At(place)});
+}
+
 ErrorPlace CompilePlan::At(ConfigPlace place) const { return ErrorPlace{Config, place.Line, place.Column}; }
 
 ErrorPlace CompilePlan::PlaceOfKey(const PlannedLanguage& language, LanguageKey key) const {
   const bool listKey = key == LanguageKey::kLngInput || key == LanguageKey::kLngOutput;
   if (listKey && language.Lender) return PlaceOfKey(Languages[*language.Lender], key);
+  const bool readKey = key == LanguageKey::kLngInput || key == LanguageKey::kDlgInput || key == LanguageKey::kEncoding;
+  if (readKey && language.PseudoOf) return PlaceOfKey(Languages[*language.PseudoOf], key);
   if (ConfigPlace place = language.PlaceOf(key)) return At(place);
   if (language.HasSection) return At(ConfigPlace{language.SectionLine, 1});
   return At(language.Listed.Place);

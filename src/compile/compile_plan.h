@@ -42,8 +42,15 @@ struct PlannedName {
 };
 
 /// The keys of a language section that say what it compiles.
-enum class LanguageKey { kProcessDLs, kLngInput, kLngOutput, kDlgInput, kDlgOutput, kEncoding, kCodePage };
-inline constexpr size_t kLanguageKeyCount = 7;
+enum class LanguageKey {
+  kProcessDLs, kLngInput, kLngOutput, kDlgInput, kDlgOutput, kEncoding, kCodePage, kPseudoOf, kPseudoGrowth
+};
+inline constexpr size_t kLanguageKeyCount = 9;
+
+/// How much longer a pseudo-language makes its texts without PseudoGrowth, in
+/// percent, and the most it may ask for.
+inline constexpr int kDefaultPseudoGrowth = 40;
+inline constexpr int kMaxPseudoGrowth = 1000;
 
 /// The key as the configuration writes it ("DlgInput").
 const char* KeyName(LanguageKey key);
@@ -56,12 +63,18 @@ struct PlannedLanguage {
   int32_t SectionLine = 0;        // its header's line
   LanguageFiles Files;            // with the borrowed list's names when it compiles no strings
   std::optional<size_t> Lender;   // the language whose list it uses, when it compiles no strings
+  /// A pseudo-language (PseudoOf given) reads the files of the language it
+  /// names, listed before it, and writes its own outputs with every text
+  /// transformed; that language's index, when it is one that can be copied.
+  std::optional<size_t> PseudoOf;
+  int PseudoGrowth = kDefaultPseudoGrowth;  // percent; -1 when not a whole number from 0 to kMaxPseudoGrowth
   ShortString CodePageText;       // CodePage as written, for the message when it is unknown
   /// The value and place of each key of its section; empty values and no
   /// place for a key it lacks.
   std::pair<ShortString, ConfigPlace> Keys[kLanguageKeyCount];
 
   const ShortString& Name() const { return Listed.Name; }
+  bool IsPseudo() const { return !Value(LanguageKey::kPseudoOf).empty(); }
   /// Its own language and dialog files, in the order it reads them: not a borrowed list.
   std::vector<std::string> Reads() const;
   /// The outputs it writes, in order.
@@ -110,12 +123,17 @@ class CompilePlan {
   /// The files the languages write, in order, each once.
   std::vector<std::string> Writes() const;
   /// The faults of the language at an index, in the order the compile
-  /// meets them: its code page, LngInput, LngOutput, DlgInput, DlgOutput.
+  /// meets them: a pseudo-language's keys, its code page, LngInput,
+  /// LngOutput, DlgInput, DlgOutput.
   std::vector<PlanFault> Faults(size_t language) const;
   /// A place of the configuration as an error's place.
   ErrorPlace At(ConfigPlace place) const;
   /// Where a key of a language is to be found, for an error about it: the
   /// key's own place, that of the lender's key for a borrowed list, its
   /// section's header without the key, its word in Languages without a section.
+  /// A pseudo-language's files are found at the keys of the language it copies.
   ErrorPlace PlaceOfKey(const PlannedLanguage& language, LanguageKey key) const;
+
+ private:
+  void PseudoFaults(size_t language, std::vector<PlanFault>& faults) const;
 };

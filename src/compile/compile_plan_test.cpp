@@ -150,6 +150,116 @@ TEST(CompilePlanTest, AnEncodingNotKnownHereIsAFaultOfItsKey) {
   }
 }
 
+const std::string kPseudoIni =
+    "[Controls]\r\n"
+    "Languages=English Russian Accents Cyrillic After\r\n"
+    "\r\n"
+    "[English]\r\n"
+    "ProcessDLs=YES\r\n"
+    "LngInput=e.lng\r\n"                                     // 6
+    "LngOutput=E.LNG\r\n"
+    "DlgInput=e.dlg\r\n"                                     // 8
+    "DlgOutput=E.DLG\r\n"
+    "\r\n"
+    "[Russian]\r\n"
+    "DlgInput=r.dlg\r\n"                                     // 12
+    "DlgOutput=R.DLG\r\n"
+    "Encoding=UTF-8\r\n"
+    "CodePage=1251\r\n"
+    "\r\n"
+    "[Accents]\r\n"
+    "PseudoOf=English\r\n"
+    "ProcessDLs=NO\r\n"                                      // ignored: it compiles what English does
+    "LngOutput=A.LNG\r\n"
+    "DlgOutput=A.DLG\r\n"
+    "CodePage=850\r\n"
+    "PseudoGrowth=100\r\n"
+    "\r\n"
+    "[Cyrillic]\r\n"
+    "PseudoOf=russian\r\n"
+    "LngOutput=C.LNG\r\n"
+    "DlgOutput=C.DLG\r\n"                                    // 28
+    "\r\n"
+    "[After]\r\n"
+    "DlgInput=x.dlg\r\n"
+    "DlgOutput=X.DLG\r\n";
+
+// A pseudo-language reads what the language it names reads, a borrowed list
+// included, in its encoding, and writes its own outputs; it compiles a list,
+// so the next language that compiles none borrows it.
+TEST(CompilePlanTest, APseudoLanguageReadsTheFilesOfTheLanguageItCopies) {
+  const CompilePlan plan = PlanOf(kPseudoIni);
+  ASSERT_EQ(plan.Languages.size(), 5u);
+  const PlannedLanguage& accents = plan.Languages[2];
+  EXPECT_EQ(accents.PseudoOf, 0u);
+  EXPECT_EQ(accents.PseudoGrowth, 100);
+  EXPECT_TRUE(accents.Files.CompilesStrings);
+  EXPECT_EQ(accents.Reads(), (std::vector<std::string>{"e.lng", "e.dlg"}));
+  EXPECT_EQ(accents.Writes(), (std::vector<std::string>{"A.LNG", "A.DLG"}));
+  EXPECT_FALSE(accents.Files.Utf8);
+  EXPECT_EQ(accents.Files.CodePage, 850);
+  EXPECT_EQ(Place(plan.PlaceOfKey(accents, LanguageKey::kDlgInput)), "T.INI:8:10");
+
+  const PlannedLanguage& cyrillic = plan.Languages[3];
+  EXPECT_EQ(cyrillic.PseudoOf, 1u);
+  EXPECT_EQ(cyrillic.PseudoGrowth, kDefaultPseudoGrowth);
+  EXPECT_FALSE(cyrillic.Lender);
+  EXPECT_EQ(cyrillic.Reads(), (std::vector<std::string>{"e.lng", "r.dlg"}));
+  EXPECT_EQ(cyrillic.Writes(), (std::vector<std::string>{"C.LNG", "C.DLG"}));
+  EXPECT_TRUE(cyrillic.Files.Utf8);
+  EXPECT_EQ(cyrillic.Files.CodePage, 1251);
+  EXPECT_EQ(Place(plan.PlaceOfKey(cyrillic, LanguageKey::kLngInput)), "T.INI:6:10");
+  EXPECT_EQ(Place(plan.PlaceOfKey(cyrillic, LanguageKey::kDlgInput)), "T.INI:12:10");
+  EXPECT_EQ(Place(plan.PlaceOfKey(cyrillic, LanguageKey::kDlgOutput)), "T.INI:28:11");
+
+  EXPECT_EQ(plan.Languages[4].Lender, 3u);
+  EXPECT_EQ(plan.Languages[4].Files.LngOutput, "C.LNG");
+  for (size_t i = 0; i < plan.Languages.size(); ++i) EXPECT_TRUE(plan.Faults(i).empty()) << i;
+  EXPECT_FALSE(plan.Languages[0].PseudoOf);
+}
+
+TEST(CompilePlanTest, APseudoLanguageThatCannotCopyIsAFaultOfItsKeys) {
+  const struct {
+    const char* keys;
+    const char* faults;
+  } cases[] = {
+      {"PseudoOf=Klingon\r\n",
+       "T.INI:8:10 Language \"P\" is a pseudo-language of \"Klingon\", which is not in the Languages list.\n"},
+      {"PseudoOf=P\r\n", "T.INI:8:10 Language \"P\" cannot be a pseudo-language of itself.\n"},
+      {"PseudoOf=Q\r\n",
+       "T.INI:8:10 Language \"P\" is a pseudo-language of \"Q\", itself a pseudo-language: name a language with "
+       "texts of its own.\n"},
+      {"PseudoOf=Late\r\n",
+       "T.INI:8:10 Language \"P\" is a pseudo-language of \"Late\", listed after it: list it after that language.\n"},
+      {"PseudoOf=English\r\nPseudoGrowth=1001\r\n",
+       "T.INI:9:14 PseudoGrowth 1001 of language \"P\" is not a whole number from 0 to 1000.\n"},
+      {"PseudoOf=English\r\nPseudoGrowth=-5\r\n",
+       "T.INI:9:14 PseudoGrowth -5 of language \"P\" is not a whole number from 0 to 1000.\n"},
+      {"PseudoOf=English\r\nPseudoGrowth=12.5\r\n",
+       "T.INI:9:14 PseudoGrowth 12.5 of language \"P\" is not a whole number from 0 to 1000.\n"},
+      {"PseudoOf=English\r\nPseudoGrowth=0\r\n", ""},
+      {"PseudoOf=English\r\nPseudoGrowth=1000\r\n", ""},
+      {"PseudoOf=English\r\nLngInput=p.lng\r\nDlgInput=p.dlg\r\nEncoding=UTF-8\r\n",
+       "T.INI:9:10 Language \"P\" is a pseudo-language and reads the files of the language it copies: it gives no "
+       "LngInput.\n"
+       "T.INI:10:10 Language \"P\" is a pseudo-language and reads the files of the language it copies: it gives no "
+       "DlgInput.\n"
+       "T.INI:11:10 Language \"P\" is a pseudo-language and reads the files of the language it copies: it gives no "
+       "Encoding.\n"},
+      // Without PseudoOf the growth is read by nobody, as any other key.
+      {"PseudoGrowth=lots\r\nDlgInput=p.dlg\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    const CompilePlan plan = PlanOf(std::string("[Controls]\r\nLanguages=English P Q Late\r\n"
+                                                "\r\n[English]\r\nDlgInput=e.dlg\r\n"
+                                                "\r\n[P]\r\n") +
+                                    c.keys + "LngOutput=P.LNG\r\nDlgOutput=P.DLG\r\n\r\n[Q]\r\nPseudoOf=English\r\n");
+    std::string out;
+    for (const PlanFault& f : plan.Faults(1)) out += Place(f.Place) + " " + f.Message.str() + "\n";
+    EXPECT_EQ(out, c.faults) << c.keys;
+  }
+}
+
 TEST(CompilePlanTest, AConfigurationWithoutControlsPlansNothing) {
   const CompilePlan plan = PlanOf("[English]\r\nDlgInput=e.dlg\r\n");
   EXPECT_FALSE(plan.HasControls);

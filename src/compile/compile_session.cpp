@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "base/text_utils.h"
@@ -13,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "strings/language_compiler.h"
+#include "strings/pseudo_text.h"
 #include "strings/str_list.h"
 #include "views/editor_commands.h"
 #include "views/view_registry.h"
@@ -120,13 +122,13 @@ void CompileSession::ReadIndexes(const CompilePlan& plan) {
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {
   ::CompileStrings(compile, StringCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, lngInput,
-                                               lngOutput, inputs, &outputs_, hooks_.Strings});
+                                               lngOutput, inputs, &outputs_, hooks_.Strings, pseudo_});
 }
 
 void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
                                     const platform::InputFiles* inputs) {
   ::CompileDialogs(DialogCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, dlgInput,
-                                      dlgOutput, inputs, &outputs_, hooks_.Dialogs});
+                                      dlgOutput, inputs, &outputs_, hooks_.Dialogs, pseudo_});
 }
 
 void CompileSession::EndLanguage() {
@@ -174,7 +176,8 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
       if (std::find(keys.begin(), keys.end(), fault.Key) != keys.end())
         throw Error(ErrorKind::kFatal, fault.Message.str(), std::string(), fault.Place);
   };
-  stopAt({LanguageKey::kEncoding, LanguageKey::kCodePage, LanguageKey::kLngInput, LanguageKey::kLngOutput});
+  stopAt({LanguageKey::kPseudoOf, LanguageKey::kPseudoGrowth, LanguageKey::kEncoding, LanguageKey::kCodePage,
+          LanguageKey::kLngInput, LanguageKey::kLngOutput});
   language_.Utf8 = files.Utf8;
   language_.CodePage = files.CodePage;
   if (files.CompilesStrings) {
@@ -187,9 +190,15 @@ void CompileSession::CompileLanguage(const CompilePlan& plan, size_t index, cons
   ConvertingOpener converting(files_, own);
   struct Restore {
     platform::TextFileOpener*& p;
-    ~Restore() { p = nullptr; }
-  } restore{sources_};
+    const PseudoText*& pseudo;
+    ~Restore() {
+      p = nullptr;
+      pseudo = nullptr;
+    }
+  } restore{sources_, pseudo_};
   if (files.Utf8) sources_ = &converting;
+  std::optional<PseudoText> pseudo;
+  if (language.PseudoOf) pseudo_ = &pseudo.emplace(language.PseudoGrowth, files.CodePage);
   PlacedAt(plan.PlaceOfKey(language, LanguageKey::kLngInput),
            [&] { CompileStrings(files.CompilesStrings, language_.LngInput, language_.LngOutput, inputs); });
   inDialogs_ = true;

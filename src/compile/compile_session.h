@@ -17,6 +17,7 @@
 #include "strings/string_access.h"
 
 class DialogObserver;
+class PseudoText;
 class StringObserver;
 
 namespace platform {
@@ -89,7 +90,7 @@ class CompileSession {
   /// With Encoding=UTF-8 its two files are converted to its CodePage as they
   /// are read; a character the code page lacks stops the run with its place.
   /// An error without a place of its own is placed at the key of the file
-  /// being compiled.
+  /// being compiled. A pseudo-language's texts are transformed as they are compiled.
   void CompileLanguage(const CompilePlan& plan, size_t language, const platform::InputFiles* inputs);
   /// True once CompileLanguage has gone on from the strings to the dialogs.
   bool InDialogs() const { return inDialogs_; }
@@ -112,5 +113,6 @@ class CompileSession {
   TDefineList defines_;
   LanguageFiles language_;  // of the language being compiled, or the last one
   platform::TextFileOpener* sources_ = nullptr;  // the language's own files, converted; null for files_
+  const PseudoText* pseudo_ = nullptr;  // while a pseudo-language is compiled: how its texts are made
   bool inDialogs_ = false;
 };

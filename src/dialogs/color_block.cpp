@@ -23,11 +23,11 @@ void DialogCompiler::CompileColorDialogBlock() {
     if (StartsWith("COLORGROUP ")) {
       Pos = 10;
       endGroup();
-      groups.Append(NewColorGroup(Token(), nullptr, nullptr));
+      groups.Append(NewColorGroup(Text(), nullptr, nullptr));
     } else if (StartsWith("COLORITEM ")) {
       if (!groups.last) Fatal("Color group should be defined first");
       Pos = 9;
-      ShortString name = Token();
+      ShortString name = Text();
       items.Append(NewColorItem(name, static_cast<uint8_t>(Value()), nullptr));
     } else if (StartsWith("END")) {
       break;

@@ -101,7 +101,7 @@ std::unique_ptr<TSItem> DialogBlock::ReadItems() {
     if (c_.StartsWith("ITEM ")) {
       if (observer_) itemPlaces_.push_back(c_.Here());
       c_.Pos = 4;
-      *tail = NewSItem(c_.Token(), nullptr);
+      *tail = NewSItem(c_.Text(), nullptr);
       tail = &(*tail)->Next;
     } else if (c_.StartsWith("END")) {
       break;
@@ -138,14 +138,14 @@ void DialogBlock::HelpCtx() {
 TView* DialogBlock::Label() {
   int32_t x = c_.Value();
   int32_t y = c_.Value();
-  ShortString text = c_.Token();
+  ShortString text = c_.Text();
   return Add(std::make_unique<TLabel>(TRect(x, y, x + 2 + static_cast<int32_t>(CStrLen(text.view())), y + 1),
                                       text, last_));
 }
 
 TView* DialogBlock::ParamText() {
   TRect r = ReadBounds();
-  ShortString text = c_.Token();
+  ShortString text = c_.Text();
   int32_t count = c_.Value();
   return Add(std::make_unique<TParamText>(r, text, static_cast<int16_t>(count)));
 }
@@ -179,7 +179,7 @@ TView* DialogBlock::Cluster() {
 
 TView* DialogBlock::Button() {
   TRect r = ReadBounds();
-  ShortString title = c_.Token();
+  ShortString title = c_.Text();
   int32_t command = c_.Value();
   uint8_t flags = 0;
   uint16_t options = 0;
@@ -268,7 +268,7 @@ bool DialogBlock::BodyLine() {
     case 'S':
       if (Match(kStaticTextKeyword)) {
         TRect r = ReadBounds();
-        control = Add(std::make_unique<TStaticText>(r, c_.Token()));
+        control = Add(std::make_unique<TStaticText>(r, c_.Text()));
       } else if (Match(kScrollBarKeyword)) {
         control = lastBar_ = Add(std::make_unique<TScrollBar>(ReadBounds()));
       } else if (c_.MatchKeyword("SELECTFORWARD")) {
@@ -309,7 +309,7 @@ void DialogBlock::Compile() {
   c_.TellBlock(DialogBlockKind::kDialog, key);
   int32_t width = c_.Value();
   int32_t height = c_.Value();
-  ShortString title = c_.Token();
+  ShortString title = c_.Text();
   TRect bounds(0, 0, width, height);
   if (key == kDriveDialogKey) {
     auto drive = std::make_unique<TDriveDialog>(bounds, title);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/dialog_compiler_impl.h"
+#include "strings/pseudo_text.h"
 #include "dialogs/token_reader.h"
 #include "base/error.h"
 #include "base/text_utils.h"
@@ -42,6 +43,11 @@ int32_t DialogCompiler::OtherValue() {
   if (scan.shape == ArgShape::kPieces) return TokenValue(ReadTokenInPieces(Line, Pos));
   Pos = scan.next;
   return TokenValue(scan.text);
+}
+
+ShortString DialogCompiler::Text() {
+  ShortString text = Token();
+  return in_.Pseudo ? in_.Pseudo->Apply(text.view()) : text;
 }
 
 int32_t DialogCompiler::TokenValue(std::string_view token) {

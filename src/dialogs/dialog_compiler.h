@@ -11,6 +11,7 @@ class DialogObserver;
 class LanguageStrings;
 class MessageSink;
 class OutputStreams;
+class PseudoText;
 class TIdentTable;
 class TDefineList;
 namespace platform {
@@ -48,6 +49,9 @@ struct DialogCompileInput {
   OutputStreams* Outputs = nullptr;
   /// Told where each block, view and item came from; null when nobody asks.
   DialogObserver* Observer = nullptr;
+  /// For a pseudo-language: what every text shown to the user (titles,
+  /// labels, items, menu and status texts) becomes; null to keep them.
+  const PseudoText* Pseudo = nullptr;
 };
 
 /// Compiles DlgInput into DlgOutput, the name of an output of Outputs;

@@ -84,6 +84,8 @@ class DialogCompiler {
   }
   /// The next argument of the current line.
   ShortString Token() { return ReadToken(Line, Pos); }
+  /// The next argument as a text the user sees: in a pseudo-language, transformed.
+  ShortString Text();
   /// The next argument's text: a view of the line, or of pieces when it has
   /// to be built there.
   std::string_view TokenText(ShortString& pieces) {

@@ -48,14 +48,14 @@ void DialogCompiler::CompileMenuBlock() {
     if (StartsWith("SUBMENU ")) {
       Pos = 7;
       MenuLevel level;
-      level.name = Token();
+      level.name = Text();
       level.helpCtx = static_cast<uint32_t>(TokenValue(Token()));
       if (observer_) level.header = Here();
       levels.push_back(std::move(level));
     } else if (StartsWith("MENUITEM ")) {
       Pos = 8;
-      ShortString name = Token();
-      ShortString param = Token();
+      ShortString name = Text();
+      ShortString param = Text();
       uint32_t keyCode = static_cast<uint32_t>(Value());
       uint32_t command = static_cast<uint32_t>(Value());
       uint32_t helpCtx = static_cast<uint32_t>(Value());
@@ -93,7 +93,7 @@ void DialogCompiler::CompileStatusLineBlock() {
     } else if (StartsWith("STATUSITEM ")) {
       if (!items) Fatal("Could not make Status Item without Status Definition");
       Pos = 10;
-      ShortString text = Token();
+      ShortString text = Text();
       uint32_t keyCode = static_cast<uint32_t>(Value());
       uint32_t command = static_cast<uint32_t>(Value());
       if (items->Append(NewStatusKey(text, keyCode, command, nullptr)) && observer_) {

@@ -111,11 +111,13 @@ class ConfigChecker {
       out_->push_back(std::move(f));
       return;
     }
+    // A pseudo-language's inputs are those of the language it copies, checked there.
+    const bool own = !language.IsPseudo();
     if (language.Files.CompilesStrings) {
-      RequireFile(language, LanguageKey::kLngInput, "language file");
+      if (own) RequireFile(language, LanguageKey::kLngInput, "language file");
       RequireFile(language, LanguageKey::kLngOutput, nullptr);
     }
-    RequireFile(language, LanguageKey::kDlgInput, "dialog file");
+    if (own) RequireFile(language, LanguageKey::kDlgInput, "dialog file");
     RequireFile(language, LanguageKey::kDlgOutput, nullptr);
   }
 

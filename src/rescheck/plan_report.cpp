@@ -50,6 +50,9 @@ std::string PlanText(const CompilePlan& plan, const FallbackSearch& fallback) {
   for (const PlannedName& name : plan.Indexes) out += "reads " + name.Name.str() + "\n";
   for (const PlannedLanguage& language : plan.Languages) {
     const std::string name = language.Name().str();
+    if (language.PseudoOf)
+      out += name + " copies the texts of " + plan.Languages[*language.PseudoOf].Name().str() + ", " +
+             std::to_string(language.PseudoGrowth) + " % longer\n";
     for (const std::string& file : language.Reads()) out += name + " reads " + file + "\n";
     if (language.Lender && !language.Files.LngOutput.empty())
       out += name + " uses " + language.Files.LngOutput.str() + " of " +
@@ -75,6 +78,9 @@ std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, Gl
     out += std::string(", \"compilesStrings\": ") + (files.CompilesStrings ? "true" : "false");
     out += ", \"borrowsFrom\": " +
            (language.Lender ? json.String(plan.Languages[*language.Lender].Name().str()) : std::string("null"));
+    if (language.PseudoOf)
+      out += ", \"pseudoOf\": " + json.String(plan.Languages[*language.PseudoOf].Name().str()) +
+             ", \"pseudoGrowth\": " + std::to_string(language.PseudoGrowth);
     out += ", \"lngInput\": " + json.String(files.LngInput.str());
     out += ", \"lngOutput\": " + json.String(files.LngOutput.str());
     out += ", \"dlgInput\": " + json.String(files.DlgInput.str());

@@ -17,6 +17,7 @@
 #include "streams/output_streams.h"
 #include "streams/stream.h"
 #include "streams/stream_registry.h"
+#include "strings/pseudo_text.h"
 #include "strings/str_list.h"
 #include "strings/string_access.h"
 #include "strings/string_observer.h"
@@ -308,9 +309,14 @@ void ReadDefinitions(const StringCompileInput& in, CountedSource& source, Defini
     ShortString value;
     bool stored;
     if (SingleQuotedRun(line, d.valueStart, run)) {
+      if (in.Pseudo) {
+        value = in.Pseudo->Apply(run.substr(0, ShortString::kMaxLength));
+        run = value.view();
+      }
       stored = maker.PutText(key, run);
     } else {
       ParseValue(line, d.valueStart, source, in.Defines, value);
+      if (in.Pseudo) value = in.Pseudo->Apply(value.view());
       run = value.view();
       stored = maker.Put(key, value);
     }

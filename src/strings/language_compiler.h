@@ -10,6 +10,7 @@
 class LanguageStrings;
 class MessageSink;
 class OutputStreams;
+class PseudoText;
 class StringObserver;
 class TIdentTable;
 class TDefineList;
@@ -38,6 +39,9 @@ struct StringCompileInput {
   OutputStreams* Outputs = nullptr;
   /// Told where each string came from; null when nobody asks.
   StringObserver* Observer = nullptr;
+  /// For a pseudo-language: what every string becomes before it is stored,
+  /// and what the observer is told; null to store them as they are.
+  const PseudoText* Pseudo = nullptr;
 };
 
 /// With compile set, compiles LngInput into LngOutput; in both cases loads the
