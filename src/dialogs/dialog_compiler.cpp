@@ -46,8 +46,10 @@ int32_t DialogCompiler::OtherValue() {
 }
 
 ShortString DialogCompiler::Text() {
+  // One name returned, so the text is made in place and not copied.
   ShortString text = Token();
-  return in_.Pseudo ? in_.Pseudo->Apply(text.view()) : text;
+  if (in_.Pseudo) text = in_.Pseudo->Apply(text.view());
+  return text;
 }
 
 int32_t DialogCompiler::TokenValue(std::string_view token) {
