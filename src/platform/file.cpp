@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <filesystem>
 #include <tuple>
 
@@ -166,16 +167,39 @@ void GiveThreadASignalStack() {
 // and one that was ignored is ignored again. The caller blocks the signals
 // meanwhile, so that none arrives between the two; putting back the
 // ignoring drops one that came.
-void HandleEnding(int sig) {
+void HandleEnding(int sig, const sigset_t& mask) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnEndingSignal;
   sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
   // A second signal waits for the first one's clean-up.
-  sa.sa_mask = EndingSignals();
-  for (int crash : kCrashSignals) sigaddset(&sa.sa_mask, crash);
+  sa.sa_mask = mask;
   struct sigaction old;
   if (::sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN) ::sigaction(sig, &old, nullptr);
+}
+
+// Whether the program asked for the signals to be handled, and the handling
+// set up: only once a file of ours is made, since until then there is
+// nothing to remove and a signal may end the run as it would anyway.
+std::atomic<bool> g_handlingWanted{false};
+std::once_flag g_handlingInstalled;
+
+void InstallHandlers() {
+  const sigset_t ending = EndingSignals();
+  sigset_t mask = ending;
+  for (int crash : kCrashSignals) sigaddset(&mask, crash);
+  sigset_t old;
+  ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+  for (int sig : kEndingSignals) HandleEnding(sig, mask);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleEnding(sig, mask);
+  // A crash can't wait: it comes from the program itself, which is not
+  // running here.
+  for (int sig : kCrashSignals) HandleEnding(sig, mask);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void HandleSignalsIfWanted() {
+  if (g_handlingWanted.load()) std::call_once(g_handlingInstalled, InstallHandlers);
 }
 
 // The file a name finally stands for once symbolic links are followed; a
@@ -222,6 +246,7 @@ int CreateUnique(const std::string& folder, const std::string& prefix, const std
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = (folder == "." ? std::string() : folder + "/") + prefix + UniqueSuffix() + suffix;
     if (int err = Fault(FileOp::kCreate, candidate, true)) return err;
+    HandleSignalsIfWanted();
     EndingSignalsHeld held;
     *fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (*fd >= 0) {
@@ -707,15 +732,7 @@ void KeepEndingSignalsAway() {
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
   GiveThreadASignalStack();
-  const sigset_t ending = EndingSignals();
-  sigset_t old;
-  ::pthread_sigmask(SIG_BLOCK, &ending, &old);
-  for (int sig : kEndingSignals) HandleEnding(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleEnding(sig);
-  // A crash can't wait: it comes from the program itself, which is not
-  // running here.
-  for (int sig : kCrashSignals) HandleEnding(sig);
-  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  g_handlingWanted.store(true);
 }
 
 void RemoveStrayFiles() {
