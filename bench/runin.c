@@ -32,8 +32,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+/* Where the wrapper's own complaints go: the standard error it was given,
+ * kept open (close-on-exec) after the command's is sent to /dev/null. */
+static int complaints = 2;
+
 static void die(const char* what, const char* arg) {
-  fprintf(stderr, "runin: %s %s: %s\n", what, arg, strerror(errno));
+  dprintf(complaints, "runin: %s %s: %s\n", what, arg, strerror(errno));
   exit(127);
 }
 
@@ -86,6 +90,8 @@ static void pin(const char* list) {
 }
 
 static void quiet(void) {
+  const int kept = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (kept >= 0) complaints = kept;
   int fd = open("/dev/null", O_WRONLY);
   if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) die("cannot open", "/dev/null");
   if (fd > 2) close(fd);
@@ -97,6 +103,7 @@ static int run_child(char** argv, struct rusage* usage_out) {
   if (pid < 0) die("cannot start", argv[0]);
   if (pid == 0) {
     execvp(argv[0], argv);
+    dprintf(complaints, "runin: cannot run %s: %s\n", argv[0], strerror(errno));
     _exit(127);
   }
   int status;
