@@ -32,6 +32,9 @@ files and constants, and a language file with the 983 members that the
 code-built dialogs need, all empty but the texts those dialogs show).
 Neither writes .po or .rc files.
 
+--output-folder SUB makes the configuration write its outputs into the
+folder SUB inside DIR (created), so they stay apart from every other file.
+
 Everything is derived from --seed: the same arguments give the same bytes.
 """
 
@@ -687,6 +690,8 @@ def main():
         ap.add_argument('--' + key, type=int)
     ap.add_argument('--reduce', choices=('strings', 'dialogs'),
                     help='write the strings-only or the dialogs-only configuration')
+    ap.add_argument('--output-folder', default='',
+                    help="the folder, inside --out, that the configuration's outputs go to (created)")
     a = ap.parse_args()
     p = dict(PRESETS[a.preset])
     for key in p:
@@ -702,6 +707,9 @@ def main():
     seed = a.seed
     out = a.out
     os.makedirs(out, exist_ok=True)
+    outputs = a.output_folder.rstrip('/') + '/' if a.output_folder else ''
+    if outputs:
+        os.makedirs(os.path.join(out, outputs), exist_ok=True)
     written, po_files, rc_files = [], [], []
 
     langs = [LANGUAGES[i] if i < len(LANGUAGES) else 'Lang%02d' % (i + 1) for i in range(p['languages'])]
@@ -747,7 +755,8 @@ def main():
            'TYPE=TStrIdx', 'TYPE=TDlgIdx']
     for l in langs:
         ini += ['', '[%s]' % l, 'ProcessDLs=YES', 'LngInput=%s.lng' % l.lower(),
-                'LngOutput=%s.LNG' % short[l], 'DlgInput=%s.dlg' % l.lower(), 'DlgOutput=%s.DLG' % short[l]]
+                'LngOutput=%s%s.LNG' % (outputs, short[l]), 'DlgInput=%s.dlg' % l.lower(),
+                'DlgOutput=%s%s.DLG' % (outputs, short[l])]
     write_text(out, 'TARNOO.INI', ini, True, written)
 
     # Language-neutral plans of the dialog file.
@@ -847,7 +856,7 @@ def main():
         languages=langs,
         rescomp_inputs=rescomp_inputs,
         rescomp_input_bytes=sum(os.path.getsize(os.path.join(out, f)) for f in rescomp_inputs),
-        rescomp_outputs=[x for l in langs for x in ('%s.LNG' % short[l], '%s.DLG' % short[l])],
+        rescomp_outputs=[outputs + x for l in langs for x in ('%s.LNG' % short[l], '%s.DLG' % short[l])],
         po=po_files, rc=rc_files,
         po_bytes=sum(os.path.getsize(os.path.join(out, f)) for f in po_files),
         rc_bytes=sum(os.path.getsize(os.path.join(out, f)) for f in rc_files + (['resource.h'] if rc_files else [])),
