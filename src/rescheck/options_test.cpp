@@ -82,14 +82,27 @@ TEST(ReportTest, FindingLinesAndJson) {
   Finding f{Place{"a.dlg", 3, 5}, Level::kWarning, "hotkey-conflict", "hotkey \"O\" twice", {}};
   f.notes.push_back(Note{Place{"a.dlg", 1, 2}, "first here"});
   EXPECT_EQ(FindingText(f), "a.dlg:3:5: warning: hotkey \"O\" twice [hotkey-conflict]\na.dlg:1:2: note: first here\n");
-  // UTF-8 passes; a byte that is not UTF-8 and control characters are escaped.
-  EXPECT_EQ(JsonString("К \"q\" \\ \x01\xFF"), "\"К \\\"q\\\" \\\\ \\u0001\\u00FF\"");
-  // An overlong form and a surrogate are no UTF-8 either.
-  EXPECT_EQ(JsonString("\xC0\x80\xED\xA0\x80"), "\"\\u00C0\\u0080\\u00ED\\u00A0\\u0080\"");
   LanguageStats s;
   s.language = "English";
   s.errors = 1;
   s.warnings = 2;
+  s.findings["hotkey-conflict"] = 1;
+  // One finding and one language a line; UTF-8 passes, a byte that is not
+  // UTF-8 (here an overlong form and a lone 0xFF) is its Latin-1 character.
+  f.message = "К \"q\" \\ \x01\xC0\x80\xFF";
+  EXPECT_EQ(ReportJson({f}, {s}),
+            "{\n"
+            "  \"findings\": [\n"
+            "    {\"file\": \"a.dlg\", \"line\": 3, \"column\": 5, \"level\": \"warning\", \"check\": \"hotkey-conflict\", "
+            "\"message\": \"К \\\"q\\\" \\\\ \\u0001\xC3\x80\xC2\x80\xC3\xBF\", "
+            "\"notes\": [{\"file\": \"a.dlg\", \"line\": 1, \"column\": 2, \"message\": \"first here\"}]}\n"
+            "  ],\n"
+            "  \"statistics\": [\n"
+            "    {\"language\": \"English\", \"strings\": 0, \"identical\": 0, \"dialogs\": 0, \"controls\": 0, "
+            "\"errors\": 1, \"warnings\": 2, \"notes\": 0, \"findings\": {\"hotkey-conflict\": 1}}\n"
+            "  ]\n"
+            "}\n");
+  EXPECT_EQ(ReportJson({}, {}), "{\n  \"findings\": [],\n  \"statistics\": []\n}\n");
   EXPECT_EQ(SummaryText(s, false), "English: 1 error, 2 warnings, 0 notes\n");
 }
 

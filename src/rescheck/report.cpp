@@ -1,8 +1,6 @@
 #include "rescheck/report.h"
 
-#include <cstdio>
-
-#include "base/utf8_text.h"
+#include "base/json_text.h"
 
 namespace rescheck {
 
@@ -43,70 +41,50 @@ std::string SummaryText(const LanguageStats& s, bool detail) {
   return out + "\n";
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char buf[8];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      ++i;
-    } else if (c < 32 || c == 127) {
-      std::snprintf(buf, sizeof buf, "\\u%04X", c);
-      out += buf;
-      ++i;
-    } else if (const size_t n = Utf8SequenceLength(s, i)) {
-      out.append(s, i, n);
-      i += n;
-    } else {
-      std::snprintf(buf, sizeof buf, "\\u%04X", c);
-      out += buf;
-      ++i;
-    }
-  }
-  return out + "\"";
-}
-
 namespace {
 
-std::string PlaceJson(const Place& p) {
-  return "\"file\": " + JsonString(p.file) + ", \"line\": " + std::to_string(p.line) +
-         ", \"column\": " + std::to_string(p.column);
+// Built in place, as everything of a JsonDocument is.
+void PlaceJson(const Place& p, Json& into) {
+  into["file"] = JsonSafeText(p.file);
+  into["line"] = p.line;
+  into["column"] = p.column;
 }
 
 }  // namespace
 
 std::string ReportJson(const std::vector<Finding>& findings, const std::vector<LanguageStats>& stats) {
-  std::string out = "{\n  \"findings\": [";
-  for (size_t i = 0; i < findings.size(); ++i) {
-    const Finding& f = findings[i];
-    out += i ? ",\n    {" : "\n    {";
-    out += PlaceJson(f.place) + ", \"level\": \"" + LevelName(f.level) + "\", \"check\": " + JsonString(f.check) +
-           ", \"message\": " + JsonString(f.message) + ", \"notes\": [";
-    for (size_t k = 0; k < f.notes.size(); ++k)
-      out += (k ? ", {" : "{") + PlaceJson(f.notes[k].place) + ", \"message\": " + JsonString(f.notes[k].message) + "}";
-    out += "]}";
-  }
-  out += findings.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"statistics\": [";
-  for (size_t i = 0; i < stats.size(); ++i) {
-    const LanguageStats& s = stats[i];
-    out += i ? ",\n    {" : "\n    {";
-    out += "\"language\": " + JsonString(s.language) + ", \"strings\": " + std::to_string(s.strings) +
-           ", \"identical\": " + std::to_string(s.identical) + ", \"dialogs\": " + std::to_string(s.dialogs) +
-           ", \"controls\": " + std::to_string(s.controls) + ", \"errors\": " + std::to_string(s.errors) +
-           ", \"warnings\": " + std::to_string(s.warnings) + ", \"notes\": " + std::to_string(s.notes) +
-           ", \"findings\": {";
-    bool first = true;
-    for (const auto& [check, n] : s.findings) {
-      out += (first ? "" : ", ") + JsonString(check) + ": " + std::to_string(n);
-      first = false;
+  JsonDocument doc;
+  doc.root = Json::object();
+  Json& list = doc.root["findings"] = Json::array();
+  for (const Finding& f : findings) {
+    Json& finding = list.emplace_back(Json::object());
+    PlaceJson(f.place, finding);
+    finding["level"] = LevelName(f.level);
+    finding["check"] = JsonSafeText(f.check);
+    finding["message"] = JsonSafeText(f.message);
+    Json& notes = finding["notes"] = Json::array();
+    for (const Note& n : f.notes) {
+      Json& note = notes.emplace_back(Json::object());
+      PlaceJson(n.place, note);
+      note["message"] = JsonSafeText(n.message);
     }
-    out += "}}";
   }
-  out += stats.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  Json& languages = doc.root["statistics"] = Json::array();
+  for (const LanguageStats& s : stats) {
+    Json& language = languages.emplace_back(Json::object());
+    language["language"] = JsonSafeText(s.language);
+    language["strings"] = s.strings;
+    language["identical"] = s.identical;
+    language["dialogs"] = s.dialogs;
+    language["controls"] = s.controls;
+    language["errors"] = s.errors;
+    language["warnings"] = s.warnings;
+    language["notes"] = s.notes;
+    Json& byCheck = language["findings"] = Json::object();
+    for (const auto& [check, n] : s.findings) byCheck[JsonSafeText(check)] = n;
+  }
+  // One finding and one language a line.
+  return JsonText(doc.root, {0, 2}) + "\n";
 }
 
 }  // namespace rescheck

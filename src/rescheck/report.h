@@ -35,7 +35,4 @@ std::string SummaryText(const LanguageStats& s, bool detail);
 /// The findings and the statistics as one JSON document.
 std::string ReportJson(const std::vector<Finding>& findings, const std::vector<LanguageStats>& stats);
 
-/// A JSON string literal; text that is not UTF-8 is taken byte by byte as Latin-1.
-std::string JsonString(const std::string& s);
-
 }  // namespace rescheck
