@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json_text.h"
 #include "rescheck/checker.h"
 #include "rescheck/report.h"
 
@@ -104,6 +105,34 @@ TEST(ReportTest, FindingLinesAndJson) {
             "}\n");
   EXPECT_EQ(ReportJson({}, {}), "{\n  \"findings\": [],\n  \"statistics\": []\n}\n");
   EXPECT_EQ(SummaryText(s, false), "English: 1 error, 2 warnings, 0 notes\n");
+}
+
+// Rules come from the findings alone, so a check added later needs no line
+// here; file names become URI references that name the same file.
+TEST(ReportTest, SarifTakesItsRulesAndPlacesFromTheFindings) {
+  Finding later{Place{"sub dir/\xD0\x9A:1#.lng", 0, 0}, Level::kError, "some-new-check", "bad \xFF", {}};
+  Finding conflict{Place{"a.dlg", 3, 5}, Level::kWarning, "hotkey-conflict", "twice", {}};
+  conflict.notes.push_back(Note{Place{"/abs/b.dlg", 1, 2}, "first here"});
+  const Json log = Json::parse(ReportSarif({later, conflict, later}, "9.8.7"));
+  const Json& driver = log["runs"][0]["tool"]["driver"];
+  EXPECT_EQ(driver["version"], "9.8.7");
+  EXPECT_EQ(driver["rules"], Json::parse(R"([
+      {"id": "some-new-check", "shortDescription": {"text": "some-new-check"}},
+      {"id": "hotkey-conflict", "shortDescription": {"text": "Two texts of one dialog or menu box have the same hotkey"}}
+    ])"));
+  const Json& results = log["runs"][0]["results"];
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0], Json::parse(R"({"ruleId": "some-new-check", "ruleIndex": 0, "level": "error",
+      "message": {"text": "bad \u00ff"},
+      "locations": [{"physicalLocation": {"artifactLocation": {"uri": "sub%20dir/%D0%9A%3A1%23.lng"}}}]})"));
+  EXPECT_EQ(results[2]["ruleIndex"], 0);
+  EXPECT_EQ(results[1], Json::parse(R"({"ruleId": "hotkey-conflict", "ruleIndex": 1, "level": "warning",
+      "message": {"text": "twice"},
+      "locations": [{"physicalLocation": {"artifactLocation": {"uri": "a.dlg"},
+                                          "region": {"startLine": 3, "startColumn": 5}}}],
+      "relatedLocations": [{"id": 0, "physicalLocation": {"artifactLocation": {"uri": "file:///abs/b.dlg"},
+                            "region": {"startLine": 1, "startColumn": 2}}, "message": {"text": "first here"}}]})"));
+  EXPECT_EQ(Json::parse(ReportSarif({}, "1"))["runs"][0]["results"], Json::array());
 }
 
 }  // namespace

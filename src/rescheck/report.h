@@ -35,4 +35,10 @@ std::string SummaryText(const LanguageStats& s, bool detail);
 /// The findings and the statistics as one JSON document.
 std::string ReportJson(const std::vector<Finding>& findings, const std::vector<LanguageStats>& stats);
 
+/// The findings as a SARIF 2.1.0 log of one run of rescheck of that version:
+/// a rule for each check that occurs, in the order they first do, and a
+/// result for each finding, its notes as related locations; the files as
+/// URIs relative to the configuration's folder.
+std::string ReportSarif(const std::vector<Finding>& findings, const std::string& version);
+
 }  // namespace rescheck
