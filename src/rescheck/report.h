@@ -1,5 +1,6 @@
 // How findings and statistics go out: one line a finding (and one a note) in
-// the form compilers use, a summary line a language, or one JSON document.
+// the form compilers use, a summary line a language, one JSON document, or
+// a SARIF log.
 #pragma once
 
 #include <cstddef>
