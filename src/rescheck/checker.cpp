@@ -34,7 +34,6 @@ namespace {
 constexpr uint64_t kFileLimit = 64u << 20;
 // The code page the compiler's own rules use.
 constexpr int kCodePage = 866;
-constexpr const char* kCompileCheck = "compile";
 
 std::string ReadAll(const std::string& name, bool* ok = nullptr) {
   std::string bytes;

@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "platform picks, as for rescomp) and reports findings on standard error as\n"
     "FILE:LINE:COL: error|warning|note: message [check].\n"
     "  --json           the findings and the statistics as one JSON document on standard output\n"
+    "  --sarif          the findings as a SARIF 2.1.0 log on standard output, for code-review and CI\n"
+    "                   annotations (not with --json)\n"
     "  --plan           print what each language reads and writes, one file a line, instead of\n"
     "                   checking; with --json as one JSON document. A language the configuration\n"
     "                   leaves without a file it needs is an error on standard error (exit code 1)\n"
@@ -77,6 +79,8 @@ int Run(int argc, char** argv) {
   for (const rescheck::Finding& f : outcome.findings) failed |= f.level == rescheck::Level::kError;
   if (options->json) {
     Print(stdout, rescheck::ReportJson(outcome.findings, outcome.stats));
+  } else if (options->sarif) {
+    Print(stdout, rescheck::ReportSarif(outcome.findings, kRescompVersion));
   } else {
     for (const rescheck::Finding& f : outcome.findings) Print(stderr, rescheck::FindingText(f));
     for (const rescheck::LanguageStats& s : outcome.stats) Print(stderr, rescheck::SummaryText(s, options->stats));

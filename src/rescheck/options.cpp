@@ -4,9 +4,15 @@ namespace rescheck {
 
 const std::vector<CheckInfo>& Checks() {
   static const std::vector<CheckInfo> checks = {
-      {"hotkey-conflict", true}, {"hotkey-marker", true}, {"hotkey-count", true}, {"text-overflow", true},
-      {"placeholder", true},     {"encoding", true},      {"config", true},       {"syntax", true},
-      {"untranslated", false},
+      {"hotkey-conflict", true, "Two texts of one dialog or menu box have the same hotkey"},
+      {"hotkey-marker", true, "A text has an odd number of hotkey markers"},
+      {"hotkey-count", true, "A text has a hotkey where the base language's has none, or the other way round"},
+      {"text-overflow", true, "A text needs more columns than its control gives it"},
+      {"placeholder", true, "Format specifiers differ from the base language's"},
+      {"encoding", true, "A source file is not in its language's code page"},
+      {"config", true, "The configuration lacks what rescomp needs, or cannot be read as rescomp reads it"},
+      {"syntax", true, "Source text the compilers pass over that most likely hides a typo"},
+      {"untranslated", false, "A string is the same as the base language's"},
   };
   return checks;
 }
@@ -23,6 +29,12 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 }  // namespace
 
+std::string CheckDescription(const std::string& id) {
+  if (id == kCompileCheck) return "What stops rescomp itself";
+  const CheckInfo* c = Find(id);
+  return c && c->description ? c->description : id;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   bool havePlatform = false;
@@ -35,6 +47,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string& a = args[i];
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--sarif") {
+      o.sarif = true;
     } else if (a == "--plan") {
       o.plan = true;
     } else if (a == "--stats") {
@@ -79,6 +93,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.symbols.push_back(a);
     }
   }
+  if (o.json && o.sarif) return error = "--json and --sarif cannot be used together", std::nullopt;
+  if (o.plan && o.sarif) return error = "--plan writes text or --json, not --sarif", std::nullopt;
   return o;
 }
 

@@ -11,17 +11,26 @@
 
 namespace rescheck {
 
-/// Every check, and whether it runs when nothing on the command line changes it.
+/// Every check, whether it runs when nothing on the command line changes
+/// it, and what it finds in a few words.
 struct CheckInfo {
   const char* id;
   bool onByDefault;
+  const char* description = nullptr;
 };
 const std::vector<CheckInfo>& Checks();
+
+/// What stops rescomp itself; always on, so not among Checks().
+inline constexpr const char* kCompileCheck = "compile";
+
+/// What the check finds in a few words; the id itself for one not described.
+std::string CheckDescription(const std::string& id);
 
 struct Options {
   std::string platform;              // as for rescomp; empty is O
   std::vector<std::string> symbols;  // as for rescomp
   bool json = false;
+  bool sarif = false;
   bool plan = false;  // print the compile plan instead of checking
   bool stats = false;
   bool help = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json_text.h"
 #include "rescheck/checker.h"
 #include "rescheck/report.h"
 
@@ -82,15 +83,56 @@ TEST(ReportTest, FindingLinesAndJson) {
   Finding f{Place{"a.dlg", 3, 5}, Level::kWarning, "hotkey-conflict", "hotkey \"O\" twice", {}};
   f.notes.push_back(Note{Place{"a.dlg", 1, 2}, "first here"});
   EXPECT_EQ(FindingText(f), "a.dlg:3:5: warning: hotkey \"O\" twice [hotkey-conflict]\na.dlg:1:2: note: first here\n");
-  // UTF-8 passes; a byte that is not UTF-8 and control characters are escaped.
-  EXPECT_EQ(JsonString("К \"q\" \\ \x01\xFF"), "\"К \\\"q\\\" \\\\ \\u0001\\u00FF\"");
-  // An overlong form and a surrogate are no UTF-8 either.
-  EXPECT_EQ(JsonString("\xC0\x80\xED\xA0\x80"), "\"\\u00C0\\u0080\\u00ED\\u00A0\\u0080\"");
   LanguageStats s;
   s.language = "English";
   s.errors = 1;
   s.warnings = 2;
+  s.findings["hotkey-conflict"] = 1;
+  // One finding and one language a line; UTF-8 passes, a byte that is not
+  // UTF-8 (here an overlong form and a lone 0xFF) is its Latin-1 character.
+  f.message = "К \"q\" \\ \x01\xC0\x80\xFF";
+  EXPECT_EQ(ReportJson({f}, {s}),
+            "{\n"
+            "  \"findings\": [\n"
+            "    {\"file\": \"a.dlg\", \"line\": 3, \"column\": 5, \"level\": \"warning\", \"check\": \"hotkey-conflict\", "
+            "\"message\": \"К \\\"q\\\" \\\\ \\u0001\xC3\x80\xC2\x80\xC3\xBF\", "
+            "\"notes\": [{\"file\": \"a.dlg\", \"line\": 1, \"column\": 2, \"message\": \"first here\"}]}\n"
+            "  ],\n"
+            "  \"statistics\": [\n"
+            "    {\"language\": \"English\", \"strings\": 0, \"identical\": 0, \"dialogs\": 0, \"controls\": 0, "
+            "\"errors\": 1, \"warnings\": 2, \"notes\": 0, \"findings\": {\"hotkey-conflict\": 1}}\n"
+            "  ]\n"
+            "}\n");
+  EXPECT_EQ(ReportJson({}, {}), "{\n  \"findings\": [],\n  \"statistics\": []\n}\n");
   EXPECT_EQ(SummaryText(s, false), "English: 1 error, 2 warnings, 0 notes\n");
+}
+
+// Rules come from the findings alone, so a check added later needs no line
+// here; file names become URI references that name the same file.
+TEST(ReportTest, SarifTakesItsRulesAndPlacesFromTheFindings) {
+  Finding later{Place{"sub dir/\xD0\x9A:1#.lng", 0, 0}, Level::kError, "some-new-check", "bad \xFF", {}};
+  Finding conflict{Place{"a.dlg", 3, 5}, Level::kWarning, "hotkey-conflict", "twice", {}};
+  conflict.notes.push_back(Note{Place{"/abs/b.dlg", 1, 2}, "first here"});
+  const Json log = Json::parse(ReportSarif({later, conflict, later}, "9.8.7"));
+  const Json& driver = log["runs"][0]["tool"]["driver"];
+  EXPECT_EQ(driver["version"], "9.8.7");
+  EXPECT_EQ(driver["rules"], Json::parse(R"([
+      {"id": "some-new-check", "shortDescription": {"text": "some-new-check"}},
+      {"id": "hotkey-conflict", "shortDescription": {"text": "Two texts of one dialog or menu box have the same hotkey"}}
+    ])"));
+  const Json& results = log["runs"][0]["results"];
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0], Json::parse(R"({"ruleId": "some-new-check", "ruleIndex": 0, "level": "error",
+      "message": {"text": "bad \u00ff"},
+      "locations": [{"physicalLocation": {"artifactLocation": {"uri": "sub%20dir/%D0%9A%3A1%23.lng"}}}]})"));
+  EXPECT_EQ(results[2]["ruleIndex"], 0);
+  EXPECT_EQ(results[1], Json::parse(R"({"ruleId": "hotkey-conflict", "ruleIndex": 1, "level": "warning",
+      "message": {"text": "twice"},
+      "locations": [{"physicalLocation": {"artifactLocation": {"uri": "a.dlg"},
+                                          "region": {"startLine": 3, "startColumn": 5}}}],
+      "relatedLocations": [{"id": 0, "physicalLocation": {"artifactLocation": {"uri": "file:///abs/b.dlg"},
+                            "region": {"startLine": 1, "startColumn": 2}}, "message": {"text": "first here"}}]})"));
+  EXPECT_EQ(Json::parse(ReportSarif({}, "1"))["runs"][0]["results"], Json::array());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/json_text.h"
 #include "base/utf8_text.h"
 #include "rescheck/config_checks.h"
-#include "rescheck/report.h"
 #include "views/glyphs.h"
 #include "views/screen.h"
 
@@ -18,23 +18,25 @@ std::vector<std::string> FallbackPaths(const FallbackSearch& fallback) {
   return paths;
 }
 
-class JsonWriter {
+// Names as JSON holds them: one that is not UTF-8 is read as the
+// configuration's code page. Lists are built in place, as everything of a
+// JsonDocument is.
+class JsonNames {
  public:
-  explicit JsonWriter(GlyphDecoder& decoder) : decoder_(decoder) {}
+  explicit JsonNames(GlyphDecoder& decoder) : decoder_(decoder) {}
 
-  std::string String(const std::string& text) const {
+  Json String(const std::string& text) const {
     bool utf8 = true;
     for (size_t i = 0; i < text.size() && utf8;) {
-      const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8SequenceLength(text, i);
+      const size_t n = Utf8SequenceLength(text, i);
       utf8 = n != 0;
       i += n;
     }
-    return JsonString(utf8 ? text : drawing::Utf8Text(decoder_.Decode(text, false)));
+    return JsonSafeText(utf8 ? text : drawing::Utf8Text(decoder_.Decode(text, false)));
   }
-  std::string List(const std::vector<std::string>& items) const {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + String(items[i]);
-    return out + "]";
+  void List(const std::vector<std::string>& items, Json& into) const {
+    into = Json::array();
+    for (const std::string& item : items) into.push_back(String(item));
   }
 
  private:
@@ -65,36 +67,36 @@ std::string PlanText(const CompilePlan& plan, const FallbackSearch& fallback) {
 }
 
 std::string PlanJson(const CompilePlan& plan, const FallbackSearch& fallback, GlyphDecoder& decoder) {
-  const JsonWriter json(decoder);
-  const std::vector<std::string> reads = plan.Reads();
-
-  std::string out = "{\n  \"config\": " + json.String(plan.Config) + ",\n  \"languages\": [";
-  for (size_t i = 0; i < plan.Languages.size(); ++i) {
-    const PlannedLanguage& language = plan.Languages[i];
+  const JsonNames json(decoder);
+  JsonDocument doc;
+  doc.root = Json::object();
+  doc.root["config"] = json.String(plan.Config);
+  Json& languages = doc.root["languages"] = Json::array();
+  for (const PlannedLanguage& language : plan.Languages) {
     const LanguageFiles& files = language.Files;
-    out += i ? ",\n    {" : "\n    {";
-    out += "\"name\": " + json.String(language.Name().str());
-    out += ", \"section\": " + (language.HasSection ? json.String(language.Section.str()) : std::string("null"));
-    out += std::string(", \"compilesStrings\": ") + (files.CompilesStrings ? "true" : "false");
-    out += ", \"borrowsFrom\": " +
-           (language.Lender ? json.String(plan.Languages[*language.Lender].Name().str()) : std::string("null"));
-    if (language.PseudoOf)
-      out += ", \"pseudoOf\": " + json.String(plan.Languages[*language.PseudoOf].Name().str()) +
-             ", \"pseudoGrowth\": " + std::to_string(language.PseudoGrowth);
-    out += ", \"lngInput\": " + json.String(files.LngInput.str());
-    out += ", \"lngOutput\": " + json.String(files.LngOutput.str());
-    out += ", \"dlgInput\": " + json.String(files.DlgInput.str());
-    out += ", \"dlgOutput\": " + json.String(files.DlgOutput.str());
-    out += std::string(", \"encoding\": ") + (files.Utf8 ? "\"UTF-8\"" : "\"code page\"");
-    out += ", \"codePage\": " + std::to_string(files.CodePage);
-    out += ", \"fallbackList\": " + json.List(language.NeedsFallbackList() ? FallbackPaths(fallback) : std::vector<std::string>{});
-    out += ", \"reads\": " + json.List(language.Reads());
-    out += ", \"writes\": " + json.List(language.Writes()) + "}";
+    Json& out = languages.emplace_back(Json::object());
+    out["name"] = json.String(language.Name().str());
+    out["section"] = language.HasSection ? json.String(language.Section.str()) : Json(nullptr);
+    out["compilesStrings"] = files.CompilesStrings;
+    out["borrowsFrom"] = language.Lender ? json.String(plan.Languages[*language.Lender].Name().str()) : Json(nullptr);
+    if (language.PseudoOf) {
+      out["pseudoOf"] = json.String(plan.Languages[*language.PseudoOf].Name().str());
+      out["pseudoGrowth"] = language.PseudoGrowth;
+    }
+    out["lngInput"] = json.String(files.LngInput.str());
+    out["lngOutput"] = json.String(files.LngOutput.str());
+    out["dlgInput"] = json.String(files.DlgInput.str());
+    out["dlgOutput"] = json.String(files.DlgOutput.str());
+    out["encoding"] = files.Utf8 ? "UTF-8" : "code page";
+    out["codePage"] = files.CodePage;
+    json.List(language.NeedsFallbackList() ? FallbackPaths(fallback) : std::vector<std::string>{}, out["fallbackList"]);
+    json.List(language.Reads(), out["reads"]);
+    json.List(language.Writes(), out["writes"]);
   }
-  out += plan.Languages.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"reads\": " + json.List(reads) + ",\n";
-  out += "  \"writes\": " + json.List(plan.Writes()) + "\n}\n";
-  return out;
+  json.List(plan.Reads(), doc.root["reads"]);
+  json.List(plan.Writes(), doc.root["writes"]);
+  // One language and one list of files a line.
+  return JsonText(doc.root, {0, 2, true}) + "\n";
 }
 
 std::vector<Finding> PlanFindings(const CompilePlan& plan) {

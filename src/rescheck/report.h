@@ -1,5 +1,6 @@
 // How findings and statistics go out: one line a finding (and one a note) in
-// the form compilers use, a summary line a language, or one JSON document.
+// the form compilers use, a summary line a language, one JSON document, or
+// a SARIF log.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,10 @@ std::string SummaryText(const LanguageStats& s, bool detail);
 /// The findings and the statistics as one JSON document.
 std::string ReportJson(const std::vector<Finding>& findings, const std::vector<LanguageStats>& stats);
 
-/// A JSON string literal; text that is not UTF-8 is taken byte by byte as Latin-1.
-std::string JsonString(const std::string& s);
+/// The findings as a SARIF 2.1.0 log of one run of rescheck of that version:
+/// a rule for each check that occurs, in the order they first do, and a
+/// result for each finding, its notes as related locations; the files as
+/// URIs relative to the configuration's folder.
+std::string ReportSarif(const std::vector<Finding>& findings, const std::string& version);
 
 }  // namespace rescheck

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "base/json_text.h"
 #include "resdump/code_page.h"
 #include "resdump/inspect.h"
-#include "resdump/json_writer.h"
 #include "resdump/names.h"
 #include "resdump/text_writer.h"
 #include "resdump/value_tree.h"
@@ -177,15 +177,18 @@ DiffResult DiffFiles(std::string_view a, std::string_view b, const NameBook* nam
 }
 
 std::string ChangesJson(const std::vector<Change>& changes) {
-  if (changes.empty()) return "[]\n";
-  std::string out = "[\n";
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const Change& c = changes[i];
-    out += "  {\"key\": " + to_string(c.key) + ", \"name\": " + (c.name.empty() ? "null" : JsonString(c.name)) +
-           ", \"path\": " + JsonString(c.path) + ", \"before\": " + JsonString(c.before) +
-           ", \"after\": " + JsonString(c.after) + "}" + (i + 1 < changes.size() ? ",\n" : "\n");
+  JsonDocument doc;
+  doc.root = Json::array();
+  for (const Change& c : changes) {
+    Json& change = doc.root.emplace_back(Json::object());
+    change["key"] = c.key;
+    change["name"] = c.name.empty() ? Json(nullptr) : Json(JsonSafeText(c.name));
+    change["path"] = JsonSafeText(c.path);
+    change["before"] = JsonSafeText(c.before);
+    change["after"] = JsonSafeText(c.after);
   }
-  return out + "]\n";
+  // One change a line, however long.
+  return JsonText(doc.root, {0, 1}) + "\n";
 }
 
 }  // namespace inspect

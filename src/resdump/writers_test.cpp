@@ -34,6 +34,12 @@ TEST(EscapeBytesTest, KeepsPrintableAsciiAndCodesTheRest) {
   for (const Case& c : cases) EXPECT_EQ(EscapeBytes(c.in), c.out) << c.out;
 }
 
+std::string ValueText(const Value& v) {
+  JsonDocument doc;
+  ValueJson(v, doc.root);
+  return JsonText(doc.root);
+}
+
 /// A small object tree with one value of every kind.
 Value SampleTree() {
   Value sub = Value::Object("TButton", 12);
@@ -79,7 +85,7 @@ TEST(TextWriterTest, OneFactALineWithSmallPartsInline) {
 }
 
 TEST(JsonWriterTest, ObjectsOpenWithTheirTypeAndShortPartsStayOnOneLine) {
-  EXPECT_EQ(JsonText(SampleTree()),
+  EXPECT_EQ(ValueText(SampleTree()),
             "{\n"
             "  \"type\": \"TDialog\",\n"
             "  \"typeId\": 10,\n"
@@ -94,8 +100,12 @@ TEST(JsonWriterTest, ObjectsOpenWithTheirTypeAndShortPartsStayOnOneLine) {
             "\"plain\"],\n"
             "  \"Items\": [{\"Name\": \"a\", \"Values\": [1, -2]}]\n"
             "}");
-  // Decoded texts are UTF-8 and pass as they are; control characters are coded.
-  EXPECT_EQ(JsonString("a\"b\\c\x01\x7F\xD0\x94"), "\"a\\\"b\\\\c\\u0001\\u007F\xD0\x94\"");
+  // Decoded texts are UTF-8 and pass as they are, a byte that is not UTF-8
+  // as its Latin-1 character, and so do names; control characters are escaped.
+  Value shown = Value::Text("a\"b\\c\x01\xD0\x94\xFF");
+  shown.kind = Value::Kind::ShownText;
+  EXPECT_EQ(ValueText(Value::Record().Add("T", shown).Add("N", Value::Name("\x8F"))),
+            "{\"T\": \"a\\\"b\\\\c\\u0001\xD0\x94\xC3\xBF\", \"N\": \"\xC2\x8F\"}");
 }
 
 /// Runs a Python check on a JSON text; the exit code tells whether it held.

@@ -174,6 +174,7 @@ TEST(HostileRunE2E, ResdumpAndRescheckOutOfMemoryIsOneMessageAndExitTwo) {
       {RESDUMP_BIN, "resdump", {"--config", ".", "--source", "--units", "units", "RUS.DLG"}},
       {RESCHECK_BIN, "rescheck", {}},
       {RESCHECK_BIN, "rescheck", {"--json"}},
+      {RESCHECK_BIN, "rescheck", {"--sarif", "-Wall"}},
   };
   const std::string units = dir.path() + "/units";
   for (const Case& c : cases) {
@@ -226,6 +227,7 @@ TEST(HostileRunE2E, LostStandardOutputIsOneMessageAndExitTwo) {
       {RESDUMP_BIN, "resdump", {"--render=html", "ENG.DLG"}},
       {RESDUMP_BIN, "resdump", {"ENG.LNG"}},  // a short listing, still in the buffer at the end
       {RESCHECK_BIN, "rescheck", {"--json"}},
+      {RESCHECK_BIN, "rescheck", {"--sarif"}},
       {RESCHECK_BIN, "rescheck", {"--version"}},
   };
   for (const Case& c : cases) {

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "base/json_text.h"
 #include "e2e/e2e.h"
 
 namespace {
@@ -183,6 +186,156 @@ TEST_F(RescheckE2E, JsonHoldsTheFindingsOfTheTextFormOneForOne) {
   EXPECT_EQ(back.out, expected);
 }
 
+// What SARIF 2.1.0's schema requires of each kind of object the log uses
+// (of physicalLocation's two alternatives, the one it takes), the members
+// that must be strings or whole numbers from 1, and the kind of each member
+// that is an object or a list of them.
+struct SarifKind {
+  std::vector<std::string> required, strings, fromOne;
+  std::map<std::string, std::string> objects;  // member -> kind
+  std::map<std::string, std::string> lists;    // member -> kind of each item
+};
+
+const std::map<std::string, SarifKind>& SarifKinds() {
+  static const std::map<std::string, SarifKind> kinds = {
+      {"sarifLog", {{"version", "runs"}, {"version", "$schema"}, {}, {}, {{"runs", "run"}}}},
+      {"run", {{"tool"}, {"columnKind"}, {}, {{"tool", "tool"}}, {{"results", "result"}}}},
+      {"tool", {{"driver"}, {}, {}, {{"driver", "toolComponent"}}, {}}},
+      {"toolComponent", {{"name"}, {"name", "version"}, {}, {}, {{"rules", "reportingDescriptor"}}}},
+      {"reportingDescriptor", {{"id"}, {"id"}, {}, {{"shortDescription", "multiformatMessageString"}}, {}}},
+      {"multiformatMessageString", {{"text"}, {"text"}, {}, {}, {}}},
+      {"result",
+       {{"message"}, {"ruleId", "level"}, {}, {{"message", "message"}},
+        {{"locations", "location"}, {"relatedLocations", "location"}}}},
+      {"message", {{"text"}, {"text"}, {}, {}, {}}},
+      {"location", {{}, {}, {}, {{"physicalLocation", "physicalLocation"}, {"message", "message"}}, {}}},
+      {"physicalLocation",
+       {{"artifactLocation"}, {}, {}, {{"artifactLocation", "artifactLocation"}, {"region", "region"}}, {}}},
+      {"artifactLocation", {{}, {"uri"}, {}, {}, {}}},
+      {"region", {{}, {}, {"startLine", "startColumn"}, {}, {}}},
+  };
+  return kinds;
+}
+
+/// Every fault of the document against SarifKinds and the value rules, one a line.
+std::string SarifFaults(const Json& log) {
+  std::string faults;
+  std::vector<std::tuple<const Json*, std::string, std::string>> pending{{&log, "sarifLog", "$"}};
+  while (!pending.empty()) {
+    const auto [v, kindName, at] = pending.back();
+    pending.pop_back();
+    if (!v->is_object()) {
+      faults += at + ": not an object\n";
+      continue;
+    }
+    const SarifKind& kind = SarifKinds().at(kindName);
+    for (const std::string& name : kind.required)
+      if (!v->contains(name)) faults += at + ": " + kindName + " lacks " + name + "\n";
+    for (const std::string& name : kind.strings)
+      if (v->contains(name) && !(*v)[name].is_string()) faults += at + "." + name + ": not a string\n";
+    for (const std::string& name : kind.fromOne)
+      if (v->contains(name) && !((*v)[name].is_number_integer() && (*v)[name].get<int64_t>() >= 1))
+        faults += at + "." + name + ": not a whole number from 1\n";
+    for (const auto& [name, child] : kind.objects)
+      if (v->contains(name)) pending.push_back({&(*v)[name], child, at + "." + name});
+    for (const auto& [name, child] : kind.lists) {
+      if (!v->contains(name)) continue;
+      if (!(*v)[name].is_array()) faults += at + "." + name + ": not a list\n";
+      for (size_t i = 0; (*v)[name].is_array() && i < (*v)[name].size(); ++i)
+        pending.push_back({&(*v)[name][i], child, at + "." + name + "[" + std::to_string(i) + "]"});
+    }
+    if (kindName == "sarifLog" && (*v).value("version", Json()) != "2.1.0") faults += at + ".version: not 2.1.0\n";
+    if (kindName == "result" && v->contains("level")) {
+      const Json& level = (*v)["level"];
+      if (level != "none" && level != "note" && level != "warning" && level != "error")
+        faults += at + ".level: " + level.dump() + " is not a level\n";
+    }
+  }
+  return faults;
+}
+
+// The example with a fault of each level planted, as a SARIF log: valid by
+// the schema's rules, and the same findings as the text form.
+TEST_F(RescheckE2E, SarifLogHoldsTheFindingsOfTheTextFormAndMeetsTheSchema) {
+  Replace("english.lng", "dlYes, '~Y~es'", "dlYes, '~Yes'");
+  Replace("english.dlg", "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n",
+          "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n  LABEL 2,9,'~O~wner'\n");
+  const std::vector<std::string> args = {"-Wuntranslated"};
+  const RunResult text = Rescheck(dir, args);
+  std::vector<std::string> sarifArgs = args;
+  sarifArgs.push_back("--sarif");
+  const RunResult sarif = RescheckOut(dir, sarifArgs);
+  EXPECT_EQ(sarif.exit_code, 1);
+  EXPECT_EQ(sarif.exit_code, text.exit_code);
+  const Json log = Json::parse(sarif.out);
+  EXPECT_EQ(SarifFaults(log), "");
+  EXPECT_EQ(log.value("$schema", ""),
+            "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json");
+  ASSERT_EQ(log["runs"].size(), 1u);
+  const Json& run = log["runs"][0];
+  const Json& driver = run["tool"]["driver"];
+  EXPECT_EQ(driver["name"], "rescheck");
+  EXPECT_EQ(driver["version"], RESCOMP_VERSION);
+
+  // One rule a check that occurs, each result pointing at its own; the log
+  // turned back into the text form's lines.
+  std::set<std::string> ruleIds;
+  for (const Json& rule : driver["rules"]) {
+    EXPECT_TRUE(ruleIds.insert(rule["id"].get<std::string>()).second) << rule;
+    EXPECT_FALSE(rule["shortDescription"]["text"].get<std::string>().empty()) << rule;
+  }
+  std::set<std::string> used;
+  std::string back;
+  auto place = [](const Json& location) {
+    const Json& physical = location["physicalLocation"];
+    return physical["artifactLocation"]["uri"].get<std::string>() + ":" +
+           std::to_string(physical["region"]["startLine"].get<int>()) + ":" +
+           std::to_string(physical["region"]["startColumn"].get<int>());
+  };
+  for (const Json& result : run["results"]) {
+    const std::string id = result["ruleId"];
+    used.insert(id);
+    EXPECT_EQ(driver["rules"][result["ruleIndex"].get<size_t>()]["id"], id);
+    ASSERT_EQ(result["locations"].size(), 1u);
+    back += place(result["locations"][0]) + ": " + result["level"].get<std::string>() + ": " +
+            result["message"]["text"].get<std::string>() + " [" + id + "]\n";
+    for (const Json& note : result.value("relatedLocations", Json::array()))
+      back += place(note) + ": note: " + note["message"]["text"].get<std::string>() + "\n";
+  }
+  EXPECT_EQ(used, ruleIds);
+  EXPECT_EQ(used, (std::set<std::string>{"hotkey-marker", "hotkey-conflict", "untranslated"}));
+  EXPECT_EQ(back, text.out.substr(0, text.out.find("English: ")));
+  EXPECT_NE(back.find("english.dlg:" + std::to_string(LineOf(dir, "english.dlg", "LABEL 2,9,'~O~wner'")) +
+                      ":3: warning: "),
+            std::string::npos)
+      << back;
+}
+
+// The checker itself, on a log with one fault of each kind it tells.
+TEST(SarifCheckTest, FindsEveryKindOfFault) {
+  const Json bad = Json::parse(R"({"version": "2.0", "runs": [{"tool": {"driver": {"rules": [{}]}},
+      "results": [{"level": "fatal", "message": {"text": 1}, "locations": [{"physicalLocation": {
+      "artifactLocation": {"uri": 7}, "region": {"startLine": 0, "startColumn": "2"}}}]},
+      {"relatedLocations": 3}]}]})");
+  std::string faults = SarifFaults(bad);
+  std::vector<std::string> lines;
+  for (size_t from = 0, to; (to = faults.find('\n', from)) != std::string::npos; from = to + 1)
+    lines.push_back(faults.substr(from, to - from));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "$.runs[0].results[0].level: \"fatal\" is not a level",
+                       "$.runs[0].results[0].locations[0].physicalLocation.artifactLocation.uri: not a string",
+                       "$.runs[0].results[0].locations[0].physicalLocation.region.startColumn: not a whole number from 1",
+                       "$.runs[0].results[0].locations[0].physicalLocation.region.startLine: not a whole number from 1",
+                       "$.runs[0].results[0].message.text: not a string",
+                       "$.runs[0].results[1].relatedLocations: not a list",
+                       "$.runs[0].results[1]: result lacks message",
+                       "$.runs[0].tool.driver.rules[0]: reportingDescriptor lacks id",
+                       "$.runs[0].tool.driver: toolComponent lacks name",
+                       "$.version: not 2.1.0",
+                   }));
+}
+
 TEST_F(RescheckE2E, WrongArgumentsAndAMissingConfigurationAreExitCode2) {
   struct Case {
     std::vector<std::string> args;
@@ -194,6 +347,8 @@ TEST_F(RescheckE2E, WrongArgumentsAndAMissingConfigurationAreExitCode2) {
       {{"X"}, "rescheck: invalid platform \"X\": use O, OS2, W, W32, D or D32\n"},
       {{"D"}, "rescheck: cannot read the configuration TARNOD.INI\n"},
       {{"--base", "Klingon"}, "rescheck: the base language Klingon is not in the Languages of TARNOO.INI\n"},
+      {{"--json", "--sarif"}, "rescheck: --json and --sarif cannot be used together\nusage: rescheck"},
+      {{"--sarif", "--plan"}, "rescheck: --plan writes text or --json, not --sarif\nusage: rescheck"},
   };
   for (const Case& c : cases) {
     RunResult r = Rescheck(dir, c.args);
