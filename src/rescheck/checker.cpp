@@ -293,6 +293,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     if (files.CompilesStrings) run.lngFile = files.LngInput.str();
     run.dlgFile = files.DlgInput.str();
     run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
+    if (run.name == setup.base) run.dialogs->roomGrowth = options.room;
     listener.run = &run;
     // Where the directives stand as the language's files are read.
     TDefineList directives;

@@ -15,6 +15,7 @@
 #include "views/status_line.h"
 #include "views/type_names.h"
 #include "views/window.h"
+#include "streams/stream.h"
 
 namespace rescheck {
 
@@ -173,58 +174,141 @@ void DialogChecks::CheckMenu(const std::string& name, const TMenu* menu) {
   }
 }
 
-void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
-  std::set<std::tuple<int, std::vector<int>, int>> seen;  // a bar's item shows in every picture of its menu
-  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr)) {
-    for (const drawing::Overflow& o : d.screen.overflows) {
-      if (!seen.insert({static_cast<int>(o.part), o.path, o.item}).second) continue;
-      Place place = block_.line ? block_ : Place{file_, 1, 1};
-      using Part = drawing::Overflow::Part;
-      if (o.part == Part::kMenuItem || o.part == Part::kStatusItem) {
-        const void* item = nullptr;
-        std::string text;
-        if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
-          const TMenu* m = menu->Menu;
-          for (int step : o.path) {
-            const TMenuItem* opened = m ? Nth(m->Items.get(), step) : nullptr;
-            m = opened ? opened->SubMenu.get() : nullptr;
-          }
-          const TMenuItem* found = m ? Nth(m->Items.get(), o.item) : nullptr;
-          item = found;
-          if (found) text = found->Name.str();
-        } else if (auto* line = dynamic_cast<const TStatusLine*>(&object); line && !o.path.empty()) {
-          const TStatusDef* def = Nth(line->Defs.get(), o.path[0]);
-          const TStatusItem* found = def ? Nth(def->Items.get(), o.item) : nullptr;
-          item = found;
-          if (found) text = found->Text.str();
-        }
-        if (item) place = PlaceOf(item, text);
-      } else {
-        const TView* view = dynamic_cast<const TView*>(&object);
-        for (int step : o.path) {
-          auto* group = dynamic_cast<const TGroup*>(view);
-          view = group ? group->At(step) : nullptr;
-        }
-        if (view && o.part == Part::kItem) {
-          auto at = itemPlaces_.find({view, o.item});
-          auto* cluster = dynamic_cast<const TCluster*>(view);
-          auto* s = cluster && o.item < cluster->Strings.Count
-                        ? static_cast<const ShortString*>(cluster->Strings.Items[static_cast<size_t>(o.item)])
-                        : nullptr;
-          place = at != itemPlaces_.end() ? at->second : PlaceOf(view, s ? s->str() : "");
-        } else if (view && o.part == Part::kTitle) {
-          // A block's own title is written in its header.
-          auto* window = dynamic_cast<const TWindow*>(view);
-          const bool header = o.path.empty() && blockObject_ == &object;
-          if (!header) place = PlaceOf(view, window ? window->Title.str() : "");
-        } else if (view) {
-          std::string text;
-          if (auto* b = dynamic_cast<const TButton*>(view)) text = b->Title.str();
-          if (auto* t = dynamic_cast<const TStaticText*>(view)) text = t->Text.str();
-          place = PlaceOf(view, text);
-        }
+std::pair<Place, std::string> DialogChecks::Locate(const TObject& object, const drawing::Overflow& o) const {
+  Place place = block_.line ? block_ : Place{file_, 1, 1};
+  std::string text;
+  using Part = drawing::Overflow::Part;
+  if (o.part == Part::kMenuItem || o.part == Part::kStatusItem) {
+    const void* item = nullptr;
+    if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
+      const TMenu* m = menu->Menu;
+      for (int step : o.path) {
+        const TMenuItem* opened = m ? Nth(m->Items.get(), step) : nullptr;
+        m = opened ? opened->SubMenu.get() : nullptr;
       }
-      findings.push_back(MakeFinding(place, Level::kError, kTextOverflowCheck, o.Text()));
+      const TMenuItem* found = m ? Nth(m->Items.get(), o.item) : nullptr;
+      item = found;
+      if (found) text = found->Name.str();
+    } else if (auto* line = dynamic_cast<const TStatusLine*>(&object); line && !o.path.empty()) {
+      const TStatusDef* def = Nth(line->Defs.get(), o.path[0]);
+      const TStatusItem* found = def ? Nth(def->Items.get(), o.item) : nullptr;
+      item = found;
+      if (found) text = found->Text.str();
+    }
+    if (item) place = PlaceOf(item, text);
+    return {place, text};
+  }
+  const TView* view = dynamic_cast<const TView*>(&object);
+  for (int step : o.path) {
+    auto* group = dynamic_cast<const TGroup*>(view);
+    view = group ? group->At(step) : nullptr;
+  }
+  if (view && o.part == Part::kItem) {
+    auto at = itemPlaces_.find({view, o.item});
+    auto* cluster = dynamic_cast<const TCluster*>(view);
+    auto* s = cluster && o.item < cluster->Strings.Count
+                  ? static_cast<const ShortString*>(cluster->Strings.Items[static_cast<size_t>(o.item)])
+                  : nullptr;
+    if (s) text = s->str();
+    place = at != itemPlaces_.end() ? at->second : PlaceOf(view, text);
+  } else if (view && o.part == Part::kTitle) {
+    // A block's own title is written in its header.
+    auto* window = dynamic_cast<const TWindow*>(view);
+    if (window) text = window->Title.str();
+    const bool header = o.path.empty() && blockObject_ == &object;
+    if (!header) place = PlaceOf(view, text);
+  } else if (view) {
+    if (auto* b = dynamic_cast<const TButton*>(view)) text = b->Title.str();
+    if (auto* t = dynamic_cast<const TStaticText*>(view)) text = t->Text.str();
+    place = PlaceOf(view, text);
+  }
+  return {place, text};
+}
+
+namespace {
+
+// Which text of a drawn object an overflow is: a bar's item shows in every
+// picture of its menu, and is one text.
+using OverflowId = std::tuple<int, std::vector<int>, int>;
+OverflowId IdOf(const drawing::Overflow& o) { return {static_cast<int>(o.part), o.path, o.item}; }
+
+// Every text of the object, lengthened in place by its filler.
+void Lengthen(TObject& object, int growth, GlyphDecoder& decoder) {
+  auto grow = [&](ShortString& text) {
+    if (text.empty()) return;
+    text = ShortString(text.str() + RoomFiller(Columns(decoder.Decode(text.view(), true)), growth));
+  };
+  if (auto* menu = dynamic_cast<TMenuView*>(&object)) {
+    std::vector<TMenuItem*> open;
+    if (menu->Menu) open.push_back(menu->Menu->Items.get());
+    while (!open.empty()) {
+      TMenuItem* item = open.back();
+      open.pop_back();
+      if (!item) continue;
+      open.push_back(item->Next.get());
+      grow(item->Name);
+      if (item->Command == 0 && item->SubMenu) open.push_back(item->SubMenu->Items.get());
+    }
+    return;
+  }
+  if (auto* line = dynamic_cast<TStatusLine*>(&object)) {
+    for (TStatusDef* def = line->Defs.get(); def; def = def->Next.get())
+      for (TStatusItem* item = def->Items.get(); item; item = item->Next.get()) grow(item->Text);
+    return;
+  }
+  auto* view = dynamic_cast<TView*>(&object);
+  if (!view) return;
+  if (auto* window = dynamic_cast<TWindow*>(view)) grow(window->Title);
+  if (auto* group = dynamic_cast<TGroup*>(view)) {
+    group->ForEach([&](TView& sub) { Lengthen(sub, growth, decoder); });
+  } else if (auto* label = dynamic_cast<TLabel*>(view)) {
+    grow(label->Text);
+  } else if (auto* text = dynamic_cast<TStaticText*>(view)) {
+    grow(text->Text);
+  } else if (auto* button = dynamic_cast<TButton*>(view)) {
+    grow(button->Title);
+  } else if (auto* cluster = dynamic_cast<TCluster*>(view)) {
+    for (int32_t i = 0; i < cluster->Strings.Count; ++i)
+      if (auto* s = static_cast<ShortString*>(cluster->Strings.Items[static_cast<size_t>(i)])) grow(*s);
+  }
+}
+
+}  // namespace
+
+std::string RoomFiller(int columns, int growth) {
+  if (columns <= 0 || growth <= 0) return "";
+  const long extra = std::max(1L, (static_cast<long>(columns) * growth + 99) / 100);
+  return std::string(static_cast<size_t>(std::min(extra, 255L)), 'x');
+}
+
+void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
+  std::set<OverflowId> seen;
+  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr))
+    for (const drawing::Overflow& o : d.screen.overflows)
+      if (seen.insert(IdOf(o)).second)
+        findings.push_back(MakeFinding(Locate(object, o).first, Level::kError, kTextOverflowCheck, o.Text()));
+}
+
+// The lengthened texts are drawn on a copy, read back from the object's
+// stored bytes, so the compiled object stays as it is.
+void DialogChecks::CheckRoom(uint8_t key, const TObject& object) {
+  TMemoryStream stream(0, 0);
+  stream.Registry = &types_;
+  stream.Put(&object);
+  stream.Seek(0);
+  std::unique_ptr<TObject> copy = stream.Get();
+  if (!copy || stream.Status != 0) return;
+  std::set<OverflowId> seen;  // a text that does not fit now is a text-overflow already
+  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr))
+    for (const drawing::Overflow& o : d.screen.overflows) seen.insert(IdOf(o));
+  Lengthen(*copy, roomGrowth, decoder_);
+  for (const drawing::Drawing& d : drawing::DrawObject(*copy, key, decoder_, nullptr)) {
+    for (const drawing::Overflow& o : d.screen.overflows) {
+      if (!seen.insert(IdOf(o)).second) continue;
+      auto [place, text] = Locate(object, o);
+      findings.push_back(MakeFinding(place, Level::kWarning, kRoomCheck,
+                                     Quoted(text) + ": needs " + to_string(o.needed) + " columns at +" +
+                                         to_string(roomGrowth) + " %, has " + to_string(o.available)));
     }
   }
 }
@@ -262,6 +346,7 @@ void DialogChecks::OnStored(uint8_t key, const TObject& object) {
   }
   shape_ = nullptr;
   CheckOverflows(key, object);
+  if (roomGrowth >= 0) CheckRoom(key, object);
 }
 
 }  // namespace rescheck

@@ -14,8 +14,13 @@
 #include "dialogs/dialog_observer.h"
 #include "rescheck/finding.h"
 #include "rescheck/text_checks.h"
+#include "streams/stream_registry.h"
+#include "views/type_names.h"
 
 class GlyphDecoder;
+namespace drawing {
+struct Overflow;
+}
 class TCluster;
 struct TMenu;
 
@@ -23,6 +28,12 @@ namespace rescheck {
 
 inline constexpr const char* kHotkeyConflictCheck = "hotkey-conflict";
 inline constexpr const char* kTextOverflowCheck = "text-overflow";
+inline constexpr const char* kRoomCheck = "room";
+
+/// The filler a text is lengthened with to see whether its control has room
+/// for a translation growth percent longer: empty for a text of no columns,
+/// else at least one column, rounded up.
+std::string RoomFiller(int columns, int growth);
 
 class DialogChecks : public DialogObserver {
  public:
@@ -49,6 +60,9 @@ class DialogChecks : public DialogObserver {
   std::map<std::string, std::string> shapes;
   size_t dialogs = 0;
   size_t controls = 0;
+  /// When 0 or more: each object's texts are lengthened by this percentage,
+  /// and a text that fits now but would not then is a room finding.
+  int roomGrowth = -1;
 
  private:
   /// A text that can be pressed by its hotkey, and where it is written.
@@ -64,13 +78,18 @@ class DialogChecks : public DialogObserver {
   std::string Quoted(const std::string& text) const;
   void CheckView(const std::string& name, const TView& view, std::vector<Pressable>& pressable);
   void CheckMenu(const std::string& name, const TMenu* menu);
+  /// Where the text an overflow of the object's drawing names is written,
+  /// and its text.
+  std::pair<Place, std::string> Locate(const TObject& object, const drawing::Overflow& o) const;
   void CheckOverflows(uint8_t key, const TObject& object);
+  void CheckRoom(uint8_t key, const TObject& object);
   void CheckConflicts(std::vector<Pressable> texts, const std::string& where);
   void Keep(const std::string& name, const std::string& text, const Place& place);
   std::string* shape_ = nullptr;  // of the object being checked
 
   std::string file_;
   GlyphDecoder& decoder_;
+  StreamRegistry types_ = StoredTypes();  // its own: a lookup remembers its answer
   const std::vector<SourceString>& strings_;
   Place block_;
   bool blockOpen_ = false;               // a block was told and its object is not stored yet

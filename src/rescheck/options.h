@@ -18,6 +18,9 @@ struct CheckInfo {
 };
 const std::vector<CheckInfo>& Checks();
 
+/// The growth --room checks at when it names none, in percent.
+constexpr int kDefaultRoom = 40;
+
 struct Options {
   std::string platform;              // as for rescomp; empty is O
   std::vector<std::string> symbols;  // as for rescomp
@@ -27,6 +30,9 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string base;  // the base language; empty is the first one listed
+  int room = -1;     // --room: the growth in percent the base texts are checked at; -1 when not asked
+  std::string since;  // --since: the revision whose texts the base language's are compared with
+  std::string where;  // --where: the string key whose uses are listed instead of checking
   // What -W options said, in order: later ones win, as in C compilers.
   std::map<std::string, bool> enabled;      // -Wid / -Wno-id
   std::map<std::string, bool> errorOf;      // -Werror=id / -Wno-error=id
