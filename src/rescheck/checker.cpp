@@ -17,6 +17,7 @@
 #include "rescheck/config_checks.h"
 #include "rescheck/dialog_checks.h"
 #include "rescheck/plan_report.h"
+#include "rescheck/revision.h"
 #include "rescheck/source_checks.h"
 #include "rescheck/stop_words.h"
 #include "rescheck/text_checks.h"
@@ -200,11 +201,17 @@ namespace {
 
 // The configuration the options pick, read as rescomp reads it; empty when
 // it cannot be read, with the reason.
-std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError) {
+// Read from the disk, or as the revision holds it when one is given.
+std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError,
+                                    RevisionFiles* revision = nullptr) {
   const std::string configName = ConfigName(options.platform, usageError);
   if (configName.empty()) return std::nullopt;
   bool readable = false;
-  bytes = ReadAll(configName, &readable);
+  if (revision) {
+    readable = revision->ReadAll(configName, &bytes);
+  } else {
+    bytes = ReadAll(configName, &readable);
+  }
   if (!readable) {
     usageError = "cannot read the configuration " + configName;
     return std::nullopt;
@@ -256,16 +263,40 @@ std::optional<Setup> ReadConfiguration(const Options& options, std::string& usag
   return setup;
 }
 
+/// The configuration as the revision holds it, for the texts of then; none
+/// when the revision has no configuration.
+std::optional<Setup> ReadConfigurationAt(const Options& options, const Setup& now, RevisionFiles& revision) {
+  Setup setup;
+  std::string bytes, unreadable;
+  std::optional<CompilePlan> plan = ReadPlan(options, bytes, unreadable, &revision);
+  if (!plan) return std::nullopt;
+  setup.plan = std::move(*plan);
+  setup.configName = setup.plan.Config;
+  setup.decoder = GlyphDecoder::Open(kCodePage);
+  if (!setup.decoder) return std::nullopt;
+  setup.base = now.base;
+  return setup;
+}
+
 /// Every language compiled in memory, as rescomp would compile it, with what
-/// stopped it and, for its own files, their encoding.
-std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found) {
+/// stopped it and, for its own files, their encoding. The sources are read
+/// from the disk, or as the revision holds them when one is given.
+std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found,
+                                          RevisionFiles* revision = nullptr) {
+  platform::TextFileOpener& opener = revision ? *revision : platform::DiskFiles();
+  auto source = [&](const std::string& name) {
+    if (!revision) return ReadAll(name);
+    std::string bytes;
+    revision->ReadAll(name, &bytes);
+    return bytes;
+  };
   MemoryOutputs outputs;
   Listener listener;
   Quiet quiet;
   HomeDirectory home;
   home.Init();
   std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
-  CompileSession session(symbols, quiet, platform::DiskFiles(), CompileHooks{&outputs, &listener, &listener});
+  CompileSession session(symbols, quiet, opener, CompileHooks{&outputs, &listener, &listener});
   session.Strings().SetFallbackFolders(FallbackFoldersOf(home));
   auto stopped = [&](const Error& e, const std::string& description, std::vector<Finding>& to) {
     Finding f = CompileError(e, setup.configName, description);
@@ -293,7 +324,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     if (files.CompilesStrings) run.lngFile = files.LngInput.str();
     run.dlgFile = files.DlgInput.str();
     run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
-    if (run.name == setup.base) run.dialogs->roomGrowth = options.room;
+    if (run.name == setup.base && !revision) run.dialogs->roomGrowth = options.room;
     listener.run = &run;
     // Where the directives stand as the language's files are read.
     TDefineList directives;
@@ -309,17 +340,17 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     // Its own files as the compiler reads them, the dialog file after the language file.
     std::optional<SourceText> lng, dlg;
     if (!run.lngFile.empty())
-      lng = ReadSourceText(run.lngFile, ReadAll(run.lngFile), files.Utf8, files.CodePage, directives);
+      lng = ReadSourceText(run.lngFile, source(run.lngFile), files.Utf8, files.CodePage, directives);
     if (!run.dlgFile.empty())
-      dlg = ReadSourceText(run.dlgFile, ReadAll(run.dlgFile), files.Utf8, files.CodePage, directives);
+      dlg = ReadSourceText(run.dlgFile, source(run.dlgFile), files.Utf8, files.CodePage, directives);
     if (stop)
       stopped(*stop, StopDescription(*stop, {lng ? &*lng : nullptr, dlg ? &*dlg : nullptr}, session.Idents()),
               run.findings);
     // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
     if (!files.Utf8) {
       const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
-      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile), owner));
-      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile), owner));
+      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, source(run.lngFile), owner));
+      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, source(run.dlgFile), owner));
     }
     // A file two languages read is checked once.
     if (lng && syntaxChecked.insert(lng->file).second) Append(run.findings, CheckLanguageSyntax(*lng));
@@ -329,11 +360,41 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
 }
 
 /// The checks of each language against the base language, and its statistics.
-void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
-                     std::map<std::string, LanguageStats>& stats) {
-  const LanguageRun* baseRun = nullptr;
+/// The run of the language, or null.
+const LanguageRun* RunOf(const std::vector<LanguageRun>& runs, const std::string& name) {
   for (const LanguageRun& r : runs)
-    if (r.name == setup.base) baseRun = &r;
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+/// The dialog texts of a language whose objects are built as in the other
+/// dialog file: only those are matched by their place in the tree.
+std::vector<SourceString> DialogTextsShapedAs(const DialogChecks& texts, const DialogChecks& like) {
+  std::vector<SourceString> out;
+  for (const auto& [name, t] : texts.texts)
+    if (SameShape(texts, like, name)) out.push_back(t);
+  return out;
+}
+
+/// What went stale in the language since the revision whose runs are then.
+std::vector<Finding> StaleTexts(const LanguageRun& run, const LanguageRun& base, const std::vector<LanguageRun>& then,
+                                const std::string& since) {
+  const LanguageRun* old = RunOf(then, run.name);
+  const LanguageRun* oldBase = RunOf(then, base.name);
+  if (!old || !oldBase) return {};
+  std::vector<Finding> found = CheckStale({run.strings, old->strings, base.strings, oldBase->strings}, since, base.name);
+  const std::vector<SourceString> now = DialogTextsShapedAs(*run.dialogs, *base.dialogs),
+                                  mineThen = DialogTextsShapedAs(*old->dialogs, *run.dialogs),
+                                  baseNow = DialogTextsShapedAs(*base.dialogs, *run.dialogs),
+                                  baseThen = DialogTextsShapedAs(*oldBase->dialogs, *base.dialogs);
+  Append(found, CheckStale({now, mineThen, baseNow, baseThen}, since, base.name));
+  return found;
+}
+
+void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
+                     std::map<std::string, LanguageStats>& stats, const std::vector<LanguageRun>* then = nullptr,
+                     const std::string& since = "") {
+  const LanguageRun* baseRun = RunOf(runs, setup.base);
   for (LanguageRun& run : runs) {
     // The text checks quote source bytes; the dialog checks' messages are UTF-8 already.
     std::vector<Finding> found;
@@ -350,6 +411,7 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
         if (at == baseRun->dialogs->texts.end() || !SameShape(*run.dialogs, *baseRun->dialogs, name)) continue;
         Append(found, CheckHotkeyCount(t, at->second));
       }
+      if (then) Append(found, StaleTexts(run, *baseRun, *then, since));
     }
     Append(found, std::move(run.findings));
     ShowMessages(found, *setup.decoder);
@@ -405,9 +467,20 @@ Outcome Check(const Options& options) {
   std::optional<Setup> setup = ReadConfiguration(options, out.usageError);
   if (!setup) return out;
   std::vector<Finding> all = setup->configFindings;
+  // The texts of then first: a revision that cannot be read stops the run before any check.
+  std::optional<RevisionFiles> revision;
+  std::vector<LanguageRun> then;
+  if (!options.since.empty()) {
+    revision = RevisionFiles::At(options.since, out.usageError);
+    if (!revision) return out;
+    if (std::optional<Setup> old = ReadConfigurationAt(options, *setup, *revision)) {
+      std::vector<Finding> ignored;
+      then = CompileLanguages(options, *old, ignored, &*revision);
+    }
+  }
   std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all);
   std::map<std::string, LanguageStats> stats;
-  CompareWithBase(runs, *setup, all, stats);
+  CompareWithBase(runs, *setup, all, stats, revision ? &then : nullptr, options.since);
   Filter(all, options, runs, stats, out);
   return out;
 }

@@ -29,15 +29,18 @@ constexpr const char* kUsage =
     "  --base LANGUAGE  the language the others are compared with (default: the first one listed)\n"
     "  --room[=PERCENT] report each base-language text that fits its control now but would not\n"
     "                   if it were PERCENT longer (default 40, at least one column)\n"
+    "  --since REV      report each text of another language that is the same as in the git\n"
+    "                   revision REV while its base-language text changed since (stale)\n"
     "  -WCHECK          turn a check on (untranslated is off by default); -Wall turns on every one\n"
     "  -Wno-CHECK       turn a check off\n"
     "  -Werror          make warnings errors; -Werror=CHECK, -Wno-error=CHECK for one check\n"
     "  --help, --version\n"
     "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
-    "encoding, config, syntax, untranslated, room. A line \"; rescheck: ignore CHECK\" silences\n"
-    "CHECK on the line after it.\n"
+    "encoding, config, syntax, untranslated, room, stale. A line \"; rescheck: ignore CHECK\"\n"
+    "silences CHECK on the line after it.\n"
     "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments, an unreadable configuration,\n"
-    "out of memory or a standard output that could not be written.\n";
+    "--since outside a git work tree or with an unknown revision, out of memory or a standard\n"
+    "output that could not be written.\n";
 
 // Each piece goes out in one write, so lines of runs side by side cannot mix.
 void Print(std::FILE* to, const std::string& text) {

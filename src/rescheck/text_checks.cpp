@@ -260,20 +260,45 @@ std::vector<Finding> CheckUntranslated(const SourceString& text, const SourceStr
   return {std::move(f)};
 }
 
+TextsByKey::TextsByKey(const std::vector<SourceString>& texts) {
+  for (const SourceString& s : texts) byKey_.emplace(UpperAscii(s.key), &s);
+}
+
+const SourceString* TextsByKey::Find(const std::string& key) const {
+  auto it = byKey_.find(UpperAscii(key));
+  return it == byKey_.end() ? nullptr : it->second;
+}
+
+std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string& since, const std::string& baseName) {
+  const TextsByKey then(texts.then), baseNow(texts.baseNow), baseThen(texts.baseThen);
+  std::vector<Finding> findings;
+  for (const SourceString& s : texts.now) {
+    const SourceString* mine = then.Find(s.key);
+    const SourceString* base = baseNow.Find(s.key);
+    const SourceString* baseOld = baseThen.Find(s.key);
+    if (!mine || !base || !baseOld || mine->bytes != s.bytes || baseOld->bytes == base->bytes) continue;
+    Finding f = MakeFinding(s.place, Level::kWarning, kStaleCheck,
+                            "the " + baseName + " text changed since " + since + ", this one did not");
+    f.notes.push_back(Note{base->place, "the " + baseName + " text was \"" + baseOld->bytes + "\" in " + since +
+                                            " and is \"" + base->bytes + "\" now"});
+    findings.push_back(std::move(f));
+  }
+  return findings;
+}
+
 StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base) {
-  std::unordered_map<std::string, const SourceString*> byKey;
-  for (const SourceString& s : base) byKey.emplace(UpperAscii(s.key), &s);
+  const TextsByKey byKey(base);
   StringCheckResult result;
   auto append = [&](std::vector<Finding> found) {
     for (Finding& f : found) result.findings.push_back(std::move(f));
   };
   for (const SourceString& s : strings) {
-    auto it = byKey.find(UpperAscii(s.key));
-    if (it == byKey.end()) continue;
+    const SourceString* match = byKey.Find(s.key);
+    if (!match) continue;
     ++result.compared;
-    append(CheckHotkeyCount(s, *it->second));
-    append(CheckPlaceholders(s, *it->second));
-    std::vector<Finding> same = CheckUntranslated(s, *it->second);
+    append(CheckHotkeyCount(s, *match));
+    append(CheckPlaceholders(s, *match));
+    std::vector<Finding> same = CheckUntranslated(s, *match);
     result.untranslated += same.size();
     append(std::move(same));
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +271,41 @@ TEST(StringChecksTest, MatchesKeysIgnoringCaseAndRunsEveryStringCheck) {
   ASSERT_EQ(result.findings.size(), 3u);
   EXPECT_EQ(result.findings[1].notes[0].place.line, 2);
   EXPECT_EQ(result.findings[2].notes[0].place.line, 3);
+}
+
+// ---------------------------------------------------------------------------
+// stale
+
+TEST(StaleTest, OnlyATextKeptWhileItsBaseChangedIsStale) {
+  struct Case {
+    const char* why;
+    std::optional<std::string> then, baseThen;  // nothing: the key did not exist then
+    std::string now, baseNow;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"base changed, text kept", "Da", "Yes", "Da", "Yes!", true},
+      {"base changed, text translated again", "Da", "Yes", "Da!", "Yes!", false},
+      {"base kept", "Da", "Yes", "Da", "Yes", false},
+      {"base kept, text changed", "Da", "Yes", "Nu", "Yes", false},
+      {"text new since then", std::nullopt, "Yes", "Da", "Yes!", false},
+      {"base new since then", "Da", std::nullopt, "Da", "Yes!", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<SourceString> then, baseThen;
+    // Keys of then in another letter case: matched as the base language is.
+    if (c.then) then.push_back({"DLKEY", *c.then, Place{"russian.lng", 3, 1}});
+    if (c.baseThen) baseThen.push_back({"dlkey", *c.baseThen, Place{"english.lng", 2, 1}});
+    const std::vector<SourceString> now = {Text(c.now)}, baseNow = {Base(c.baseNow)};
+    const std::vector<Finding> f = CheckStale({now, then, baseNow, baseThen}, "v1", "English");
+    ASSERT_EQ(f.size(), c.stale ? 1u : 0u) << c.why;
+    if (!c.stale) continue;
+    ExpectOnTextWithBaseNote(f[0]);
+    EXPECT_EQ(f[0].check, kStaleCheck);
+    EXPECT_EQ(f[0].level, Level::kWarning);
+    EXPECT_EQ(f[0].message, "the English text changed since v1, this one did not");
+    EXPECT_EQ(f[0].notes[0].message, "the English text was \"Yes\" in v1 and is \"Yes!\" now");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,132 @@
+// rescheck in a translator's cycle: room for longer texts before translating,
+// and the translations the base language's changes left stale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+using Env = std::map<std::string, std::optional<std::string>>;
+
+// git sees only the scratch folder, and no configuration of the machine's.
+Env GitEnv(const ScratchDir& dir) {
+  return {{"GIT_CEILING_DIRECTORIES", dir.path() + "/.."},
+          {"GIT_CONFIG_GLOBAL", "/dev/null"},
+          {"GIT_CONFIG_NOSYSTEM", "1"},
+          {"GIT_AUTHOR_NAME", "t"},
+          {"GIT_AUTHOR_EMAIL", "t@example.org"},
+          {"GIT_COMMITTER_NAME", "t"},
+          {"GIT_COMMITTER_EMAIL", "t@example.org"}};
+}
+
+/// Standard error alone, where the findings go.
+RunResult Rescheck(const ScratchDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> sh = {"-c", "exec \"$0\" \"$@\" 2>&1 >/dev/null", RESCHECK_BIN};
+  sh.insert(sh.end(), args.begin(), args.end());
+  return RunProgram("/bin/sh", sh, dir.path(), GitEnv(dir));
+}
+
+void Git(const ScratchDir& dir, const std::string& script) {
+  const RunResult r = RunProgram("/bin/sh", {"-c", script + " 2>&1"}, dir.path(), GitEnv(dir));
+  ASSERT_EQ(r.exit_code, 0) << script << "\n" << r.out;
+}
+
+void Replace(const ScratchDir& dir, const std::string& file, const std::string& from, const std::string& to) {
+  std::string text = dir.Read(file);
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+  text.replace(at, from.size(), to);
+  dir.Write(file, text);
+}
+
+int LineOf(const ScratchDir& dir, const std::string& file, const std::string& text) {
+  const std::string all = dir.Read(file);
+  const size_t at = all.find(text);
+  EXPECT_NE(at, std::string::npos) << text;
+  return 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class RescheckCycleE2E : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path()); }
+  ScratchDir dir;
+};
+
+// The example's "O~p~tions" label has 8 columns for a text of 7: one more
+// column fits, two do not.
+TEST_F(RescheckCycleE2E, RoomReportsTheBaseTextsOnlyAndCountsThemInTheStatistics) {
+  const std::string options = "english.dlg:41:3: warning: \"O~p~tions\": needs 9 columns at +20 %, has 8 [room]\n";
+  RunResult r = Rescheck(dir, {"--room=20", "--stats"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find(options), std::string::npos) << r.out;
+  const size_t found = Count(r.out, "[room]");
+  EXPECT_GT(found, 1u);
+  EXPECT_EQ(Count(r.out, "russian.dlg:"), 0u);
+  EXPECT_NE(r.out.find("; room " + std::to_string(found) + "\n"), std::string::npos) << r.out;
+  r = Rescheck(dir, {"--room=10"});
+  EXPECT_EQ(r.out.find("O~p~tions"), std::string::npos) << r.out;
+  EXPECT_EQ(Rescheck(dir, {"--room=0"}).out, "English: 0 errors, 0 warnings, 0 notes\nRussian: 0 errors, 0 warnings, 0 notes\n");
+  // As errors, they fail the run.
+  EXPECT_EQ(Rescheck(dir, {"--room", "-Werror=room"}).exit_code, 1);
+}
+
+// Two English texts changed, and one of their Russian translations with
+// them: the other is the one stale text.
+TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
+  Git(dir, "git init -q && git add -A && git commit -qm before");
+  Replace(dir, "english.lng", "'Do you want to quit?'", "'Do you really want to quit?'");
+  Replace(dir, "english.lng", "'The disk is full'", "'The disk is full now'");
+  Replace(dir, "russian.lng", "'Диск заполнен'", "'Диск полон'");
+  Git(dir, "git commit -qam after");
+  const int russian = LineOf(dir, "russian.lng", "dlQuitPrompt"), english = LineOf(dir, "english.lng", "dlQuitPrompt");
+  const RunResult r = Rescheck(dir, {"--since", "HEAD~1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.out, "russian.lng:" + std::to_string(russian) +
+                       ":15: warning: the English text changed since HEAD~1, this one did not [stale]\n"
+                       "english.lng:" + std::to_string(english) +
+                       ":15: note: the English text was \"Do you want to quit?\" in HEAD~1 and is "
+                       "\"Do you really want to quit?\" now\n"
+                       "English: 0 errors, 0 warnings, 0 notes\nRussian: 0 errors, 1 warning, 0 notes\n");
+  // Against the commit that holds the change, nothing changed since.
+  EXPECT_EQ(Count(Rescheck(dir, {"--since=HEAD"}).out, "[stale]"), 0u);
+  // A dialog text is matched by its place: changed in English only, since the first commit.
+  Replace(dir, "english.dlg", "'~C~opy',cmOK", "'~C~opy them',cmOK");
+  const RunResult dialog = Rescheck(dir, {"--since", "HEAD~1", "-Werror=stale"});
+  EXPECT_EQ(dialog.exit_code, 1);
+  EXPECT_EQ(Count(dialog.out, "[stale]"), 2u) << dialog.out;
+  EXPECT_NE(dialog.out.find("russian.dlg:" + std::to_string(LineOf(dir, "russian.dlg", "'~К~опировать',cmOK")) +
+                            ":3: error: the English text changed"),
+            std::string::npos)
+      << dialog.out;
+}
+
+TEST_F(RescheckCycleE2E, SinceOutsideAWorkTreeOrWithAnUnknownRevisionIsExitCode2) {
+  RunResult r = Rescheck(dir, {"--since", "HEAD"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out.substr(0, r.out.find(" (")),
+            "rescheck: --since needs a git work tree, and the current folder is not in one");
+  Git(dir, "git init -q && git add -A && git commit -qm one");
+  for (const char* revision : {"no-such-branch", "HEAD~5", "--all"}) {
+    r = Rescheck(dir, {"--since", revision});
+    EXPECT_EQ(r.exit_code, 2) << revision;
+    EXPECT_EQ(r.out, std::string("rescheck: --since ") + revision + ": the git work tree has no such revision\n");
+  }
+}
+
+}  // namespace
