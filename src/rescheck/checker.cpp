@@ -391,6 +391,20 @@ std::vector<Finding> StaleTexts(const LanguageRun& run, const LanguageRun& base,
   return found;
 }
 
+/// Each text of the language with the base language's text it translates.
+std::vector<Translation> TranslationsOf(const LanguageRun& run, const LanguageRun& base) {
+  std::vector<Translation> out;
+  const TextsByKey baseStrings(base.strings);
+  for (const SourceString& s : run.strings)
+    if (const SourceString* b = baseStrings.Find(s.key)) out.push_back(Translation{b, &s});
+  for (const auto& [name, t] : run.dialogs->texts) {
+    auto at = base.dialogs->texts.find(name);
+    if (at != base.dialogs->texts.end() && SameShape(*run.dialogs, *base.dialogs, name))
+      out.push_back(Translation{&at->second, &t});
+  }
+  return out;
+}
+
 void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
                      std::map<std::string, LanguageStats>& stats, const std::vector<LanguageRun>* then = nullptr,
                      const std::string& since = "") {
@@ -412,6 +426,7 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
         Append(found, CheckHotkeyCount(t, at->second));
       }
       if (then) Append(found, StaleTexts(run, *baseRun, *then, since));
+      Append(found, CheckConsistency(TranslationsOf(run, *baseRun)));
     }
     Append(found, std::move(run.findings));
     ShowMessages(found, *setup.decoder);

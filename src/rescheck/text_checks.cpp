@@ -286,6 +286,46 @@ std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string&
   return findings;
 }
 
+std::vector<Finding> CheckConsistency(const std::vector<Translation>& translations) {
+  std::vector<Finding> findings;
+  auto quoted = [](const SourceString& s) { return "\"" + s.bytes + "\""; };
+  // The wording: where a dialog puts its hotkeys is its own choice.
+  auto words = [](const SourceString* s) {
+    std::string out = s->bytes;
+    out.erase(std::remove(out.begin(), out.end(), '~'), out.end());
+    return out;
+  };
+  // By the text on one side, the first translation of each way the other side is written.
+  std::map<std::string, std::vector<const Translation*>> byBase, byText;
+  for (const Translation& t : translations) {
+    if (!HasLetter(t.base->bytes, ParseFormatSpecifiers(t.base->bytes)) ||
+        !HasLetter(t.text->bytes, ParseFormatSpecifiers(t.text->bytes)))
+      continue;
+    // A way not seen before, after another one: a finding against the first way.
+    auto otherWay = [&](std::vector<const Translation*>& seen, const SourceString* Translation::*side) {
+      for (const Translation* s : seen)
+        if (words(s->*side) == words(t.*side)) return static_cast<const Translation*>(nullptr);
+      seen.push_back(&t);
+      return seen.size() > 1 ? seen.front() : nullptr;
+    };
+    if (const Translation* first = otherWay(byBase[words(t.base)], &Translation::text)) {
+      Finding f = MakeFinding(t.text->place, Level::kNote, kConsistencyCheck,
+                              "base text " + quoted(*t.base) + " is translated as " + quoted(*t.text) +
+                                  " here and as " + quoted(*first->text) + " elsewhere");
+      f.notes.push_back(Note{first->text->place, "translated as " + quoted(*first->text) + " here"});
+      findings.push_back(std::move(f));
+    }
+    if (const Translation* first = otherWay(byText[words(t.text)], &Translation::base)) {
+      Finding f = MakeFinding(t.text->place, Level::kNote, kConsistencyCheck,
+                              "text " + quoted(*t.text) + " translates " + quoted(*t.base) + " here and " +
+                                  quoted(*first->base) + " elsewhere");
+      f.notes.push_back(Note{first->text->place, "translates " + quoted(*first->base) + " here"});
+      findings.push_back(std::move(f));
+    }
+  }
+  return findings;
+}
+
 StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base) {
   const TextsByKey byKey(base);
   StringCheckResult result;

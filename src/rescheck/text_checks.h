@@ -116,6 +116,19 @@ struct TextsThenAndNow {
 /// the revision of then in the message; baseName the base language.
 std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string& since, const std::string& baseName);
 
+/// A text of a language and the base language's text it translates.
+struct Translation {
+  const SourceString* base;
+  const SourceString* text;
+};
+
+/// consistency (note): one base text translated two ways, and one
+/// translation given to two different base texts, within one language. Each
+/// other way is told once, at its first text, with a note at the first text
+/// of the way it differs from. Texts are compared without their hotkey
+/// markers, and texts without a letter are left out.
+std::vector<Finding> CheckConsistency(const std::vector<Translation>& translations);
+
 /// The language a source file is compiled for, for the fix an encoding
 /// finding names.
 struct FileLanguage {

@@ -309,6 +309,44 @@ TEST(StaleTest, OnlyATextKeptWhileItsBaseChangedIsStale) {
 }
 
 // ---------------------------------------------------------------------------
+// consistency
+
+TEST(ConsistencyTest, EachOtherWayOfATextIsOneNoteAtItsFirstPlace) {
+  std::vector<SourceString> base, texts;
+  auto add = [&](const char* b, const char* t) {
+    const int line = static_cast<int>(texts.size()) + 1;
+    base.push_back({"k", b, Place{"english.dlg", line, 1}});
+    texts.push_back({"k", t, Place{"russian.dlg", line, 3}});
+  };
+  add("~O~K", "~D~a");           // 1
+  add("O~K~", "D~a~");           // 2: the same words, the hotkey elsewhere
+  add("Cancel", "Otmena");       // 3
+  add("Cancel", "Otmenit");      // 4: a second way
+  add("Cancel", "Otmena");       // 5
+  add("Cancel", "Otmenit");      // 6: that way was told
+  add("~S~ave", "~Z~apis");      // 7
+  add("~R~ecord", "Zap~i~s");    // 8: one translation for two base texts
+  add("%d", "%s");               // 9: no letters: not words to translate
+  add("%d", "%d");               // 10
+  std::vector<Translation> pairs;
+  for (size_t i = 0; i < texts.size(); ++i) pairs.push_back(Translation{&base[i], &texts[i]});
+  const std::vector<Finding> f = CheckConsistency(pairs);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].place.line, 4);
+  EXPECT_EQ(f[0].level, Level::kNote);
+  EXPECT_EQ(f[0].check, kConsistencyCheck);
+  EXPECT_EQ(f[0].message, "base text \"Cancel\" is translated as \"Otmenit\" here and as \"Otmena\" elsewhere");
+  ASSERT_EQ(f[0].notes.size(), 1u);
+  EXPECT_EQ(f[0].notes[0].place.file, "russian.dlg");
+  EXPECT_EQ(f[0].notes[0].place.line, 3);
+  EXPECT_EQ(f[0].notes[0].message, "translated as \"Otmena\" here");
+  EXPECT_EQ(f[1].place.line, 8);
+  EXPECT_EQ(f[1].message, "text \"Zap~i~s\" translates \"~R~ecord\" here and \"~S~ave\" elsewhere");
+  ASSERT_EQ(f[1].notes.size(), 1u);
+  EXPECT_EQ(f[1].notes[0].place.line, 7);
+}
+
+// ---------------------------------------------------------------------------
 // encoding
 
 // The example's Russian files are written in UTF-8; in code page 866 they

@@ -86,6 +86,19 @@ TEST_F(RescheckCycleE2E, RoomReportsTheBaseTextsOnlyAndCountsThemInTheStatistics
   EXPECT_EQ(Rescheck(dir, {"--room", "-Werror=room"}).exit_code, 1);
 }
 
+TEST_F(RescheckCycleE2E, ConsistencyIsOffByDefaultAndNotesBothPlaces) {
+  EXPECT_EQ(Count(Rescheck(dir, {}).out, "[consistency]"), 0u);
+  const RunResult r = Rescheck(dir, {"-Wconsistency"});
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string save = "russian.dlg:" + std::to_string(LineOf(dir, "russian.dlg", "'~С~охранить'")) +
+                           ":5: note: base text \"~S~ave\" is translated as \"~С~охранить\" here and as "
+                           "\"~З~апись\" elsewhere [consistency]\n"
+                           "russian.lng:" + std::to_string(LineOf(dir, "russian.lng", "'~З~апись'")) +
+                           ":14: note: translated as \"~З~апись\" here\n";
+  EXPECT_NE(r.out.find(save), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.out, "english."), 0u);  // the base language is not compared with itself
+}
+
 // Two English texts changed, and one of their Russian translations with
 // them: the other is the one stale text.
 TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
