@@ -14,6 +14,7 @@
 #include "views/menus.h"
 #include "views/status_line.h"
 #include "views/type_names.h"
+#include "views/view_texts.h"
 #include "views/window.h"
 #include "streams/stream.h"
 
@@ -234,43 +235,9 @@ OverflowId IdOf(const drawing::Overflow& o) { return {static_cast<int>(o.part), 
 
 // Every text of the object, lengthened in place by its filler.
 void Lengthen(TObject& object, int growth, GlyphDecoder& decoder) {
-  auto grow = [&](ShortString& text) {
-    if (text.empty()) return;
+  ForEachText(object, [&](ShortString& text) {
     text = ShortString(text.str() + RoomFiller(Columns(decoder.Decode(text.view(), true)), growth));
-  };
-  if (auto* menu = dynamic_cast<TMenuView*>(&object)) {
-    std::vector<TMenuItem*> open;
-    if (menu->Menu) open.push_back(menu->Menu->Items.get());
-    while (!open.empty()) {
-      TMenuItem* item = open.back();
-      open.pop_back();
-      if (!item) continue;
-      open.push_back(item->Next.get());
-      grow(item->Name);
-      if (item->Command == 0 && item->SubMenu) open.push_back(item->SubMenu->Items.get());
-    }
-    return;
-  }
-  if (auto* line = dynamic_cast<TStatusLine*>(&object)) {
-    for (TStatusDef* def = line->Defs.get(); def; def = def->Next.get())
-      for (TStatusItem* item = def->Items.get(); item; item = item->Next.get()) grow(item->Text);
-    return;
-  }
-  auto* view = dynamic_cast<TView*>(&object);
-  if (!view) return;
-  if (auto* window = dynamic_cast<TWindow*>(view)) grow(window->Title);
-  if (auto* group = dynamic_cast<TGroup*>(view)) {
-    group->ForEach([&](TView& sub) { Lengthen(sub, growth, decoder); });
-  } else if (auto* label = dynamic_cast<TLabel*>(view)) {
-    grow(label->Text);
-  } else if (auto* text = dynamic_cast<TStaticText*>(view)) {
-    grow(text->Text);
-  } else if (auto* button = dynamic_cast<TButton*>(view)) {
-    grow(button->Title);
-  } else if (auto* cluster = dynamic_cast<TCluster*>(view)) {
-    for (int32_t i = 0; i < cluster->Strings.Count; ++i)
-      if (auto* s = static_cast<ShortString*>(cluster->Strings.Items[static_cast<size_t>(i)])) grow(*s);
-  }
+  });
 }
 
 }  // namespace
