@@ -278,11 +278,18 @@ std::optional<Setup> ReadConfigurationAt(const Options& options, const Setup& no
   return setup;
 }
 
+/// The names of the keys, read as the languages are compiled.
+struct KeyNames {
+  std::map<int64_t, std::string> dialogs;  // TDlgIdx members by value
+  std::optional<int64_t> where;            // the value of the --where key
+  std::string whereName;                   // spelled as its unit declares it
+};
+
 /// Every language compiled in memory, as rescomp would compile it, with what
 /// stopped it and, for its own files, their encoding. The sources are read
 /// from the disk, or as the revision holds them when one is given.
 std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found,
-                                          RevisionFiles* revision = nullptr) {
+                                          RevisionFiles* revision = nullptr, KeyNames* names = nullptr) {
   platform::TextFileOpener& opener = revision ? *revision : platform::DiskFiles();
   auto source = [&](const std::string& name) {
     if (!revision) return ReadAll(name);
@@ -310,6 +317,15 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     ShowMessages(stop, *setup.decoder);
     Append(found, std::move(stop));
     return {};
+  }
+  if (names) {
+    if (TIdentGroup* keys = session.Idents().FindGroup(ShortString("TDlgIdx")))
+      keys->ForEach([&](TIdent* record) { names->dialogs[record->Value] = record->Spelling().str(); });
+    TIdentGroup* strings = session.Idents().FindGroup(ShortString("TStrIdx"));
+    if (TIdent* member = strings && !options.where.empty() ? strings->FindName(ShortString(options.where)) : nullptr) {
+      names->where = member->Value;
+      names->whereName = member->Spelling().str();
+    }
   }
 
   std::vector<LanguageRun> runs;
@@ -459,6 +475,51 @@ void Filter(std::vector<Finding>& all, const Options& options, const std::vector
   for (const LanguageRun& r : runs) out.stats.push_back(stats[r.name]);
 }
 
+/// Per language, the dialogs, menus and status definitions that show the
+/// text of the string key: those built from the string list, and those
+/// whose dialog file writes the same text out.
+std::string WhereListing(const std::vector<LanguageRun>& runs, const KeyNames& names, GlyphDecoder& decoder) {
+  auto shown = [&](const std::string& bytes) { return "\"" + Shown(bytes, decoder) + "\""; };
+  auto at = [](const Place& p) { return p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column); };
+  std::string out;
+  const std::string key = std::to_string(*names.where);
+  for (const LanguageRun& run : runs) {
+    auto text = std::find_if(run.strings.begin(), run.strings.end(), [&](const SourceString& s) { return s.key == key; });
+    if (text == run.strings.end()) {
+      out += run.name + ": " + names.whereName + " has no text of this language's own\n";
+      continue;
+    }
+    out += run.name + ": " + names.whereName + " " + shown(text->bytes) + " at " + at(text->place) + "\n";
+    size_t uses = 0;
+    for (const DialogChecks::Stored& object : run.dialogs->stored) {
+      std::vector<const SourceString*> same;
+      for (const SourceString& t : object.texts)
+        if (t.bytes == text->bytes) same.push_back(&t);
+      if (same.empty()) continue;
+      ++uses;
+      auto name = names.dialogs.find(object.key);
+      out += "  key " + std::to_string(object.key) + (name != names.dialogs.end() ? " " + name->second : "") + ", " +
+             object.what + ": ";
+      // What the compiler builds in code stands at the language file's line of its string.
+      std::string written;
+      bool fromList = object.builtInCode;
+      for (const SourceString* t : same) {
+        if (t->place.file == run.dlgFile && !object.builtInCode) {
+          written += " " + at(t->place);
+        } else {
+          fromList = true;
+        }
+      }
+      if (fromList) out += "from the string list";
+      if (fromList && !written.empty()) out += "; ";
+      if (!written.empty()) out += "the same text written out at" + written;
+      out += "\n";
+    }
+    if (!uses) out += "  no dialog, menu or status definition shows it\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 PlanOutcome Plan(const Options& options) {
@@ -482,6 +543,16 @@ Outcome Check(const Options& options) {
   std::optional<Setup> setup = ReadConfiguration(options, out.usageError);
   if (!setup) return out;
   std::vector<Finding> all = setup->configFindings;
+  if (!options.where.empty()) {
+    KeyNames names;
+    const std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all, nullptr, &names);
+    if (!names.where) {
+      out.usageError = "--where " + options.where + ": TStrIdx has no such member";
+      return out;
+    }
+    out.listing = WhereListing(runs, names, *setup->decoder);
+    return out;
+  }
   // The texts of then first: a revision that cannot be read stops the run before any check.
   std::optional<RevisionFiles> revision;
   std::vector<LanguageRun> then;

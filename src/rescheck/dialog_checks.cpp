@@ -87,6 +87,7 @@ std::string DialogChecks::Quoted(const std::string& text) const {
 
 void DialogChecks::Keep(const std::string& name, const std::string& text, const Place& place) {
   texts[name] = SourceString{name, text, place};
+  if (stored_) stored_->texts.push_back(texts[name]);
   if (shape_) *shape_ += name + ";";
   for (Finding& f : CheckHotkeyMarkers(text, place)) findings.push_back(std::move(f));
 }
@@ -125,6 +126,7 @@ void DialogChecks::CheckView(const std::string& name, const TView& view, std::ve
     press(name, label->Text, PlaceOf(&view, label->Text.str()));
   } else if (auto* text = dynamic_cast<const TStaticText*>(&view)) {
     texts[name] = SourceString{name, text->Text.str(), PlaceOf(&view, text->Text.str())};
+    if (stored_) stored_->texts.push_back(texts[name]);
   } else if (auto* button = dynamic_cast<const TButton*>(&view)) {
     press(name, button->Title, PlaceOf(&view, button->Title.str()));
   } else if (auto* cluster = dynamic_cast<const TCluster*>(&view)) {
@@ -281,6 +283,7 @@ void DialogChecks::CheckRoom(uint8_t key, const TObject& object) {
 }
 
 void DialogChecks::OnStored(uint8_t key, const TObject& object) {
+  const bool builtInCode = !blockOpen_ && &object != blockObject_;
   if (blockOpen_) {
     blockOpen_ = false;
     blockObject_ = &object;
@@ -296,22 +299,36 @@ void DialogChecks::OnStored(uint8_t key, const TObject& object) {
   const std::string name = "key " + to_string(key);
   shape_ = &shapes[name];
   shape_->clear();
+  auto record = [&](std::string what) {
+    stored.push_back(Stored{key, builtInCode, std::move(what), {}});
+    stored_ = &stored.back();
+  };
   if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
+    record(TypeNameOf(object));
     CheckMenu(name + " menu", menu->Menu);
   } else if (auto* line = dynamic_cast<const TStatusLine*>(&object)) {
     int d = 0;
     for (const TStatusDef* def = line->Defs.get(); def; def = def->Next.get(), ++d) {
+      record(TypeNameOf(object) + " definition " + to_string(d) + " (help contexts " + to_string(def->Min) + " to " +
+             to_string(def->Max) + ")");
       int i = 0;
       for (const TStatusItem* item = def->Items.get(); item; item = item->Next.get(), ++i)
         Keep(name + " status " + to_string(d) + " item " + to_string(i), item->Text.str(),
              PlaceOf(item, item->Text.str()));
     }
   } else if (auto* view = dynamic_cast<const TView*>(&object)) {
+    auto* window = dynamic_cast<const TWindow*>(view);
+    record(TypeNameOf(*view) + (window && !window->Title.empty() ? " " + Quoted(window->Title.str()) : ""));
+    // A block's own title is written in its header.
+    if (window && !window->Title.empty())
+      stored_->texts.push_back(SourceString{name + " title", window->Title.str(),
+                                            builtInCode ? PlaceOf(view, window->Title.str()) : block_});
     std::vector<Pressable> pressable;
     CheckView(name + " subview", *view, pressable);
     CheckConflicts(std::move(pressable), "in the same dialog");
   }
   shape_ = nullptr;
+  stored_ = nullptr;
   CheckOverflows(key, object);
   if (roomGrowth >= 0) CheckRoom(key, object);
 }

@@ -60,6 +60,14 @@ class DialogChecks : public DialogObserver {
   std::map<std::string, std::string> shapes;
   size_t dialogs = 0;
   size_t controls = 0;
+  /// One dialog, menu or status definition stored, with its texts.
+  struct Stored {
+    uint8_t key = 0;
+    bool builtInCode = false;  // its texts come from the string list
+    std::string what;          // "TDialog \"Copy\"", "TMenuBar", "TStatusLine definition 2 (...)"
+    std::vector<SourceString> texts;  // named as in texts, a window's title as "... title"
+  };
+  std::vector<Stored> stored;
   /// When 0 or more: each object's texts are lengthened by this percentage,
   /// and a text that fits now but would not then is a room finding.
   int roomGrowth = -1;
@@ -86,6 +94,7 @@ class DialogChecks : public DialogObserver {
   void CheckConflicts(std::vector<Pressable> texts, const std::string& where);
   void Keep(const std::string& name, const std::string& text, const Place& place);
   std::string* shape_ = nullptr;  // of the object being checked
+  Stored* stored_ = nullptr;      // of the object being checked
 
   std::string file_;
   GlyphDecoder& decoder_;

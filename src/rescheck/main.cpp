@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: rescheck [options] [platform] [symbol ...]\n"
     "       rescheck --plan [--json] [platform] [symbol ...]\n"
+    "       rescheck --where KEY [platform] [symbol ...]\n"
     "Checks the configuration in the current folder (TARNOO.INI, or the one the\n"
     "platform picks, as for rescomp) and reports findings on standard error as\n"
     "FILE:LINE:COL: error|warning|note: message [check].\n"
@@ -31,6 +32,8 @@ constexpr const char* kUsage =
     "                   if it were PERCENT longer (default 40, at least one column)\n"
     "  --since REV      report each text of another language that is the same as in the git\n"
     "                   revision REV while its base-language text changed since (stale)\n"
+    "  --where KEY      list, per language, the dialogs, menus and status definitions that show\n"
+    "                   the text of the string key KEY, instead of checking\n"
     "  -WCHECK          turn a check on (untranslated and consistency are off by default); -Wall\n"
     "                   turns on every one\n"
     "  -Wno-CHECK       turn a check off\n"
@@ -78,6 +81,10 @@ int Run(int argc, char** argv) {
   if (!outcome.usageError.empty()) {
     Print(stderr, "rescheck: " + outcome.usageError + "\n");
     return 2;
+  }
+  if (!options->where.empty()) {
+    Print(stdout, outcome.listing);
+    return 0;
   }
   bool failed = false;
   for (const rescheck::Finding& f : outcome.findings) failed |= f.level == rescheck::Level::kError;

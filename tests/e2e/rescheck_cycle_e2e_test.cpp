@@ -142,4 +142,37 @@ TEST_F(RescheckCycleE2E, SinceOutsideAWorkTreeOrWithAnUnknownRevisionIsExitCode2
   }
 }
 
+RunResult RescheckOut(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return RunProgram(RESCHECK_BIN, args, dir.path());
+}
+
+TEST_F(RescheckCycleE2E, WhereListsWhatShowsAStringKeysText) {
+  // Built in code from the string list, the key in another letter case.
+  RunResult r = RescheckOut(dir, {"--where", "DLSAVERSTITLE"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out,
+            "English: dlSaversTitle \"Screen savers\" at english.lng:426:16\n"
+            "  key 48 dlgSavers, TSaverDialog \"Screen savers\": from the string list\n"
+            "Russian: dlSaversTitle \"Хранители экрана\" at russian.lng:427:16\n"
+            "  key 48 dlgSavers, TSaverDialog \"Хранители экрана\": from the string list\n");
+  // Written out in a dialog file: changing the string does not change it.
+  r = RescheckOut(dir, {"--where=dlYes"});
+  EXPECT_EQ(r.out,
+            "English: dlYes \"~Y~es\" at english.lng:12:8\n"
+            "  key 39 dlgQuitConfirm, TDialog \"Quit\": the same text written out at english.dlg:715:3\n"
+            "Russian: dlYes \"~Д~а\" at russian.lng:13:8\n"
+            "  key 39 dlgQuitConfirm, TDialog \"Выход\": the same text written out at russian.dlg:715:3\n");
+  // The colour dialog is a block of the dialog file whose buttons the compiler makes from strings.
+  r = RescheckOut(dir, {"--where", "dlCancel"});
+  EXPECT_NE(r.out.find("  key 28 dlgColors, TColorDialog \"Colors\": from the string list\n"), std::string::npos);
+  EXPECT_EQ(RescheckOut(dir, {"--where", "dlColorSample"}).out,
+            "English: dlColorSample \"Text Text Text\" at english.lng:122:16\n"
+            "  no dialog, menu or status definition shows it\n"
+            "Russian: dlColorSample \"Текст Текст Текст\" at russian.lng:123:16\n"
+            "  no dialog, menu or status definition shows it\n");
+  r = Rescheck(dir, {"--where", "dlNoSuchKey"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "rescheck: --where dlNoSuchKey: TStrIdx has no such member\n");
+}
+
 }  // namespace
