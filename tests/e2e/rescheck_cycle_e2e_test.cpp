@@ -175,4 +175,35 @@ TEST_F(RescheckCycleE2E, WhereListsWhatShowsAStringKeysText) {
   EXPECT_EQ(r.out, "rescheck: --where dlNoSuchKey: TStrIdx has no such member\n");
 }
 
+// The page names under each drawing the string keys its texts come from,
+// from the string list the configuration compiles with the file.
+TEST_F(RescheckCycleE2E, ThePageNamesTheStringKeysOfEachDrawing) {
+  ASSERT_EQ(e2e::Rescomp(dir, {}, {{"RESCOMP_JOBS", "1"}}).exit_code, 0);
+  auto figure = [](const std::string& page, const std::string& id) {
+    const size_t at = page.find("<figure class=\"drawing\" id=\"" + id + "\"");
+    return at == std::string::npos ? std::string() : page.substr(at, page.find("</figure>", at) - at);
+  };
+  RunResult r = RunProgram(RESDUMP_BIN, {"--render=html", "--config", ".", "ENG.DLG", "RUS.DLG"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0);
+  const std::string keys =
+      "<p class=\"string-keys\">string keys: dlOK, dlCancel, dlHelp, dlSaversTitle, dlSaversAvail, dlSaversAdd, "
+      "dlSaversRemove, dlSaversSelected, dlSaversTime, dlSaversUse, dlSaverTest</p>";
+  for (const char* id : {"dlgSavers-part-0-file-1", "dlgSavers-part-0-file-2"})
+    EXPECT_NE(figure(r.out, id).find(keys), std::string::npos) << id;
+  // The same bytes as a string are named too: the about box's "~O~K" is dlOK's text.
+  EXPECT_NE(figure(r.out, "dlgAbout-part-0-file-1").find("<p class=\"string-keys\">string keys: dlOK</p>"),
+            std::string::npos);
+  // A menu whose texts no string has names none.
+  const std::string menu = figure(r.out, "mnMain-part-0-file-1");
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.find("string-keys"), std::string::npos);
+  // Without the list, or without the configuration, no drawing names any.
+  dir.Write("ENG.LNG", "");
+  r = RunProgram(RESDUMP_BIN, {"--render=html", "--config", ".", "ENG.DLG"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.find("string-keys"), std::string::npos);
+  r = RunProgram(RESDUMP_BIN, {"--render=html", "RUS.DLG"}, dir.path());
+  EXPECT_EQ(r.out.find("string-keys"), std::string::npos);
+}
+
 }  // namespace
