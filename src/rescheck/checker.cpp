@@ -199,9 +199,9 @@ bool Silences(std::string_view line, const std::string& check) {
 
 namespace {
 
-// The configuration the options pick, read as rescomp reads it; empty when
-// it cannot be read, with the reason.
-// Read from the disk, or as the revision holds it when one is given.
+// The configuration the options pick, read as rescomp reads it from the
+// disk, or as the revision holds it when one is given; empty when it cannot
+// be read, with the reason.
 std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError,
                                     RevisionFiles* revision = nullptr) {
   const std::string configName = ConfigName(options.platform, usageError);
@@ -283,6 +283,7 @@ struct KeyNames {
   std::map<int64_t, std::string> dialogs;  // TDlgIdx members by value
   std::optional<int64_t> where;            // the value of the --where key
   std::string whereName;                   // spelled as its unit declares it
+  bool stringKeys = false;                 // the units declare TStrIdx
 };
 
 /// Every language compiled in memory, as rescomp would compile it, with what
@@ -322,6 +323,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     if (TIdentGroup* keys = session.Idents().FindGroup(ShortString("TDlgIdx")))
       keys->ForEach([&](TIdent* record) { names->dialogs[record->Value] = record->Spelling().str(); });
     TIdentGroup* strings = session.Idents().FindGroup(ShortString("TStrIdx"));
+    names->stringKeys = strings != nullptr;
     if (TIdent* member = strings && !options.where.empty() ? strings->FindName(ShortString(options.where)) : nullptr) {
       names->where = member->Value;
       names->whereName = member->Spelling().str();
@@ -375,12 +377,12 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
   return runs;
 }
 
-/// The checks of each language against the base language, and its statistics.
-/// The run of the language, or null.
+/// The run of the language, or null; the last one when it is listed twice.
 const LanguageRun* RunOf(const std::vector<LanguageRun>& runs, const std::string& name) {
+  const LanguageRun* found = nullptr;
   for (const LanguageRun& r : runs)
-    if (r.name == name) return &r;
-  return nullptr;
+    if (r.name == name) found = &r;
+  return found;
 }
 
 /// The dialog texts of a language whose objects are built as in the other
@@ -421,6 +423,8 @@ std::vector<Translation> TranslationsOf(const LanguageRun& run, const LanguageRu
   return out;
 }
 
+/// The checks of each language against the base language, and its
+/// statistics; with the runs of a revision, what went stale since.
 void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
                      std::map<std::string, LanguageStats>& stats, const std::vector<LanguageRun>* then = nullptr,
                      const std::string& since = "") {
@@ -547,10 +551,24 @@ Outcome Check(const Options& options) {
     KeyNames names;
     const std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all, nullptr, &names);
     if (!names.where) {
-      out.usageError = "--where " + options.where + ": TStrIdx has no such member";
+      // Without its units read the run knows no key at all: say why instead.
+      auto stop = std::find_if(all.begin(), all.end(), [](const Finding& f) { return f.check == kCompileCheck; });
+      out.usageError = "--where " + options.where +
+                       (stop != all.end() && runs.empty() ? ": " + stop->message
+                        : names.stringKeys             ? ": TStrIdx has no such member"
+                                                       : ": the units read declare no TStrIdx");
       return out;
     }
     out.listing = WhereListing(runs, names, *setup->decoder);
+    // What stopped a language leaves its listing short: said as in a check.
+    for (Finding& f : all)
+      if (f.check == kCompileCheck) out.findings.push_back(std::move(f));
+    std::vector<Finding> stops;
+    for (const LanguageRun& r : runs)
+      for (const Finding& f : r.findings)
+        if (f.check == kCompileCheck) stops.push_back(f);
+    ShowMessages(stops, *setup->decoder);
+    Append(out.findings, std::move(stops));
     return out;
   }
   // The texts of then first: a revision that cannot be read stops the run before any check.

@@ -84,7 +84,8 @@ int Run(int argc, char** argv) {
   }
   if (!options->where.empty()) {
     Print(stdout, outcome.listing);
-    return 0;
+    for (const rescheck::Finding& f : outcome.findings) Print(stderr, rescheck::FindingText(f));
+    return outcome.findings.empty() ? 0 : 1;
   }
   bool failed = false;
   for (const rescheck::Finding& f : outcome.findings) failed |= f.level == rescheck::Level::kError;

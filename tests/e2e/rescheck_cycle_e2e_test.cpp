@@ -173,6 +173,15 @@ TEST_F(RescheckCycleE2E, WhereListsWhatShowsAStringKeysText) {
   r = Rescheck(dir, {"--where", "dlNoSuchKey"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "rescheck: --where dlNoSuchKey: TStrIdx has no such member\n");
+  // A language the compiler stops at lists short: what stopped it is said, and the run fails.
+  Replace(dir, "english.dlg", "'~Y~es'", "'~Y~es' ,, x");
+  r = Rescheck(dir, {"--where", "dlYes"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out.rfind("english.dlg:" + std::to_string(LineOf(dir, "english.dlg", "'~Y~es' ,, x")) +
+                            ":3: error: rescomp stops here: ",
+                        0),
+            0u)
+      << r.out;
 }
 
 // The page names under each drawing the string keys its texts come from,
