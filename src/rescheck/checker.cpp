@@ -426,8 +426,8 @@ std::vector<Translation> TranslationsOf(const LanguageRun& run, const LanguageRu
 /// The checks of each language against the base language, and its
 /// statistics; with the runs of a revision, what went stale since.
 void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
-                     std::map<std::string, LanguageStats>& stats, const std::vector<LanguageRun>* then = nullptr,
-                     const std::string& since = "") {
+                     std::map<std::string, LanguageStats>& stats, bool consistency,
+                     const std::vector<LanguageRun>* then = nullptr, const std::string& since = "") {
   const LanguageRun* baseRun = RunOf(runs, setup.base);
   for (LanguageRun& run : runs) {
     // The text checks quote source bytes; the dialog checks' messages are UTF-8 already.
@@ -446,7 +446,7 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
         Append(found, CheckHotkeyCount(t, at->second));
       }
       if (then) Append(found, StaleTexts(run, *baseRun, *then, since));
-      Append(found, CheckConsistency(TranslationsOf(run, *baseRun)));
+      if (consistency) Append(found, CheckConsistency(TranslationsOf(run, *baseRun)));
     }
     Append(found, std::move(run.findings));
     ShowMessages(found, *setup.decoder);
@@ -584,7 +584,8 @@ Outcome Check(const Options& options) {
   }
   std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all);
   std::map<std::string, LanguageStats> stats;
-  CompareWithBase(runs, *setup, all, stats, revision ? &then : nullptr, options.since);
+  CompareWithBase(runs, *setup, all, stats, Enabled(options, kConsistencyCheck), revision ? &then : nullptr,
+                  options.since);
   Filter(all, options, runs, stats, out);
   return out;
 }

@@ -261,8 +261,9 @@ void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
 // The lengthened texts are drawn on a copy, read back from the object's
 // stored bytes, so the compiled object stays as it is.
 void DialogChecks::CheckRoom(uint8_t key, const TObject& object) {
+  if (!types_) types_ = StoredTypes();
   TMemoryStream stream(0, 0);
-  stream.Registry = &types_;
+  stream.Registry = &*types_;
   stream.Put(&object);
   stream.Seek(0);
   std::unique_ptr<TObject> copy = stream.Get();

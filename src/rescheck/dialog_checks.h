@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ class DialogChecks : public DialogObserver {
 
   std::string file_;
   GlyphDecoder& decoder_;
-  StreamRegistry types_ = StoredTypes();  // its own: a lookup remembers its answer
+  std::optional<StreamRegistry> types_;  // for the room check's copies; its own, as a lookup remembers its answer
   const std::vector<SourceString>& strings_;
   Place block_;
   bool blockOpen_ = false;               // a block was told and its object is not stored yet
