@@ -99,6 +99,40 @@ TEST_F(RescheckCycleE2E, ConsistencyIsOffByDefaultAndNotesBothPlaces) {
   EXPECT_EQ(Count(r.out, "english."), 0u);  // the base language is not compared with itself
 }
 
+// Buttons give their titles their width less 3 columns: 8 for 8 columns
+// now, 32 for 23 (33 at +40 %, 32 at +39 %), and 6 for 15.
+TEST_F(RescheckCycleE2E, RoomOnAFixtureDialogFromItsSource) {
+  Replace(dir, "english.dlg", "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n",
+          "  BUTTON 2,9,13,11,'~E~xactly8',cmOK,bfDefault\n"
+          "  BUTTON 2,4,37,6,'Twenty-three columns ok',cmCancel,bfNormal\n"
+          "  BUTTON 30,9,39,11,'Never fits here',cmCancel,bfNormal\n");
+  const std::string exactly = std::to_string(LineOf(dir, "english.dlg", "'~E~xactly8'")),
+                    edge = std::to_string(LineOf(dir, "english.dlg", "'Twenty-three")),
+                    never = std::to_string(LineOf(dir, "english.dlg", "'Never fits here'"));
+  // The findings of one check in the About dialog, the first block of the file.
+  auto lines = [](const std::string& out, const std::string& check) {
+    std::string kept;
+    for (size_t at = 0, end; at < out.size(); at = end + 1) {
+      end = out.find('\n', at);
+      const std::string line = out.substr(at, end - at);
+      if (line.find("[" + check + "]") != std::string::npos && line.rfind("english.dlg:", 0) == 0 &&
+          std::stoi(line.substr(12)) < 30)
+        kept += line + "\n";
+    }
+    return kept;
+  };
+  RunResult r = Rescheck(dir, {"--room"});
+  EXPECT_EQ(r.exit_code, 1);  // the text that never fits is an error
+  EXPECT_EQ(lines(r.out, "room"),
+            "english.dlg:" + exactly + ":3: warning: \"~E~xactly8\": needs 12 columns at +40 %, has 8 [room]\n"
+            "english.dlg:" + edge + ":3: warning: \"Twenty-three columns ok\": needs 33 columns at +40 %, has 32 [room]\n");
+  EXPECT_EQ(lines(r.out, "text-overflow"),
+            "english.dlg:" + never + ":3: error: subview 1, TButton \"Never fits here\": needs 15 columns, has 6 "
+            "[text-overflow]\n");
+  EXPECT_EQ(lines(Rescheck(dir, {"--room=39"}).out, "room"),
+            "english.dlg:" + exactly + ":3: warning: \"~E~xactly8\": needs 12 columns at +39 %, has 8 [room]\n");
+}
+
 // Two English texts changed, and one of their Russian translations with
 // them: the other is the one stale text.
 TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
