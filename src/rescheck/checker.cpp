@@ -17,6 +17,7 @@
 #include "rescheck/config_checks.h"
 #include "rescheck/dialog_checks.h"
 #include "rescheck/plan_report.h"
+#include "rescheck/revision.h"
 #include "rescheck/source_checks.h"
 #include "rescheck/stop_words.h"
 #include "rescheck/text_checks.h"
@@ -197,13 +198,19 @@ bool Silences(std::string_view line, const std::string& check) {
 
 namespace {
 
-// The configuration the options pick, read as rescomp reads it; empty when
-// it cannot be read, with the reason.
-std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError) {
+// The configuration the options pick, read as rescomp reads it from the
+// disk, or as the revision holds it when one is given; empty when it cannot
+// be read, with the reason.
+std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError,
+                                    RevisionFiles* revision = nullptr) {
   const std::string configName = ConfigName(options.platform, usageError);
   if (configName.empty()) return std::nullopt;
   bool readable = false;
-  bytes = ReadAll(configName, &readable);
+  if (revision) {
+    readable = revision->ReadAll(configName, &bytes);
+  } else {
+    bytes = ReadAll(configName, &readable);
+  }
   if (!readable) {
     usageError = "cannot read the configuration " + configName;
     return std::nullopt;
@@ -255,16 +262,48 @@ std::optional<Setup> ReadConfiguration(const Options& options, std::string& usag
   return setup;
 }
 
+/// The configuration as the revision holds it, for the texts of then; none
+/// when the revision has no configuration.
+std::optional<Setup> ReadConfigurationAt(const Options& options, const Setup& now, RevisionFiles& revision) {
+  Setup setup;
+  std::string bytes, unreadable;
+  std::optional<CompilePlan> plan = ReadPlan(options, bytes, unreadable, &revision);
+  if (!plan) return std::nullopt;
+  setup.plan = std::move(*plan);
+  setup.configName = setup.plan.Config;
+  setup.decoder = GlyphDecoder::Open(kCodePage);
+  if (!setup.decoder) return std::nullopt;
+  setup.base = now.base;
+  return setup;
+}
+
+/// The names of the keys, read as the languages are compiled.
+struct KeyNames {
+  std::map<int64_t, std::string> dialogs;  // TDlgIdx members by value
+  std::optional<int64_t> where;            // the value of the --where key
+  std::string whereName;                   // spelled as its unit declares it
+  bool stringKeys = false;                 // the units declare TStrIdx
+};
+
 /// Every language compiled in memory, as rescomp would compile it, with what
-/// stopped it and, for its own files, their encoding.
-std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found) {
+/// stopped it and, for its own files, their encoding. The sources are read
+/// from the disk, or as the revision holds them when one is given.
+std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found,
+                                          RevisionFiles* revision = nullptr, KeyNames* names = nullptr) {
+  platform::TextFileOpener& opener = revision ? *revision : platform::DiskFiles();
+  auto source = [&](const std::string& name) {
+    if (!revision) return ReadAll(name);
+    std::string bytes;
+    revision->ReadAll(name, &bytes);
+    return bytes;
+  };
   MemoryOutputs outputs;
   Listener listener;
   Quiet quiet;
   HomeDirectory home;
   home.Init();
   std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
-  CompileSession session(symbols, quiet, platform::DiskFiles(), CompileHooks{&outputs, &listener, &listener});
+  CompileSession session(symbols, quiet, opener, CompileHooks{&outputs, &listener, &listener});
   session.Strings().SetFallbackFolders(FallbackFoldersOf(home));
   auto stopped = [&](const Error& e, const std::string& description, std::vector<Finding>& to) {
     Finding f = CompileError(e, setup.configName, description);
@@ -279,6 +318,16 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     Append(found, std::move(stop));
     return {};
   }
+  if (names) {
+    if (TIdentGroup* keys = session.Idents().FindGroup(ShortString("TDlgIdx")))
+      keys->ForEach([&](TIdent* record) { names->dialogs[record->Value] = record->Spelling().str(); });
+    TIdentGroup* strings = session.Idents().FindGroup(ShortString("TStrIdx"));
+    names->stringKeys = strings != nullptr;
+    if (TIdent* member = strings && !options.where.empty() ? strings->FindName(ShortString(options.where)) : nullptr) {
+      names->where = member->Value;
+      names->whereName = member->Spelling().str();
+    }
+  }
 
   std::vector<LanguageRun> runs;
   runs.reserve(setup.plan.Languages.size());
@@ -292,6 +341,7 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     if (files.CompilesStrings) run.lngFile = files.LngInput.str();
     run.dlgFile = files.DlgInput.str();
     run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
+    if (run.name == setup.base && !revision) run.dialogs->roomGrowth = options.room;
     listener.run = &run;
     // Where the directives stand as the language's files are read.
     TDefineList directives;
@@ -307,17 +357,17 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
     // Its own files as the compiler reads them, the dialog file after the language file.
     std::optional<SourceText> lng, dlg;
     if (!run.lngFile.empty())
-      lng = ReadSourceText(run.lngFile, ReadAll(run.lngFile), files.Utf8, files.CodePage, directives);
+      lng = ReadSourceText(run.lngFile, source(run.lngFile), files.Utf8, files.CodePage, directives);
     if (!run.dlgFile.empty())
-      dlg = ReadSourceText(run.dlgFile, ReadAll(run.dlgFile), files.Utf8, files.CodePage, directives);
+      dlg = ReadSourceText(run.dlgFile, source(run.dlgFile), files.Utf8, files.CodePage, directives);
     if (stop)
       stopped(*stop, StopDescription(*stop, {lng ? &*lng : nullptr, dlg ? &*dlg : nullptr}, session.Idents()),
               run.findings);
     // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
     if (!files.Utf8) {
       const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
-      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(run.lngFile), owner));
-      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(run.dlgFile), owner));
+      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, source(run.lngFile), owner));
+      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, source(run.dlgFile), owner));
     }
     // A file two languages read is checked once.
     if (lng && syntaxChecked.insert(lng->file).second) Append(run.findings, CheckLanguageSyntax(*lng));
@@ -326,12 +376,58 @@ std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& s
   return runs;
 }
 
-/// The checks of each language against the base language, and its statistics.
-void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
-                     std::map<std::string, LanguageStats>& stats) {
-  const LanguageRun* baseRun = nullptr;
+/// The run of the language, or null; the last one when it is listed twice.
+const LanguageRun* RunOf(const std::vector<LanguageRun>& runs, const std::string& name) {
+  const LanguageRun* found = nullptr;
   for (const LanguageRun& r : runs)
-    if (r.name == setup.base) baseRun = &r;
+    if (r.name == name) found = &r;
+  return found;
+}
+
+/// The dialog texts of a language whose objects are built as in the other
+/// dialog file: only those are matched by their place in the tree.
+std::vector<SourceString> DialogTextsShapedAs(const DialogChecks& texts, const DialogChecks& like) {
+  std::vector<SourceString> out;
+  for (const auto& [name, t] : texts.texts)
+    if (SameShape(texts, like, name)) out.push_back(t);
+  return out;
+}
+
+/// What went stale in the language since the revision whose runs are then.
+std::vector<Finding> StaleTexts(const LanguageRun& run, const LanguageRun& base, const std::vector<LanguageRun>& then,
+                                const std::string& since) {
+  const LanguageRun* old = RunOf(then, run.name);
+  const LanguageRun* oldBase = RunOf(then, base.name);
+  if (!old || !oldBase) return {};
+  std::vector<Finding> found = CheckStale({run.strings, old->strings, base.strings, oldBase->strings}, since, base.name);
+  const std::vector<SourceString> now = DialogTextsShapedAs(*run.dialogs, *base.dialogs),
+                                  mineThen = DialogTextsShapedAs(*old->dialogs, *run.dialogs),
+                                  baseNow = DialogTextsShapedAs(*base.dialogs, *run.dialogs),
+                                  baseThen = DialogTextsShapedAs(*oldBase->dialogs, *base.dialogs);
+  Append(found, CheckStale({now, mineThen, baseNow, baseThen}, since, base.name));
+  return found;
+}
+
+/// Each text of the language with the base language's text it translates.
+std::vector<Translation> TranslationsOf(const LanguageRun& run, const LanguageRun& base) {
+  std::vector<Translation> out;
+  const TextsByKey baseStrings(base.strings);
+  for (const SourceString& s : run.strings)
+    if (const SourceString* b = baseStrings.Find(s.key)) out.push_back(Translation{b, &s});
+  for (const auto& [name, t] : run.dialogs->texts) {
+    auto at = base.dialogs->texts.find(name);
+    if (at != base.dialogs->texts.end() && SameShape(*run.dialogs, *base.dialogs, name))
+      out.push_back(Translation{&at->second, &t});
+  }
+  return out;
+}
+
+/// The checks of each language against the base language, and its
+/// statistics; with the runs of a revision, what went stale since.
+void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
+                     std::map<std::string, LanguageStats>& stats, bool consistency,
+                     const std::vector<LanguageRun>* then = nullptr, const std::string& since = "") {
+  const LanguageRun* baseRun = RunOf(runs, setup.base);
   for (LanguageRun& run : runs) {
     // The text checks quote source bytes; the dialog checks' messages are UTF-8 already.
     std::vector<Finding> found;
@@ -348,6 +444,8 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
         if (at == baseRun->dialogs->texts.end() || !SameShape(*run.dialogs, *baseRun->dialogs, name)) continue;
         Append(found, CheckHotkeyCount(t, at->second));
       }
+      if (then) Append(found, StaleTexts(run, *baseRun, *then, since));
+      if (consistency) Append(found, CheckConsistency(TranslationsOf(run, *baseRun)));
     }
     Append(found, std::move(run.findings));
     ShowMessages(found, *setup.decoder);
@@ -380,6 +478,51 @@ void Filter(std::vector<Finding>& all, const Options& options, const std::vector
   for (const LanguageRun& r : runs) out.stats.push_back(stats[r.name]);
 }
 
+/// Per language, the dialogs, menus and status definitions that show the
+/// text of the string key: those built from the string list, and those
+/// whose dialog file writes the same text out.
+std::string WhereListing(const std::vector<LanguageRun>& runs, const KeyNames& names, GlyphDecoder& decoder) {
+  auto shown = [&](const std::string& bytes) { return "\"" + Shown(bytes, decoder) + "\""; };
+  auto at = [](const Place& p) { return p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column); };
+  std::string out;
+  const std::string key = std::to_string(*names.where);
+  for (const LanguageRun& run : runs) {
+    auto text = std::find_if(run.strings.begin(), run.strings.end(), [&](const SourceString& s) { return s.key == key; });
+    if (text == run.strings.end()) {
+      out += run.name + ": " + names.whereName + " has no text of this language's own\n";
+      continue;
+    }
+    out += run.name + ": " + names.whereName + " " + shown(text->bytes) + " at " + at(text->place) + "\n";
+    size_t uses = 0;
+    for (const DialogChecks::Stored& object : run.dialogs->stored) {
+      std::vector<const SourceString*> same;
+      for (const SourceString& t : object.texts)
+        if (t.bytes == text->bytes) same.push_back(&t);
+      if (same.empty()) continue;
+      ++uses;
+      auto name = names.dialogs.find(object.key);
+      out += "  key " + std::to_string(object.key) + (name != names.dialogs.end() ? " " + name->second : "") + ", " +
+             object.what + ": ";
+      // What the compiler builds in code stands at the language file's line of its string.
+      std::string written;
+      bool fromList = object.builtInCode;
+      for (const SourceString* t : same) {
+        if (t->place.file == run.dlgFile && !object.builtInCode) {
+          written += " " + at(t->place);
+        } else {
+          fromList = true;
+        }
+      }
+      if (fromList) out += "from the string list";
+      if (fromList && !written.empty()) out += "; ";
+      if (!written.empty()) out += "the same text written out at" + written;
+      out += "\n";
+    }
+    if (!uses) out += "  no dialog, menu or status definition shows it\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 PlanOutcome Plan(const Options& options) {
@@ -403,9 +546,45 @@ Outcome Check(const Options& options) {
   std::optional<Setup> setup = ReadConfiguration(options, out.usageError);
   if (!setup) return out;
   std::vector<Finding> all = setup->configFindings;
+  if (!options.where.empty()) {
+    KeyNames names;
+    const std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all, nullptr, &names);
+    if (!names.where) {
+      // Without its units read the run knows no key at all: say why instead.
+      auto stop = std::find_if(all.begin(), all.end(), [](const Finding& f) { return f.check == kCompileCheck; });
+      out.usageError = "--where " + options.where +
+                       (stop != all.end() && runs.empty() ? ": " + stop->message
+                        : names.stringKeys             ? ": TStrIdx has no such member"
+                                                       : ": the units read declare no TStrIdx");
+      return out;
+    }
+    out.listing = WhereListing(runs, names, *setup->decoder);
+    // What stopped a language leaves its listing short: said as in a check.
+    for (Finding& f : all)
+      if (f.check == kCompileCheck) out.findings.push_back(std::move(f));
+    std::vector<Finding> stops;
+    for (const LanguageRun& r : runs)
+      for (const Finding& f : r.findings)
+        if (f.check == kCompileCheck) stops.push_back(f);
+    ShowMessages(stops, *setup->decoder);
+    Append(out.findings, std::move(stops));
+    return out;
+  }
+  // The texts of then first: a revision that cannot be read stops the run before any check.
+  std::optional<RevisionFiles> revision;
+  std::vector<LanguageRun> then;
+  if (!options.since.empty()) {
+    revision = RevisionFiles::At(options.since, out.usageError);
+    if (!revision) return out;
+    if (std::optional<Setup> old = ReadConfigurationAt(options, *setup, *revision)) {
+      std::vector<Finding> ignored;
+      then = CompileLanguages(options, *old, ignored, &*revision);
+    }
+  }
   std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all);
   std::map<std::string, LanguageStats> stats;
-  CompareWithBase(runs, *setup, all, stats);
+  CompareWithBase(runs, *setup, all, stats, Enabled(options, kConsistencyCheck), revision ? &then : nullptr,
+                  options.since);
   Filter(all, options, runs, stats, out);
   return out;
 }

@@ -16,6 +16,7 @@ struct Outcome {
   std::vector<Finding> findings;      // reported ones, levels as the options set them
   std::vector<LanguageStats> stats;   // one a language, in the configuration's order
   std::string usageError;             // set when the run could not start (exit code 2)
+  std::string listing;                // with --where, what shows the key's text; findings then only what stopped a language
 };
 
 /// Checks the configuration the platform picks, in the current folder.

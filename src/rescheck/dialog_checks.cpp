@@ -14,7 +14,9 @@
 #include "views/menus.h"
 #include "views/status_line.h"
 #include "views/type_names.h"
+#include "views/view_texts.h"
 #include "views/window.h"
+#include "streams/stream.h"
 
 namespace rescheck {
 
@@ -85,6 +87,7 @@ std::string DialogChecks::Quoted(const std::string& text) const {
 
 void DialogChecks::Keep(const std::string& name, const std::string& text, const Place& place) {
   texts[name] = SourceString{name, text, place};
+  if (stored_) stored_->texts.push_back(texts[name]);
   if (shape_) *shape_ += name + ";";
   for (Finding& f : CheckHotkeyMarkers(text, place)) findings.push_back(std::move(f));
 }
@@ -123,6 +126,7 @@ void DialogChecks::CheckView(const std::string& name, const TView& view, std::ve
     press(name, label->Text, PlaceOf(&view, label->Text.str()));
   } else if (auto* text = dynamic_cast<const TStaticText*>(&view)) {
     texts[name] = SourceString{name, text->Text.str(), PlaceOf(&view, text->Text.str())};
+    if (stored_) stored_->texts.push_back(texts[name]);
   } else if (auto* button = dynamic_cast<const TButton*>(&view)) {
     press(name, button->Title, PlaceOf(&view, button->Title.str()));
   } else if (auto* cluster = dynamic_cast<const TCluster*>(&view)) {
@@ -173,63 +177,114 @@ void DialogChecks::CheckMenu(const std::string& name, const TMenu* menu) {
   }
 }
 
-void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
-  std::set<std::tuple<int, std::vector<int>, int>> seen;  // a bar's item shows in every picture of its menu
-  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr)) {
-    for (const drawing::Overflow& o : d.screen.overflows) {
-      if (!seen.insert({static_cast<int>(o.part), o.path, o.item}).second) continue;
-      Place place = block_.line ? block_ : Place{file_, 1, 1};
-      using Part = drawing::Overflow::Part;
-      if (o.part == Part::kMenuItem || o.part == Part::kStatusItem) {
-        const void* item = nullptr;
-        std::string text;
-        if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
-          const TMenu* m = menu->Menu;
-          for (int step : o.path) {
-            const TMenuItem* opened = m ? Nth(m->Items.get(), step) : nullptr;
-            m = opened ? opened->SubMenu.get() : nullptr;
-          }
-          const TMenuItem* found = m ? Nth(m->Items.get(), o.item) : nullptr;
-          item = found;
-          if (found) text = found->Name.str();
-        } else if (auto* line = dynamic_cast<const TStatusLine*>(&object); line && !o.path.empty()) {
-          const TStatusDef* def = Nth(line->Defs.get(), o.path[0]);
-          const TStatusItem* found = def ? Nth(def->Items.get(), o.item) : nullptr;
-          item = found;
-          if (found) text = found->Text.str();
-        }
-        if (item) place = PlaceOf(item, text);
-      } else {
-        const TView* view = dynamic_cast<const TView*>(&object);
-        for (int step : o.path) {
-          auto* group = dynamic_cast<const TGroup*>(view);
-          view = group ? group->At(step) : nullptr;
-        }
-        if (view && o.part == Part::kItem) {
-          auto at = itemPlaces_.find({view, o.item});
-          auto* cluster = dynamic_cast<const TCluster*>(view);
-          auto* s = cluster && o.item < cluster->Strings.Count
-                        ? static_cast<const ShortString*>(cluster->Strings.Items[static_cast<size_t>(o.item)])
-                        : nullptr;
-          place = at != itemPlaces_.end() ? at->second : PlaceOf(view, s ? s->str() : "");
-        } else if (view && o.part == Part::kTitle) {
-          // A block's own title is written in its header.
-          auto* window = dynamic_cast<const TWindow*>(view);
-          const bool header = o.path.empty() && blockObject_ == &object;
-          if (!header) place = PlaceOf(view, window ? window->Title.str() : "");
-        } else if (view) {
-          std::string text;
-          if (auto* b = dynamic_cast<const TButton*>(view)) text = b->Title.str();
-          if (auto* t = dynamic_cast<const TStaticText*>(view)) text = t->Text.str();
-          place = PlaceOf(view, text);
-        }
+std::pair<Place, std::string> DialogChecks::Locate(const TObject& object, const drawing::Overflow& o) const {
+  Place place = block_.line ? block_ : Place{file_, 1, 1};
+  std::string text;
+  using Part = drawing::Overflow::Part;
+  if (o.part == Part::kMenuItem || o.part == Part::kStatusItem) {
+    const void* item = nullptr;
+    if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
+      const TMenu* m = menu->Menu;
+      for (int step : o.path) {
+        const TMenuItem* opened = m ? Nth(m->Items.get(), step) : nullptr;
+        m = opened ? opened->SubMenu.get() : nullptr;
       }
-      findings.push_back(MakeFinding(place, Level::kError, kTextOverflowCheck, o.Text()));
+      const TMenuItem* found = m ? Nth(m->Items.get(), o.item) : nullptr;
+      item = found;
+      if (found) text = found->Name.str();
+    } else if (auto* line = dynamic_cast<const TStatusLine*>(&object); line && !o.path.empty()) {
+      const TStatusDef* def = Nth(line->Defs.get(), o.path[0]);
+      const TStatusItem* found = def ? Nth(def->Items.get(), o.item) : nullptr;
+      item = found;
+      if (found) text = found->Text.str();
+    }
+    if (item) place = PlaceOf(item, text);
+    return {place, text};
+  }
+  const TView* view = dynamic_cast<const TView*>(&object);
+  for (int step : o.path) {
+    auto* group = dynamic_cast<const TGroup*>(view);
+    view = group ? group->At(step) : nullptr;
+  }
+  if (view && o.part == Part::kItem) {
+    auto at = itemPlaces_.find({view, o.item});
+    auto* cluster = dynamic_cast<const TCluster*>(view);
+    auto* s = cluster && o.item < cluster->Strings.Count
+                  ? static_cast<const ShortString*>(cluster->Strings.Items[static_cast<size_t>(o.item)])
+                  : nullptr;
+    if (s) text = s->str();
+    place = at != itemPlaces_.end() ? at->second : PlaceOf(view, text);
+  } else if (view && o.part == Part::kTitle) {
+    // A block's own title is written in its header.
+    auto* window = dynamic_cast<const TWindow*>(view);
+    if (window) text = window->Title.str();
+    const bool header = o.path.empty() && blockObject_ == &object;
+    if (!header) place = PlaceOf(view, text);
+  } else if (view) {
+    if (auto* b = dynamic_cast<const TButton*>(view)) text = b->Title.str();
+    if (auto* t = dynamic_cast<const TStaticText*>(view)) text = t->Text.str();
+    place = PlaceOf(view, text);
+  }
+  return {place, text};
+}
+
+namespace {
+
+// Which text of a drawn object an overflow is: a bar's item shows in every
+// picture of its menu, and is one text.
+using OverflowId = std::tuple<int, std::vector<int>, int>;
+OverflowId IdOf(const drawing::Overflow& o) { return {static_cast<int>(o.part), o.path, o.item}; }
+
+// Every text of the object, lengthened in place by its filler.
+void Lengthen(TObject& object, int growth, GlyphDecoder& decoder) {
+  ForEachText(object, [&](ShortString& text) {
+    text = ShortString(text.str() + RoomFiller(Columns(decoder.Decode(text.view(), true)), growth));
+  });
+}
+
+}  // namespace
+
+std::string RoomFiller(int columns, int growth) {
+  if (columns <= 0 || growth <= 0) return "";
+  const long extra = std::max(1L, (static_cast<long>(columns) * growth + 99) / 100);
+  return std::string(static_cast<size_t>(std::min(extra, 255L)), 'x');
+}
+
+void DialogChecks::CheckOverflows(uint8_t key, const TObject& object) {
+  std::set<OverflowId> seen;
+  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr))
+    for (const drawing::Overflow& o : d.screen.overflows)
+      if (seen.insert(IdOf(o)).second)
+        findings.push_back(MakeFinding(Locate(object, o).first, Level::kError, kTextOverflowCheck, o.Text()));
+}
+
+// The lengthened texts are drawn on a copy, read back from the object's
+// stored bytes, so the compiled object stays as it is.
+void DialogChecks::CheckRoom(uint8_t key, const TObject& object) {
+  if (!types_) types_ = StoredTypes();
+  TMemoryStream stream(0, 0);
+  stream.Registry = &*types_;
+  stream.Put(&object);
+  stream.Seek(0);
+  std::unique_ptr<TObject> copy = stream.Get();
+  if (!copy || stream.Status != 0) return;
+  std::set<OverflowId> seen;  // a text that does not fit now is a text-overflow already
+  for (const drawing::Drawing& d : drawing::DrawObject(object, key, decoder_, nullptr))
+    for (const drawing::Overflow& o : d.screen.overflows) seen.insert(IdOf(o));
+  Lengthen(*copy, roomGrowth, decoder_);
+  for (const drawing::Drawing& d : drawing::DrawObject(*copy, key, decoder_, nullptr)) {
+    for (const drawing::Overflow& o : d.screen.overflows) {
+      if (!seen.insert(IdOf(o)).second) continue;
+      auto [place, text] = Locate(object, o);
+      findings.push_back(MakeFinding(place, Level::kWarning, kRoomCheck,
+                                     Quoted(text) + ": needs " + to_string(o.needed) + " columns at +" +
+                                         to_string(roomGrowth) + " %, has " + to_string(o.available)));
     }
   }
 }
 
 void DialogChecks::OnStored(uint8_t key, const TObject& object) {
+  const bool builtInCode = !blockOpen_ && &object != blockObject_;
   if (blockOpen_) {
     blockOpen_ = false;
     blockObject_ = &object;
@@ -245,23 +300,38 @@ void DialogChecks::OnStored(uint8_t key, const TObject& object) {
   const std::string name = "key " + to_string(key);
   shape_ = &shapes[name];
   shape_->clear();
+  auto record = [&](std::string what) {
+    stored.push_back(Stored{key, builtInCode, std::move(what), {}});
+    stored_ = &stored.back();
+  };
   if (auto* menu = dynamic_cast<const TMenuView*>(&object)) {
+    record(TypeNameOf(object));
     CheckMenu(name + " menu", menu->Menu);
   } else if (auto* line = dynamic_cast<const TStatusLine*>(&object)) {
     int d = 0;
     for (const TStatusDef* def = line->Defs.get(); def; def = def->Next.get(), ++d) {
+      record(TypeNameOf(object) + " definition " + to_string(d) + " (help contexts " + to_string(def->Min) + " to " +
+             to_string(def->Max) + ")");
       int i = 0;
       for (const TStatusItem* item = def->Items.get(); item; item = item->Next.get(), ++i)
         Keep(name + " status " + to_string(d) + " item " + to_string(i), item->Text.str(),
              PlaceOf(item, item->Text.str()));
     }
   } else if (auto* view = dynamic_cast<const TView*>(&object)) {
+    auto* window = dynamic_cast<const TWindow*>(view);
+    record(TypeNameOf(*view) + (window && !window->Title.empty() ? " " + Quoted(window->Title.str()) : ""));
+    // A block's own title is written in its header.
+    if (window && !window->Title.empty())
+      stored_->texts.push_back(SourceString{name + " title", window->Title.str(),
+                                            builtInCode ? PlaceOf(view, window->Title.str()) : block_});
     std::vector<Pressable> pressable;
     CheckView(name + " subview", *view, pressable);
     CheckConflicts(std::move(pressable), "in the same dialog");
   }
   shape_ = nullptr;
+  stored_ = nullptr;
   CheckOverflows(key, object);
+  if (roomGrowth >= 0) CheckRoom(key, object);
 }
 
 }  // namespace rescheck

@@ -8,14 +8,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialog_observer.h"
 #include "rescheck/finding.h"
 #include "rescheck/text_checks.h"
+#include "streams/stream_registry.h"
+#include "views/type_names.h"
 
 class GlyphDecoder;
+namespace drawing {
+struct Overflow;
+}
 class TCluster;
 struct TMenu;
 
@@ -23,6 +29,12 @@ namespace rescheck {
 
 inline constexpr const char* kHotkeyConflictCheck = "hotkey-conflict";
 inline constexpr const char* kTextOverflowCheck = "text-overflow";
+inline constexpr const char* kRoomCheck = "room";
+
+/// The filler a text is lengthened with to see whether its control has room
+/// for a translation growth percent longer: empty for a text of no columns,
+/// else at least one column, rounded up.
+std::string RoomFiller(int columns, int growth);
 
 class DialogChecks : public DialogObserver {
  public:
@@ -49,6 +61,17 @@ class DialogChecks : public DialogObserver {
   std::map<std::string, std::string> shapes;
   size_t dialogs = 0;
   size_t controls = 0;
+  /// One dialog, menu or status definition stored, with its texts.
+  struct Stored {
+    uint8_t key = 0;
+    bool builtInCode = false;  // its texts come from the string list
+    std::string what;          // "TDialog \"Copy\"", "TMenuBar", "TStatusLine definition 2 (...)"
+    std::vector<SourceString> texts;  // named as in texts, a window's title as "... title"
+  };
+  std::vector<Stored> stored;
+  /// When 0 or more: each object's texts are lengthened by this percentage,
+  /// and a text that fits now but would not then is a room finding.
+  int roomGrowth = -1;
 
  private:
   /// A text that can be pressed by its hotkey, and where it is written.
@@ -64,13 +87,19 @@ class DialogChecks : public DialogObserver {
   std::string Quoted(const std::string& text) const;
   void CheckView(const std::string& name, const TView& view, std::vector<Pressable>& pressable);
   void CheckMenu(const std::string& name, const TMenu* menu);
+  /// Where the text an overflow of the object's drawing names is written,
+  /// and its text.
+  std::pair<Place, std::string> Locate(const TObject& object, const drawing::Overflow& o) const;
   void CheckOverflows(uint8_t key, const TObject& object);
+  void CheckRoom(uint8_t key, const TObject& object);
   void CheckConflicts(std::vector<Pressable> texts, const std::string& where);
   void Keep(const std::string& name, const std::string& text, const Place& place);
   std::string* shape_ = nullptr;  // of the object being checked
+  Stored* stored_ = nullptr;      // of the object being checked
 
   std::string file_;
   GlyphDecoder& decoder_;
+  std::optional<StreamRegistry> types_;  // for the room check's copies; its own, as a lookup remembers its answer
   const std::vector<SourceString>& strings_;
   Place block_;
   bool blockOpen_ = false;               // a block was told and its object is not stored yet

@@ -95,5 +95,56 @@ TEST_F(DialogChecksTest, TextsTooLongForTheirControlsPointAtTheirLines) {
   EXPECT_EQ(f[0].message, "subview 1, TButton \"A very long title\": needs 17 columns, has 8");
 }
 
+// Buttons give their titles their width less 3 columns. At +40 % a text of
+// 23 columns needs 33 and at +39 % 32, so a room of 32 is the edge.
+TEST_F(DialogChecksTest, RoomFindsTheTextsThatFitNowButNotOnceLonger) {
+  auto room = [&](int growth) {
+    checks.findings.clear();
+    checks.roomGrowth = growth;
+    TDialog dialog(TRect(0, 0, 78, 12), "");
+    checks.OnBlock(DialogBlockKind::kDialog, 1, 1, 1);
+    const struct {
+      int width;
+      const char* title;
+    } buttons[] = {
+        {11, "~E~xactly8"},                // 8 columns in 8
+        {35, "Twenty-three columns ok"},   // 23 columns in 32
+        {9, "Never fits here"},
+    };
+    int line = 2, y = 1;
+    for (const auto& b : buttons) {
+      auto* v = dialog.Insert(std::make_unique<TButton>(TRect(1, y, 1 + b.width, y + 2), b.title, 10, 0));
+      checks.OnView(*v, line++, 3);
+      y += 3;
+    }
+    checks.OnStored(1, dialog);
+    return Of(kRoomCheck);
+  };
+  EXPECT_TRUE(room(-1).empty());
+  EXPECT_TRUE(room(0).empty());
+  std::vector<Finding> f = room(40);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].place.line, 2);
+  EXPECT_EQ(f[0].level, Level::kWarning);
+  EXPECT_EQ(f[0].message, "\"~E~xactly8\": needs 12 columns at +40 %, has 8");
+  EXPECT_EQ(f[1].place.line, 3);
+  EXPECT_EQ(f[1].message, "\"Twenty-three columns ok\": needs 33 columns at +40 %, has 32");
+  // The text that never fits is a text-overflow already, and no room finding.
+  EXPECT_EQ(Of(kTextOverflowCheck).size(), 1u);
+  f = room(39);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].place.line, 2);
+}
+
+TEST(RoomFillerTest, GrowsByThePercentageRoundedUpAndAtLeastOneColumn) {
+  struct Case {
+    int columns, growth;
+    size_t filler;
+  } const cases[] = {{0, 40, 0}, {5, 0, 0}, {1, 40, 1}, {2, 1, 1}, {10, 40, 4}, {11, 40, 5}, {23, 39, 9}, {23, 40, 10},
+                     {200, 1000, 255}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RoomFiller(c.columns, c.growth).size(), c.filler) << c.columns << " at " << c.growth;
+}
+
 }  // namespace
 }  // namespace rescheck

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: rescheck [options] [platform] [symbol ...]\n"
     "       rescheck --plan [--json] [platform] [symbol ...]\n"
+    "       rescheck --where KEY [platform] [symbol ...]\n"
     "Checks the configuration in the current folder (TARNOO.INI, or the one the\n"
     "platform picks, as for rescomp) and reports findings on standard error as\n"
     "FILE:LINE:COL: error|warning|note: message [check].\n"
@@ -29,15 +30,23 @@ constexpr const char* kUsage =
     "                   leaves without a file it needs is an error on standard error (exit code 1)\n"
     "  --stats          per language: strings, identical strings, dialogs, controls, findings by check\n"
     "  --base LANGUAGE  the language the others are compared with (default: the first one listed)\n"
-    "  -WCHECK          turn a check on (untranslated is off by default); -Wall turns on every one\n"
+    "  --room[=PERCENT] report each base-language text that fits its control now but would not\n"
+    "                   if it were PERCENT longer (default 40, at least one column)\n"
+    "  --since REV      report each text of another language that is the same as in the git\n"
+    "                   revision REV while its base-language text changed since (stale)\n"
+    "  --where KEY      list, per language, the dialogs, menus and status definitions that show\n"
+    "                   the text of the string key KEY, instead of checking\n"
+    "  -WCHECK          turn a check on (untranslated and consistency are off by default); -Wall\n"
+    "                   turns on every one\n"
     "  -Wno-CHECK       turn a check off\n"
     "  -Werror          make warnings errors; -Werror=CHECK, -Wno-error=CHECK for one check\n"
     "  --help, --version\n"
     "Checks: hotkey-conflict, hotkey-marker, hotkey-count, text-overflow, placeholder,\n"
-    "encoding, config, syntax, untranslated. A line \"; rescheck: ignore CHECK\" silences\n"
-    "CHECK on the line after it.\n"
+    "encoding, config, syntax, untranslated, consistency, room, stale. A line\n"
+    "\"; rescheck: ignore CHECK\" silences CHECK on the line after it.\n"
     "Exit codes: 0 no error found, 1 an error found, 2 wrong arguments, an unreadable configuration,\n"
-    "out of memory or a standard output that could not be written.\n";
+    "--since outside a git work tree or with an unknown revision, out of memory or a standard\n"
+    "output that could not be written.\n";
 
 // Each piece goes out in one write, so lines of runs side by side cannot mix.
 void Print(std::FILE* to, const std::string& text) {
@@ -74,6 +83,11 @@ int Run(int argc, char** argv) {
   if (!outcome.usageError.empty()) {
     Print(stderr, "rescheck: " + outcome.usageError + "\n");
     return 2;
+  }
+  if (!options->where.empty()) {
+    Print(stdout, outcome.listing);
+    for (const rescheck::Finding& f : outcome.findings) Print(stderr, rescheck::FindingText(f));
+    return outcome.findings.empty() ? 0 : 1;
   }
   bool failed = false;
   for (const rescheck::Finding& f : outcome.findings) failed |= f.level == rescheck::Level::kError;

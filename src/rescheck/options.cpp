@@ -13,6 +13,9 @@ const std::vector<CheckInfo>& Checks() {
       {"config", true, "The configuration lacks what rescomp needs, or cannot be read as rescomp reads it"},
       {"syntax", true, "Source text the compilers pass over that most likely hides a typo"},
       {"untranslated", false, "A string is the same as the base language's"},
+      {"room", true, "A text that fits now would not fit once a translation makes it longer"},
+      {"stale", true, "A translation whose base-language text changed since a revision while it did not"},
+      {"consistency", false, "One text translated two ways, or one translation for two texts"},
   };
   return checks;
 }
@@ -65,6 +68,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.base = a.substr(7);
       }
       if (o.base.empty()) return error = "--base needs a language", std::nullopt;
+    } else if (a == "--room") {
+      o.room = kDefaultRoom;
+    } else if (StartsWith(a, "--room=")) {
+      const std::string n = a.substr(7);
+      if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos)
+        return error = "--room= needs a percentage from 0 to 1000, not '" + n + "'", std::nullopt;
+      o.room = std::stoi(n);
+      if (o.room > 1000) return error = "--room= needs a percentage from 0 to 1000, not '" + n + "'", std::nullopt;
+    } else if (a == "--since" || a == "--where" || StartsWith(a, "--since=") || StartsWith(a, "--where=")) {
+      const bool since = a[2] == 's';
+      std::string value;
+      if (a.size() > 7) {
+        value = a.substr(8);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      }
+      if (value.empty()) return error = a.substr(0, 7) + (since ? " needs a revision" : " needs a string key"), std::nullopt;
+      (since ? o.since : o.where) = value;
     } else if (a == "-Werror") {
       o.warningsAreErrors = true;
     } else if (a == "-Wno-error") {

@@ -26,6 +26,9 @@ inline constexpr const char* kCompileCheck = "compile";
 /// What the check finds in a few words; the id itself for one not described.
 std::string CheckDescription(const std::string& id);
 
+/// The growth --room checks at when it names none, in percent.
+constexpr int kDefaultRoom = 40;
+
 struct Options {
   std::string platform;              // as for rescomp; empty is O
   std::vector<std::string> symbols;  // as for rescomp
@@ -36,6 +39,9 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string base;  // the base language; empty is the first one listed
+  int room = -1;     // --room: the growth in percent the base texts are checked at; -1 when not asked
+  std::string since;  // --since: the revision whose texts the base language's are compared with
+  std::string where;  // --where: the string key whose uses are listed instead of checking
   // What -W options said, in order: later ones win, as in C compilers.
   std::map<std::string, bool> enabled;      // -Wid / -Wno-id
   std::map<std::string, bool> errorOf;      // -Werror=id / -Wno-error=id

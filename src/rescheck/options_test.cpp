@@ -45,6 +45,18 @@ TEST(OptionsTest, LaterOptionsWinAsInCCompilers) {
   }
 }
 
+TEST(OptionsTest, RoomSinceAndWhereTakeTheirValues) {
+  EXPECT_EQ(Parse({}).room, -1);
+  EXPECT_EQ(Parse({"--room"}).room, kDefaultRoom);
+  EXPECT_EQ(Parse({"--room=0"}).room, 0);
+  EXPECT_EQ(Parse({"--room=1000"}).room, 1000);
+  const Options o = Parse({"--since", "HEAD~2", "--where=dlYes", "W"});
+  EXPECT_EQ(o.since, "HEAD~2");
+  EXPECT_EQ(o.where, "dlYes");
+  EXPECT_EQ(o.platform, "W");
+  EXPECT_EQ(Parse({"--since=v1.0", "--where", "dlNo"}).since, "v1.0");
+}
+
 TEST(OptionsTest, PlatformSymbolsAndTheRest) {
   const Options o = Parse({"--stats", "W", "EXTATTR", "--base", "Russian", "DEBUG", "--json"});
   EXPECT_EQ(o.platform, "W");
@@ -53,7 +65,8 @@ TEST(OptionsTest, PlatformSymbolsAndTheRest) {
   EXPECT_TRUE(o.stats);
   EXPECT_TRUE(o.json);
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"-Wnope"}, {"-Werror=nope"}, {"--base"}, {"--base="}, {"-x"}}) {
+       {std::vector<std::string>{"-Wnope"}, {"-Werror=nope"}, {"--base"}, {"--base="}, {"-x"}, {"--room="},
+        {"--room=4x"}, {"--room=1001"}, {"--room=-1"}, {"--since"}, {"--since="}, {"--where"}, {"--where="}}) {
     std::string error;
     EXPECT_FALSE(ParseOptions(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());

@@ -260,20 +260,85 @@ std::vector<Finding> CheckUntranslated(const SourceString& text, const SourceStr
   return {std::move(f)};
 }
 
+TextsByKey::TextsByKey(const std::vector<SourceString>& texts) {
+  for (const SourceString& s : texts) byKey_.emplace(UpperAscii(s.key), &s);
+}
+
+const SourceString* TextsByKey::Find(const std::string& key) const {
+  auto it = byKey_.find(UpperAscii(key));
+  return it == byKey_.end() ? nullptr : it->second;
+}
+
+std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string& since, const std::string& baseName) {
+  const TextsByKey then(texts.then), baseNow(texts.baseNow), baseThen(texts.baseThen);
+  std::vector<Finding> findings;
+  for (const SourceString& s : texts.now) {
+    const SourceString* mine = then.Find(s.key);
+    const SourceString* base = baseNow.Find(s.key);
+    const SourceString* baseOld = baseThen.Find(s.key);
+    if (!mine || !base || !baseOld || mine->bytes != s.bytes || baseOld->bytes == base->bytes) continue;
+    Finding f = MakeFinding(s.place, Level::kWarning, kStaleCheck,
+                            "the " + baseName + " text changed since " + since + ", this one did not");
+    f.notes.push_back(Note{base->place, "the " + baseName + " text was \"" + baseOld->bytes + "\" in " + since +
+                                            " and is \"" + base->bytes + "\" now"});
+    findings.push_back(std::move(f));
+  }
+  return findings;
+}
+
+std::vector<Finding> CheckConsistency(const std::vector<Translation>& translations) {
+  std::vector<Finding> findings;
+  auto quoted = [](const SourceString& s) { return "\"" + s.bytes + "\""; };
+  // The wording: where a dialog puts its hotkeys is its own choice.
+  auto words = [](const SourceString* s) {
+    std::string out = s->bytes;
+    out.erase(std::remove(out.begin(), out.end(), '~'), out.end());
+    return out;
+  };
+  // By the text on one side, the first translation of each way the other side is written.
+  std::map<std::string, std::vector<const Translation*>> byBase, byText;
+  for (const Translation& t : translations) {
+    if (!HasLetter(t.base->bytes, ParseFormatSpecifiers(t.base->bytes)) ||
+        !HasLetter(t.text->bytes, ParseFormatSpecifiers(t.text->bytes)))
+      continue;
+    // A way not seen before, after another one: a finding against the first way.
+    auto otherWay = [&](std::vector<const Translation*>& seen, const SourceString* Translation::*side) {
+      for (const Translation* s : seen)
+        if (words(s->*side) == words(t.*side)) return static_cast<const Translation*>(nullptr);
+      seen.push_back(&t);
+      return seen.size() > 1 ? seen.front() : nullptr;
+    };
+    if (const Translation* first = otherWay(byBase[words(t.base)], &Translation::text)) {
+      Finding f = MakeFinding(t.text->place, Level::kNote, kConsistencyCheck,
+                              "base text " + quoted(*t.base) + " is translated as " + quoted(*t.text) +
+                                  " here and as " + quoted(*first->text) + " elsewhere");
+      f.notes.push_back(Note{first->text->place, "translated as " + quoted(*first->text) + " here"});
+      findings.push_back(std::move(f));
+    }
+    if (const Translation* first = otherWay(byText[words(t.text)], &Translation::base)) {
+      Finding f = MakeFinding(t.text->place, Level::kNote, kConsistencyCheck,
+                              "text " + quoted(*t.text) + " translates " + quoted(*t.base) + " here and " +
+                                  quoted(*first->base) + " elsewhere");
+      f.notes.push_back(Note{first->text->place, "translates " + quoted(*first->base) + " here"});
+      findings.push_back(std::move(f));
+    }
+  }
+  return findings;
+}
+
 StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base) {
-  std::unordered_map<std::string, const SourceString*> byKey;
-  for (const SourceString& s : base) byKey.emplace(UpperAscii(s.key), &s);
+  const TextsByKey byKey(base);
   StringCheckResult result;
   auto append = [&](std::vector<Finding> found) {
     for (Finding& f : found) result.findings.push_back(std::move(f));
   };
   for (const SourceString& s : strings) {
-    auto it = byKey.find(UpperAscii(s.key));
-    if (it == byKey.end()) continue;
+    const SourceString* match = byKey.Find(s.key);
+    if (!match) continue;
     ++result.compared;
-    append(CheckHotkeyCount(s, *it->second));
-    append(CheckPlaceholders(s, *it->second));
-    std::vector<Finding> same = CheckUntranslated(s, *it->second);
+    append(CheckHotkeyCount(s, *match));
+    append(CheckPlaceholders(s, *match));
+    std::vector<Finding> same = CheckUntranslated(s, *match);
     result.untranslated += same.size();
     append(std::move(same));
   }

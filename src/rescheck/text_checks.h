@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rescheck/finding.h"
@@ -22,6 +23,8 @@ inline constexpr const char* kHotkeyCountCheck = "hotkey-count";
 inline constexpr const char* kPlaceholderCheck = "placeholder";
 inline constexpr const char* kEncodingCheck = "encoding";
 inline constexpr const char* kUntranslatedCheck = "untranslated";
+inline constexpr const char* kStaleCheck = "stale";
+inline constexpr const char* kConsistencyCheck = "consistency";
 
 /// One compiled string of a language: its key, its bytes and where it is defined.
 struct SourceString {
@@ -85,6 +88,46 @@ struct StringCheckResult {
 /// base language also has. Keys match ignoring ASCII letter case, as Pascal
 /// identifiers do; a key the base holds twice is matched to its first text.
 StringCheckResult CheckStrings(const std::vector<SourceString>& strings, const std::vector<SourceString>& base);
+
+/// Texts by their keys as the base language is matched: keys ignore ASCII
+/// letter case, as Pascal identifiers do, and a key held twice is matched
+/// to its first text.
+class TextsByKey {
+ public:
+  explicit TextsByKey(const std::vector<SourceString>& texts);
+  /// The text of the key, or null.
+  const SourceString* Find(const std::string& key) const;
+
+ private:
+  std::unordered_map<std::string, const SourceString*> byKey_;
+};
+
+/// The texts of one language, and of its base language, at two times.
+struct TextsThenAndNow {
+  const std::vector<SourceString>& now;
+  const std::vector<SourceString>& then;
+  const std::vector<SourceString>& baseNow;
+  const std::vector<SourceString>& baseThen;
+};
+
+/// stale (warning): a text that is the same as then while its base text
+/// changed since then, with a note at the base text giving it then and now.
+/// A text or base text that did not exist then is not stale. since names
+/// the revision of then in the message; baseName the base language.
+std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string& since, const std::string& baseName);
+
+/// A text of a language and the base language's text it translates.
+struct Translation {
+  const SourceString* base;
+  const SourceString* text;
+};
+
+/// consistency (note): one base text translated two ways, and one
+/// translation given to two different base texts, within one language. Each
+/// other way is told once, at its first text, with a note at the first text
+/// of the way it differs from. Texts are compared without their hotkey
+/// markers, and texts without a letter are left out.
+std::vector<Finding> CheckConsistency(const std::vector<Translation>& translations);
 
 /// The language a source file is compiled for, for the fix an encoding
 /// finding names.

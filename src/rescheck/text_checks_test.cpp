@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +271,79 @@ TEST(StringChecksTest, MatchesKeysIgnoringCaseAndRunsEveryStringCheck) {
   ASSERT_EQ(result.findings.size(), 3u);
   EXPECT_EQ(result.findings[1].notes[0].place.line, 2);
   EXPECT_EQ(result.findings[2].notes[0].place.line, 3);
+}
+
+// ---------------------------------------------------------------------------
+// stale
+
+TEST(StaleTest, OnlyATextKeptWhileItsBaseChangedIsStale) {
+  struct Case {
+    const char* why;
+    std::optional<std::string> then, baseThen;  // nothing: the key did not exist then
+    std::string now, baseNow;
+    bool stale;
+  };
+  const Case cases[] = {
+      {"base changed, text kept", "Da", "Yes", "Da", "Yes!", true},
+      {"base changed, text translated again", "Da", "Yes", "Da!", "Yes!", false},
+      {"base kept", "Da", "Yes", "Da", "Yes", false},
+      {"base kept, text changed", "Da", "Yes", "Nu", "Yes", false},
+      {"text new since then", std::nullopt, "Yes", "Da", "Yes!", false},
+      {"base new since then", "Da", std::nullopt, "Da", "Yes!", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<SourceString> then, baseThen;
+    // Keys of then in another letter case: matched as the base language is.
+    if (c.then) then.push_back({"DLKEY", *c.then, Place{"russian.lng", 3, 1}});
+    if (c.baseThen) baseThen.push_back({"dlkey", *c.baseThen, Place{"english.lng", 2, 1}});
+    const std::vector<SourceString> now = {Text(c.now)}, baseNow = {Base(c.baseNow)};
+    const std::vector<Finding> f = CheckStale({now, then, baseNow, baseThen}, "v1", "English");
+    ASSERT_EQ(f.size(), c.stale ? 1u : 0u) << c.why;
+    if (!c.stale) continue;
+    ExpectOnTextWithBaseNote(f[0]);
+    EXPECT_EQ(f[0].check, kStaleCheck);
+    EXPECT_EQ(f[0].level, Level::kWarning);
+    EXPECT_EQ(f[0].message, "the English text changed since v1, this one did not");
+    EXPECT_EQ(f[0].notes[0].message, "the English text was \"Yes\" in v1 and is \"Yes!\" now");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// consistency
+
+TEST(ConsistencyTest, EachOtherWayOfATextIsOneNoteAtItsFirstPlace) {
+  std::vector<SourceString> base, texts;
+  auto add = [&](const char* b, const char* t) {
+    const int line = static_cast<int>(texts.size()) + 1;
+    base.push_back({"k", b, Place{"english.dlg", line, 1}});
+    texts.push_back({"k", t, Place{"russian.dlg", line, 3}});
+  };
+  add("~O~K", "~D~a");           // 1
+  add("O~K~", "D~a~");           // 2: the same words, the hotkey elsewhere
+  add("Cancel", "Otmena");       // 3
+  add("Cancel", "Otmenit");      // 4: a second way
+  add("Cancel", "Otmena");       // 5
+  add("Cancel", "Otmenit");      // 6: that way was told
+  add("~S~ave", "~Z~apis");      // 7
+  add("~R~ecord", "Zap~i~s");    // 8: one translation for two base texts
+  add("%d", "%s");               // 9: no letters: not words to translate
+  add("%d", "%d");               // 10
+  std::vector<Translation> pairs;
+  for (size_t i = 0; i < texts.size(); ++i) pairs.push_back(Translation{&base[i], &texts[i]});
+  const std::vector<Finding> f = CheckConsistency(pairs);
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].place.line, 4);
+  EXPECT_EQ(f[0].level, Level::kNote);
+  EXPECT_EQ(f[0].check, kConsistencyCheck);
+  EXPECT_EQ(f[0].message, "base text \"Cancel\" is translated as \"Otmenit\" here and as \"Otmena\" elsewhere");
+  ASSERT_EQ(f[0].notes.size(), 1u);
+  EXPECT_EQ(f[0].notes[0].place.file, "russian.dlg");
+  EXPECT_EQ(f[0].notes[0].place.line, 3);
+  EXPECT_EQ(f[0].notes[0].message, "translated as \"Otmena\" here");
+  EXPECT_EQ(f[1].place.line, 8);
+  EXPECT_EQ(f[1].message, "text \"Zap~i~s\" translates \"~R~ecord\" here and \"~S~ave\" elsewhere");
+  ASSERT_EQ(f[1].notes.size(), 1u);
+  EXPECT_EQ(f[1].notes[0].place.line, 7);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,11 @@
 #include "resdump/draw_report.h"
 
+#include <set>
+#include <string>
+
 #include "resdump/names.h"
 #include "views/draw.h"
+#include "views/view_texts.h"
 
 namespace inspect {
 
@@ -17,15 +21,30 @@ class BookNames : public drawing::DrawNames {
   const NameBook& book_;
 };
 
+// The keys of the strings with the object's texts, each once, in the list's order.
+std::vector<std::string> StringKeysOf(const TObject& object, const std::vector<StringEntry>& strings) {
+  std::set<std::string> texts;
+  ForEachText(object, [&](const ShortString& s) { texts.insert(s.str()); });
+  std::vector<std::string> keys;
+  for (const StringEntry& s : strings)
+    if (texts.count(s.text)) keys.push_back(s.name.empty() ? "string " + std::to_string(s.key) : s.name);
+  return keys;
+}
+
 }  // namespace
 
-std::vector<drawing::Drawing> DrawReport(const Report& report, GlyphDecoder& decoder, const NameBook* names, int key) {
+std::vector<drawing::Drawing> DrawReport(const Report& report, GlyphDecoder& decoder, const NameBook* names, int key,
+                                         const std::vector<StringEntry>* strings) {
   std::vector<drawing::Drawing> out;
   const std::optional<BookNames> named = names ? std::optional<BookNames>(*names) : std::nullopt;
   for (const KeyEntry& e : report.keys) {
     if ((key >= 0 && e.key != key) || !e.loaded) continue;
     std::vector<drawing::Drawing> drawings = drawing::DrawObject(*e.loaded, e.key, decoder, named ? &*named : nullptr);
-    for (drawing::Drawing& d : drawings) out.push_back(std::move(d));
+    const std::vector<std::string> keys = strings ? StringKeysOf(*e.loaded, *strings) : std::vector<std::string>();
+    for (drawing::Drawing& d : drawings) {
+      d.stringKeys = keys;
+      out.push_back(std::move(d));
+    }
   }
   return out;
 }

@@ -246,6 +246,11 @@ void WriteDrawing(const std::string& file, const std::string& id, const Drawing&
   for (int y = 0; y < Screen::kRows; ++y) WriteRow(d.screen, y, fills, out);
   out += "</div>\n";
   if (!d.current.empty()) out += "<p class=\"current\">current: " + Escape(d.current) + "</p>\n";
+  if (!d.stringKeys.empty()) {
+    std::string keys;
+    for (const std::string& k : d.stringKeys) keys += (keys.empty() ? "" : ", ") + Escape(k);
+    out += "<p class=\"string-keys\">string keys: " + keys + "</p>\n";
+  }
   if (d.screen.overflows.empty()) {
     out += "<p class=\"fits\">Every text fits.</p>\n";
   } else {

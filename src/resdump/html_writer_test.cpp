@@ -133,6 +133,15 @@ TEST(DrawingsHtmlTest, EscapesEveryText) {
   EXPECT_EQ(TextOf(RowOf(drawing, 0)).substr(0, 12), "<&\">'\uFFFD\uFFFD ");
 }
 
+TEST(DrawingsHtmlTest, NamesTheStringKeysUnderTheDrawingThatHasThem) {
+  Drawing with = Blank(1, 0, "with"), without = Blank(2, 0, "without");
+  with.stringKeys = {"dl<A>", "dlB"};
+  const std::string page = DrawingsHtml({{"ENG.DLG", {with, without}}}, "");
+  EXPECT_NE(DrawingOf(page, "ENG.DLG", 1, 0).find("<p class=\"string-keys\">string keys: dl&lt;A&gt;, dlB</p>"),
+            std::string::npos);
+  EXPECT_EQ(DrawingOf(page, "ENG.DLG", 2, 0).find("string-keys"), std::string::npos);
+}
+
 TEST(DrawingsHtmlTest, ShowsEachViewOfEveryFileSideBySide) {
   FileDrawings eng{"ENG.DLG", {Blank(1, 0, "one"), Blank(2, 0, "two, first"), Blank(2, 1, "two, second")}};
   eng.drawings[0].keyName = "dlgOne";

@@ -227,6 +227,19 @@ std::unique_ptr<GlyphDecoder> OpenDecoder(int codePage) {
   return decoder;
 }
 
+/// The string list the configuration compiles with the resource file, its
+/// keys named; none when there is none or it cannot be read whole.
+std::optional<inspect::Report> StringListOf(const std::string& file, const inspect::NameBook& names) {
+  const std::string list = names.StringListOf(file);
+  std::string bytes;
+  if (list.empty() || platform::ReadRegularFile(list, kMaxFileBytes, &bytes) != platform::ReadResult::kRead)
+    return std::nullopt;
+  inspect::Report report = inspect::Inspect(bytes);
+  if (report.kind != inspect::FileKind::StringList || !report.ok()) return std::nullopt;
+  inspect::NameReport(report, names);
+  return report;
+}
+
 int List(const Options& o, const inspect::NameBook* names) {
   std::string bytes;
   if (!ReadInput(o.files[0], bytes)) return 1;
@@ -295,7 +308,11 @@ int Draw(const Options& o, const inspect::NameBook* names, const std::string& co
       code = 2;
       continue;
     }
-    drawing::FileDrawings drawn{file, inspect::DrawReport(report, *decoder, names, key)};
+    // The page names the string keys of each drawing's texts, from the list the configuration compiles with it.
+    std::optional<inspect::Report> strings;
+    if (o.render == Render::kHtml && names) strings = StringListOf(file, *names);
+    drawing::FileDrawings drawn{file,
+                                inspect::DrawReport(report, *decoder, names, key, strings ? &strings->strings : nullptr)};
     // The key asked for holds something no one sees: the editor's command table, say.
     if (key >= 0 && drawn.drawings.empty()) {
       Print(stderr, "resdump: " + file + ": key " + keyText + " holds no view to draw\n");

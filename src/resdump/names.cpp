@@ -164,6 +164,8 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
     const Encoding encoding{files.Utf8, files.CodePage};
     if (files.CompilesStrings && !files.LngOutput.empty()) book.encodings_[files.LngOutput.str()] = encoding;
     if (!files.DlgOutput.empty()) book.encodings_[files.DlgOutput.str()] = encoding;
+    if (!files.DlgOutput.empty() && !files.LngOutput.empty())
+      book.stringLists_[files.DlgOutput.str()] = InFolder(dir, files.LngOutput.str());
   }
   for (const GroupName& g : kGroupNames) {
     TIdentGroup* group = session.Idents().FindGroup(ShortString(g.text));
@@ -186,6 +188,12 @@ const NameBook::Encoding* NameBook::EncodingOf(const std::string& file) const {
   const size_t slash = file.rfind('/');
   auto at = encodings_.find(slash == std::string::npos ? file : file.substr(slash + 1));
   return at == encodings_.end() ? nullptr : &at->second;
+}
+
+std::string NameBook::StringListOf(const std::string& file) const {
+  const size_t slash = file.rfind('/');
+  auto at = stringLists_.find(slash == std::string::npos ? file : file.substr(slash + 1));
+  return at == stringLists_.end() ? std::string() : at->second;
 }
 
 std::string NameBook::NameOf(NameKind kind, int64_t value) const {

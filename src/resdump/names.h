@@ -51,6 +51,10 @@ class NameBook {
   /// The encoding of the language one of whose outputs has the file's name
   /// (its last path part); null when no language names it.
   const Encoding* EncodingOf(const std::string& file) const;
+  /// The string list a resource file's dialogs take their texts with: the
+  /// LngOutput of the language whose DlgOutput has the file's name (its
+  /// last path part), in the configuration's folder; empty when none.
+  std::string StringListOf(const std::string& file) const;
 
  private:
   // The copy of one identifier group that the book keeps.
@@ -64,6 +68,7 @@ class NameBook {
 
   std::array<Group, kKinds> groups_;
   std::map<std::string, Encoding> encodings_;  // by output file name
+  std::map<std::string, std::string> stringLists_;  // by resource file name
 };
 
 /// Puts the names beside the numbers of the report: its keys, and the

@@ -84,6 +84,7 @@ struct Drawing {
   int part = 0;         // which picture of the key, from 0: the same part of another file shows the same view
   std::string title;    // what is drawn: "TDialog \"Copy\"", "TMenuBar, submenu \"Files\""
   std::string current;  // the current control, "subview 3, TInputLine"; empty when none
+  std::vector<std::string> stringKeys;  // the string keys whose texts the object shows, when they are known
   Screen screen;
 };
 
