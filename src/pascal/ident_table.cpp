@@ -58,6 +58,12 @@ bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   return true;
 }
 
+const TIdent* TIdentGroup::FindNewRecord(const IdentName& key) const {
+  for (const TIdent& record : new_)
+    if (record.Name.Compare(key) == 0) return &record;
+  return nullptr;
+}
+
 void TIdentGroup::AddNewRecords() {
   if (new_.empty()) return;
   // The stable sort keeps equal names in making order, so unique keeps the first made.
@@ -143,6 +149,12 @@ bool TIdentTable::LookupIdent(const ShortString& name, int32_t& value) {
     int32_t index = 0;
     if (group->SearchKey(key, index)) {
       value = group->IdentAt(index)->Value;
+      return true;
+    }
+    // A unit's scan looks names up while it makes records, and joins them
+    // once, at the unit's end.
+    if (const TIdent* made = group->FindNewRecord(key)) {
+      value = made->Value;
       return true;
     }
   }

@@ -168,10 +168,6 @@ class UnitScanner {
   char prefix_[2] = {};
   size_t prefixLength_ = 0;
   TIdentGroup* prefixGroup_ = nullptr;
-  // Whether records were found that are not yet in their groups. A group
-  // takes its new records in one pass before a lookup needs them and when the
-  // unit ends; the result is the same as adding each at once.
-  bool uncommitted_ = false;
 };
 
 Next UnitScanner::Examine() {
@@ -307,13 +303,12 @@ void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value
   // A name is made of identifier characters, all ASCII, in the buffer.
   record->Lowered = record->Name.AssignAsciiUpperCase(name.data(), name.size());
   record->Value = value;
-  uncommitted_ = true;
 }
 
+// The groups take the unit's records in one pass each, with the result of
+// adding each at once; lookups meanwhile see the records not yet joined.
 void UnitScanner::Commit() {
-  if (!uncommitted_) return;
   for (int32_t i = 0; i < table_.Count; ++i) table_.GroupAt(i)->AddNewRecords();
-  uncommitted_ = false;
 }
 
 Next UnitScanner::ConstantDeclaration(size_t eq) {
@@ -325,7 +320,6 @@ Next UnitScanner::ConstantDeclaration(size_t eq) {
   begin_ = SkipSpaces(eq + 1);
   size_t used = 0;
   int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
-    Commit();  // the lookup sees every record found so far
     return IdentValue(table_, UpperCase(ShortString(ident)), out_);
   });
   Store(group, name, value);
