@@ -107,6 +107,7 @@ class UnitScanner {
   Next ConstantDeclaration(size_t eq);
   Next TypeDeclaration();
   Next EnumerationMember();
+  std::string_view NameAtFront() const;
   std::string_view TakeIdentifier();
   TIdentGroup* ConstGroupFor(std::string_view name);
   void Store(TIdentGroup* group, std::string_view name, int32_t value);
@@ -273,13 +274,17 @@ Next UnitScanner::InSeekType() {
   return Next::kExamine;
 }
 
-// The identifier at the front with the spaces after it taken from the text;
-// the view stays valid until the next line is read.
-std::string_view UnitScanner::TakeIdentifier() {
+// The identifier at the front; the view stays valid until the next line is
+// read.
+std::string_view UnitScanner::NameAtFront() const {
   if (!IsIdentStart(Front())) return {};  // also at the end, at character 0
-  size_t end = IdentEnd(begin_ + 1);
-  std::string_view name(buf_ + begin_, end - begin_);
-  begin_ = SkipSpaces(end);
+  return std::string_view(buf_ + begin_, IdentEnd(begin_ + 1) - begin_);
+}
+
+// The identifier at the front with the spaces after it taken from the text.
+std::string_view UnitScanner::TakeIdentifier() {
+  std::string_view name = NameAtFront();
+  if (!name.empty()) begin_ = SkipSpaces(begin_ + name.size());
   return name;
 }
 
@@ -312,11 +317,11 @@ void UnitScanner::Commit() {
 }
 
 Next UnitScanner::ConstantDeclaration(size_t eq) {
-  std::string_view name = TakeIdentifier();
+  std::string_view name = NameAtFront();
   TIdentGroup* group = ConstGroupFor(name);
   if (!group) return Next::kReadLine;
-  // The value begins after the "=", which the name and the spaces after it
-  // cannot hold: it is still the first one.
+  // The value begins after the "=", which the name cannot hold: it is still
+  // the first one. The spaces before it are skipped once, from there.
   begin_ = SkipSpaces(eq + 1);
   size_t used = 0;
   int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
