@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "base/error.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr std::string_view kPrefixEnd("\0", 1);
+
+constexpr auto NameBefore = [](const TIdent& a, const TIdent& b) { return a.Name.Compare(b.Name) < 0; };
 
 }  // namespace
 
@@ -62,8 +65,7 @@ const TIdent* TIdentGroup::FindNewRecord(const IdentName& key) const {
   return nullptr;
 }
 
-void TIdentGroup::AddNewRecords() {
-  if (new_.empty()) return;
+void TIdentGroup::SortNewRecords() {
   // The records' places are sorted, not the records, which are larger: a
   // key a record holds the first sixteen bytes of its name and, in place of
   // the last bits, its place in making order, so that the keys order by those
@@ -74,32 +76,48 @@ void TIdentGroup::AddNewRecords() {
   std::vector<std::pair<uint64_t, uint64_t>> keys(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {new_[i].Name.Word(0), (new_[i].Name.Word(1) & ~placeMask) | i};
   std::sort(keys.begin(), keys.end());
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i].second & placeMask);
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<size_t>(keys[i].second & placeMask);
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
     while (j < n && keys[j].first == keys[i].first && (keys[j].second ^ keys[i].second) <= placeMask) ++j;
     if (j - i > 1)
       std::stable_sort(order.begin() + static_cast<ptrdiff_t>(i), order.begin() + static_cast<ptrdiff_t>(j),
-                       [this](uint32_t a, uint32_t b) { return new_[a].Name.Compare(new_[b].Name) < 0; });
+                       [this](size_t a, size_t b) { return new_[a].Name.Compare(new_[b].Name) < 0; });
     i = j;
   }
-  // Of equal names the first made is kept, and a name already present keeps
-  // its record.
-  std::vector<TIdent> merged;
-  merged.reserve(records_.size() + new_.size());
-  auto old = records_.begin();
-  const TIdent* last = nullptr;  // the new record taken or passed over last
-  for (uint32_t at : order) {
-    const TIdent& record = new_[at];
-    if (last && last->Name.Compare(record.Name) == 0) continue;
-    last = &record;
-    while (old != records_.end() && old->Name.Compare(record.Name) < 0) merged.push_back(*old++);
-    if (old != records_.end() && old->Name.Compare(record.Name) == 0) continue;
-    merged.push_back(record);
+  // The records move to their places in the array they are in, one cycle of
+  // the order at a time: place i takes the record made order[i]-th.
+  for (size_t i = 0; i < n; ++i) {
+    if (order[i] == i) continue;
+    TIdent first = new_[i];
+    size_t j = i;
+    while (order[j] != i) {
+      const size_t from = order[j];
+      new_[j] = new_[from];
+      order[j] = j;
+      j = from;
+    }
+    new_[j] = first;
+    order[j] = j;
   }
-  merged.insert(merged.end(), old, records_.end());
-  records_.swap(merged);
+}
+
+void TIdentGroup::AddNewRecords() {
+  if (new_.empty()) return;
+  SortNewRecords();  // equal names stay in making order, so unique keeps the first made
+  new_.erase(std::unique(new_.begin(), new_.end(),
+                         [](const TIdent& a, const TIdent& b) { return a.Name.Compare(b.Name) == 0; }),
+             new_.end());
+  if (records_.empty()) {
+    records_.swap(new_);
+  } else {
+    // Of a name in both, the union takes the record already present.
+    std::vector<TIdent> merged;
+    merged.reserve(records_.size() + new_.size());
+    std::set_union(records_.begin(), records_.end(), new_.begin(), new_.end(), std::back_inserter(merged), NameBefore);
+    records_.swap(merged);
+  }
   new_.clear();
   Count = static_cast<int32_t>(records_.size());
 }

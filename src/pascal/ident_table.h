@@ -193,6 +193,9 @@ class TIdentGroup : public TObject {
   }
 
  private:
+  /// Puts the records made by NewRecord in name order, equal names in making order.
+  void SortNewRecords();
+
   std::vector<TIdent> records_;  // in name order
   std::vector<TIdent> new_;      // made by NewRecord, in making order
 };
