@@ -67,7 +67,7 @@ void MarkControlBytes(const char* p, size_t n, uint64_t* marks) {
     uint64_t word = 0;
     for (size_t k = 0; k < 64; k += 16) {
       __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k));
-      __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(x, top), x);
+      __m128i hit = _mm_cmpeq_epi8(_mm_max_epu8(x, top), top);
       word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hit))) << k;
     }
     marks[i / 64] = word;
