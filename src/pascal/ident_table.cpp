@@ -1,6 +1,7 @@
 #include "pascal/ident_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -58,10 +59,53 @@ bool TIdentGroup::Add(std::unique_ptr<TIdent> ident) {
   return true;
 }
 
+const TIdent* TIdentGroup::FindNewRecord(const IdentName& key) const {
+  for (const TIdent& record : new_)
+    if (record.Name.Compare(key) == 0) return &record;
+  return nullptr;
+}
+
+void TIdentGroup::SortNewRecords() {
+  // The records' places are sorted, not the records, which are larger: a
+  // key a record holds the first sixteen bytes of its name and, in place of
+  // the last bits, its place in making order, so that the keys order by those
+  // bytes and alike ones in making order. Records alike in those bytes then
+  // go by their whole names, still in making order where equal.
+  const size_t n = new_.size();
+  const uint64_t placeMask = (uint64_t{1} << std::bit_width(n - 1)) - 1;
+  std::vector<std::pair<uint64_t, uint64_t>> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = {new_[i].Name.Word(0), (new_[i].Name.Word(1) & ~placeMask) | i};
+  std::sort(keys.begin(), keys.end());
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<size_t>(keys[i].second & placeMask);
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && keys[j].first == keys[i].first && (keys[j].second ^ keys[i].second) <= placeMask) ++j;
+    if (j - i > 1)
+      std::stable_sort(order.begin() + static_cast<ptrdiff_t>(i), order.begin() + static_cast<ptrdiff_t>(j),
+                       [this](size_t a, size_t b) { return new_[a].Name.Compare(new_[b].Name) < 0; });
+    i = j;
+  }
+  // The records move to their places in the array they are in, one cycle of
+  // the order at a time: place i takes the record made order[i]-th.
+  for (size_t i = 0; i < n; ++i) {
+    if (order[i] == i) continue;
+    TIdent first = new_[i];
+    size_t j = i;
+    while (order[j] != i) {
+      const size_t from = order[j];
+      new_[j] = new_[from];
+      order[j] = j;
+      j = from;
+    }
+    new_[j] = first;
+    order[j] = j;
+  }
+}
+
 void TIdentGroup::AddNewRecords() {
   if (new_.empty()) return;
-  // The stable sort keeps equal names in making order, so unique keeps the first made.
-  std::stable_sort(new_.begin(), new_.end(), NameBefore);
+  SortNewRecords();  // equal names stay in making order, so unique keeps the first made
   new_.erase(std::unique(new_.begin(), new_.end(),
                          [](const TIdent& a, const TIdent& b) { return a.Name.Compare(b.Name) == 0; }),
              new_.end());
@@ -143,6 +187,12 @@ bool TIdentTable::LookupIdent(const ShortString& name, int32_t& value) {
     int32_t index = 0;
     if (group->SearchKey(key, index)) {
       value = group->IdentAt(index)->Value;
+      return true;
+    }
+    // A unit's scan looks names up while it makes records, and joins them
+    // once, at the unit's end.
+    if (const TIdent* made = group->FindNewRecord(key)) {
+      value = made->Value;
       return true;
     }
   }

@@ -169,6 +169,9 @@ class TIdentGroup : public TObject {
   /// A blank record that joins the group at the next AddNewRecords; the
   /// pointer holds until the next NewRecord.
   TIdent* NewRecord() { return &new_.emplace_back(); }
+  /// The first made of the records NewRecord made that have not joined yet
+  /// whose Name is the key; null when none.
+  const TIdent* FindNewRecord(const IdentName& key) const;
   /// Joins the records made by NewRecord since the last call in one sort and
   /// merge, with the result Add would give one after another in making order:
   /// of equal names the first made is kept, and a name already present keeps
@@ -190,6 +193,9 @@ class TIdentGroup : public TObject {
   }
 
  private:
+  /// Puts the records made by NewRecord in name order, equal names in making order.
+  void SortNewRecords();
+
   std::vector<TIdent> records_;  // in name order
   std::vector<TIdent> new_;      // made by NewRecord, in making order
 };
@@ -214,7 +220,8 @@ class TIdentTable : public TCollection {
 
   /// The first group whose GroupName equals the text byte for byte; null when none.
   TIdentGroup* FindGroup(const ShortString& text);
-  /// The value of the upper-cased name from the first group holding it.
+  /// The value of the upper-cased name from the first group holding it; a
+  /// record made but not yet joined counts as held, as it will be once joined.
   bool LookupIdent(const ShortString& name, int32_t& value);
   /// The first CONST group declaring the first two characters of the name as a prefix.
   TIdentGroup* ConstGroupFor(const ShortString& name);

@@ -305,6 +305,35 @@ TEST_F(TableFixture, LookupTriesGroupsInOrder) {
   }
 }
 
+// A lookup during a unit's scan finds what it would find had each record
+// joined when it was made: group order first, then a joined record, then the
+// first made of equal names.
+TEST_F(TableFixture, LookupSeesRecordsNotYetJoinedAsJoined) {
+  auto make = [this](int32_t group, const char* name, int32_t value) {
+    TIdent* record = table_.GroupAt(group)->NewRecord();
+    record->Name.AssignUpperCase(name);
+    record->Value = value;
+  };
+  make(0, "cmQuit", 50);  // joined already as 1
+  make(0, "cmNew", 5);
+  make(0, "cmNew", 6);
+  make(0, "hcQuit", 8);  // an earlier group than the joined hcQuit
+  make(1, "hcMade", 7);
+  const struct {
+    const char* name;
+    int32_t value;
+  } cases[] = {{"CMQUIT", 1}, {"CMNEW", 5}, {"HCQUIT", 8}, {"HCMADE", 7}, {"HCHELP", 3}};
+  for (bool joined : {false, true}) {
+    if (joined)
+      for (int32_t g = 0; g < table_.Count; ++g) table_.GroupAt(g)->AddNewRecords();
+    for (const auto& c : cases) {
+      int32_t value = -1;
+      EXPECT_TRUE(table_.LookupIdent(c.name, value)) << c.name << " joined " << joined;
+      EXPECT_EQ(value, c.value) << c.name << " joined " << joined;
+    }
+  }
+}
+
 TEST_F(TableFixture, ClearsEveryUsedMark) {
   table_.GroupAt(0)->IdentAt(0)->Used = true;
   table_.GroupAt(1)->IdentAt(1)->Used = true;

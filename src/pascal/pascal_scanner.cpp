@@ -107,6 +107,7 @@ class UnitScanner {
   Next ConstantDeclaration(size_t eq);
   Next TypeDeclaration();
   Next EnumerationMember();
+  std::string_view NameAtFront() const;
   std::string_view TakeIdentifier();
   TIdentGroup* ConstGroupFor(std::string_view name);
   void Store(TIdentGroup* group, std::string_view name, int32_t value);
@@ -168,10 +169,6 @@ class UnitScanner {
   char prefix_[2] = {};
   size_t prefixLength_ = 0;
   TIdentGroup* prefixGroup_ = nullptr;
-  // Whether records were found that are not yet in their groups. A group
-  // takes its new records in one pass before a lookup needs them and when the
-  // unit ends; the result is the same as adding each at once.
-  bool uncommitted_ = false;
 };
 
 Next UnitScanner::Examine() {
@@ -277,13 +274,17 @@ Next UnitScanner::InSeekType() {
   return Next::kExamine;
 }
 
-// The identifier at the front with the spaces after it taken from the text;
-// the view stays valid until the next line is read.
-std::string_view UnitScanner::TakeIdentifier() {
+// The identifier at the front; the view stays valid until the next line is
+// read.
+std::string_view UnitScanner::NameAtFront() const {
   if (!IsIdentStart(Front())) return {};  // also at the end, at character 0
-  size_t end = IdentEnd(begin_ + 1);
-  std::string_view name(buf_ + begin_, end - begin_);
-  begin_ = SkipSpaces(end);
+  return std::string_view(buf_ + begin_, IdentEnd(begin_ + 1) - begin_);
+}
+
+// The identifier at the front with the spaces after it taken from the text.
+std::string_view UnitScanner::TakeIdentifier() {
+  std::string_view name = NameAtFront();
+  if (!name.empty()) begin_ = SkipSpaces(begin_ + name.size());
   return name;
 }
 
@@ -307,25 +308,23 @@ void UnitScanner::Store(TIdentGroup* group, std::string_view name, int32_t value
   // A name is made of identifier characters, all ASCII, in the buffer.
   record->Lowered = record->Name.AssignAsciiUpperCase(name.data(), name.size());
   record->Value = value;
-  uncommitted_ = true;
 }
 
+// The groups take the unit's records in one pass each, with the result of
+// adding each at once; lookups meanwhile see the records not yet joined.
 void UnitScanner::Commit() {
-  if (!uncommitted_) return;
   for (int32_t i = 0; i < table_.Count; ++i) table_.GroupAt(i)->AddNewRecords();
-  uncommitted_ = false;
 }
 
 Next UnitScanner::ConstantDeclaration(size_t eq) {
-  std::string_view name = TakeIdentifier();
+  std::string_view name = NameAtFront();
   TIdentGroup* group = ConstGroupFor(name);
   if (!group) return Next::kReadLine;
-  // The value begins after the "=", which the name and the spaces after it
-  // cannot hold: it is still the first one.
+  // The value begins after the "=", which the name cannot hold: it is still
+  // the first one. The spaces before it are skipped once, from there.
   begin_ = SkipSpaces(eq + 1);
   size_t used = 0;
   int32_t value = EvaluateValue(Text(), used, [this](std::string_view ident) {
-    Commit();  // the lookup sees every record found so far
     return IdentValue(table_, UpperCase(ShortString(ident)), out_);
   });
   Store(group, name, value);

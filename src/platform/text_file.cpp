@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,33 @@ size_t FindLineBreak(const char* p, size_t n) {
   return n;
 }
 
+// Sets bit i of marks[i / 64] for each byte up to the end-of-data mark, 26,
+// among the n bytes at p, and clears every other bit of the words that cover
+// them. The line breaks are among those bytes, and marking every control
+// byte costs a comparison less than marking the three; the marks are found
+// once a buffer, so that finding a line's end takes a word or two.
+void MarkControlBytes(const char* p, size_t n, uint64_t* marks) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i top = _mm_set1_epi8(kEndOfData);
+  for (; i + 64 <= n; i += 64) {
+    uint64_t word = 0;
+    for (size_t k = 0; k < 64; k += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k));
+      __m128i hit = _mm_cmpeq_epi8(_mm_max_epu8(x, top), top);
+      word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hit))) << k;
+    }
+    marks[i / 64] = word;
+  }
+#endif
+  for (; i < n; i += 64) {
+    uint64_t word = 0;
+    for (size_t k = 0; k < 64 && i + k < n; ++k)
+      if (static_cast<unsigned char>(p[i + k]) <= kEndOfData) word |= uint64_t{1} << k;
+    marks[i / 64] = word;
+  }
+}
+
 // The common line: plain characters up to a line feed or a carriage return
 // and line feed. Gives the line as a view into the n bytes at p and the
 // bytes it takes; false for anything else (a stray carriage return, the
@@ -101,7 +129,8 @@ std::string_view MemoryTextSource::ReadLine() {
   return line;
 }
 
-FileTextSource::FileTextSource(const std::string& name) : buf_(new char[kBufferSize]) {
+FileTextSource::FileTextSource(const std::string& name)
+    : buf_(new char[kBufferSize]), marks_(new uint64_t[kBufferSize / 64]) {
   line_.reserve(kMaxLine);
   ok_ = file_.Open(name, Access::kRead) == 0;
 }
@@ -119,6 +148,8 @@ bool FileTextSource::Fill() {
   }
   pos_ = 0;
   end_ = static_cast<size_t>(got);
+  words_ = (end_ + 63) / 64;
+  MarkControlBytes(buf_.get(), end_, marks_.get());
   // A plain file that filled less than the buffer has nothing more to give:
   // the bytes just read are its last.
   ended_ = file_.SizeAtOpen() >= 0 && end_ < kBufferSize;
@@ -131,12 +162,39 @@ bool FileTextSource::Eof() {
 }
 
 bool FileTextSource::NextLine(std::string_view* line) {
-  // A line that lies whole in the buffer is handed out in place.
-  size_t taken = 0;
-  if (pos_ < end_ && PlainLine(buf_.get() + pos_, end_ - pos_, line, &taken)) {
-    pos_ += taken;
-    return true;
+  // A line that lies whole in the buffer, ended by a line feed or a carriage
+  // return and line feed, is handed out in place.
+  if (pos_ < end_) {
+    const char* p = buf_.get();
+    size_t w = pos_ / 64;
+    uint64_t marks = marks_[w] & (~uint64_t{0} << (pos_ % 64));
+    for (;;) {
+      while (marks == 0) {
+        if (++w >= words_) return NextLineSlow(line);
+        marks = marks_[w];
+      }
+      const size_t at = w * 64 + static_cast<size_t>(std::countr_zero(marks));
+      const char c = p[at];
+      size_t next = 0;
+      if (c == '\n') {
+        next = at + 1;
+      } else if (c == '\r' && at + 1 < end_ && p[at + 1] == '\n') {
+        next = at + 2;
+      } else if (c == '\r' || c == kEndOfData) {
+        break;
+      } else {
+        marks &= marks - 1;  // a tab, say: part of the line
+        continue;
+      }
+      *line = std::string_view(p + pos_, std::min(at - pos_, kMaxLine));
+      pos_ = next;
+      return true;
+    }
   }
+  return NextLineSlow(line);
+}
+
+bool FileTextSource::NextLineSlow(std::string_view* line) {
   if (Eof()) return false;
   *line = ReadLineSlow();
   return true;

@@ -59,6 +59,8 @@ class FileTextSource : public TextSource {
  private:
   bool Fill();
   bool Eof();
+  // Out of line, so that the common line pays none of its register saves.
+  [[gnu::noinline]] bool NextLineSlow(std::string_view* line);
   std::string_view ReadLineSlow();
 
   File file_;
@@ -67,8 +69,10 @@ class FileTextSource : public TextSource {
   int error_ = 0;
   uint64_t total_ = 0;  // bytes read so far
   std::unique_ptr<char[]> buf_;  // not zeroed: only the bytes read are looked at
+  std::unique_ptr<uint64_t[]> marks_;  // a bit for each byte read that is 26 or less
   size_t pos_ = 0;
   size_t end_ = 0;
+  size_t words_ = 0;  // the words of marks_ that cover the bytes read
   std::string line_;  // lines that cross a refill or hold stray carriage returns
   std::function<void(int)> onError_;
 };

@@ -42,6 +42,15 @@ const Case kCases[] = {
     {std::string(15, 'c') + "\r\n" + std::string(16, 'd') + "\n", {std::string(15, 'c'), std::string(16, 'd')}},
     {std::string(20, 'e') + "\rf\r\n" + std::string(31, 'g') + "\x1A", {std::string(20, 'e') + "f", std::string(31, 'g')}},
     {std::string(17, 'h') + "\r", {std::string(17, 'h')}},
+    // Control bytes other than the line breaks belong to the line, and so do
+    // bytes above 127.
+    {"a\tb\x01\x19\r\n\x1B\xFF\x80\n\t\n", {"a\tb\x01\x19", "\x1B\xFF\x80", "\t"}},
+    // Line ends on and around a 64-byte word of the line-break marks, and a
+    // carriage return and line feed split between two words.
+    {std::string(63, 'i') + "\r\n" + std::string(62, 'j') + "\n" + std::string(200, 'k') + "\r\n",
+     {std::string(63, 'i'), std::string(62, 'j'), std::string(200, 'k')}},
+    {std::string(64, 'l') + "\n" + std::string(127, 'm') + "\r\r\n\x1A",
+     {std::string(64, 'l'), std::string(127, 'm')}},
 };
 
 TEST(TextFileTest, MemoryAndFileSourcesFollowTheSameLineRules) {
@@ -90,6 +99,34 @@ TEST(TextFileTest, FilesAroundTheBufferLengthLoseNoLine) {
     platform::FileTextSource file(dir.File("t.txt"));
     EXPECT_EQ(Lines(file), expected);
   }
+}
+
+// A line whose end, or whose carriage return and line feed, falls on the
+// edge of a buffer refill, and a line longer than the buffer.
+TEST(TextFileTest, LineEndsAtARefillEdge) {
+  testing_support::ScratchDir dir;
+  constexpr size_t kBuffer = 65536;
+  for (size_t cr : {kBuffer - 2, kBuffer - 1, kBuffer}) {
+    SCOPED_TRACE(cr);
+    std::string data;
+    std::vector<std::string> expected;
+    while (data.size() + 200 < cr) {
+      std::string line(99, static_cast<char>('a' + expected.size() % 26));
+      data += line + "\r\n";
+      expected.push_back(line);
+    }
+    std::string edge(cr - data.size(), 'e');
+    expected.push_back(edge.substr(0, 255));
+    data += edge + "\r\nnext\r\n\x1A" "after\n";
+    expected.push_back("next");
+    dir.Write("t.txt", data);
+    platform::FileTextSource file(dir.File("t.txt"));
+    EXPECT_EQ(Lines(file), expected);
+  }
+  const std::string huge(kBuffer + 5000, 'z');
+  dir.Write("t.txt", "first\n" + huge + "\r\nlast\r\n");
+  platform::FileTextSource file(dir.File("t.txt"));
+  EXPECT_EQ(Lines(file), (std::vector<std::string>{"first", huge.substr(0, 255), "last"}));
 }
 
 // Only a plain file ends at a short read: a pipe gives its data in pieces
