@@ -5,13 +5,11 @@
 #include "base/text_utils.h"
 #include "streams/stream.h"
 
+bool IsSectionHeader(std::string_view line) { return !line.empty() && line.front() == '[' && line.back() == ']'; }
+
 namespace {
 
 constexpr int32_t kBufferSize = 512;
-
-bool IsHeader(const ShortString& raw) {
-  return !raw.empty() && raw[0] == '[' && raw.back() == ']';
-}
 
 // Trailing spaces (character 32 only) removed.
 ShortString TrimTrailingSpaces(const ShortString& s) {
@@ -126,7 +124,7 @@ TIniSection* TIniFile::ReadSection(TStream& s, int32_t& line) {
   int32_t start = s.GetPos();
   section->HeaderLine = line;
   ShortString raw = ReadIniLine(s);
-  if (IsHeader(raw)) {
+  if (IsSectionHeader(raw.view())) {
     section->Name = raw.Substr(1, raw.size() - 2);
     ++line;
   } else {

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/short_string.h"
 #include "streams/collection.h"
+
+/// Whether a line, as the reader keeps it, is read as a section's header:
+/// it starts with '[' and ends with ']'.
+bool IsSectionHeader(std::string_view line);
 
 class TStream;
 

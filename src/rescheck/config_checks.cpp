@@ -51,8 +51,6 @@ std::string AsMeant(std::string_view bytes) {
   return out;
 }
 
-bool IsHeader(std::string_view raw) { return !raw.empty() && raw.front() == '[' && raw.back() == ']'; }
-
 std::string_view TrimSpaceTab(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 
 
@@ -140,7 +138,7 @@ class ConfigChecker {
   void AddLookalikeNote(Finding& f, std::string_view name) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
       std::string_view raw = lines_[i].raw, trimmed = TrimSpaceTab(raw);
-      if (!IsHeader(trimmed) || !EqualsIgnoreCase(TrimSpaceTab(trimmed.substr(1, trimmed.size() - 2)), name)) continue;
+      if (!IsSectionHeader(trimmed) || !EqualsIgnoreCase(TrimSpaceTab(trimmed.substr(1, trimmed.size() - 2)), name)) continue;
       const char* why = "a section header must start the file or follow a blank line; this one is read as a line "
                         "of the section above";
       if (trimmed.size() != raw.size())
