@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +14,24 @@
 #include "support/test_support.h"
 
 namespace e2e {
+
+/// Replaces the first occurrence of from in the file; fails when there is none.
+inline void ReplaceIn(const testing_support::ScratchDir& dir, const std::string& file, const std::string& from,
+                      const std::string& to) {
+  std::string text = dir.Read(file);
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+  text.replace(at, from.size(), to);
+  dir.Write(file, text);
+}
+
+/// The 1-based number of the first line of the file holding the text.
+inline int LineOf(const testing_support::ScratchDir& dir, const std::string& file, const std::string& text) {
+  const std::string all = dir.Read(file);
+  const size_t at = all.find(text);
+  EXPECT_NE(at, std::string::npos) << text;
+  return 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
 
 /// Runs rescomp in the folder twice from the same start: compiling one
 /// language after another on the main thread (RESCOMP_JOBS=1) and with

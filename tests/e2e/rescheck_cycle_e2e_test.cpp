@@ -12,6 +12,9 @@
 
 namespace {
 
+using e2e::LineOf;
+using e2e::ReplaceIn;
+
 using testing_support::RunProgram;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
@@ -39,21 +42,6 @@ RunResult Rescheck(const ScratchDir& dir, const std::vector<std::string>& args) 
 void Git(const ScratchDir& dir, const std::string& script) {
   const RunResult r = RunProgram("/bin/sh", {"-c", script + " 2>&1"}, dir.path(), GitEnv(dir));
   ASSERT_EQ(r.exit_code, 0) << script << "\n" << r.out;
-}
-
-void Replace(const ScratchDir& dir, const std::string& file, const std::string& from, const std::string& to) {
-  std::string text = dir.Read(file);
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
-  text.replace(at, from.size(), to);
-  dir.Write(file, text);
-}
-
-int LineOf(const ScratchDir& dir, const std::string& file, const std::string& text) {
-  const std::string all = dir.Read(file);
-  const size_t at = all.find(text);
-  EXPECT_NE(at, std::string::npos) << text;
-  return 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -102,7 +90,7 @@ TEST_F(RescheckCycleE2E, ConsistencyIsOffByDefaultAndNotesBothPlaces) {
 // Buttons give their titles their width less 3 columns: 8 for 8 columns
 // now, 32 for 23 (33 at +40 %, 32 at +39 %), and 6 for 15.
 TEST_F(RescheckCycleE2E, RoomOnAFixtureDialogFromItsSource) {
-  Replace(dir, "english.dlg", "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n",
+  ReplaceIn(dir, "english.dlg", "  BUTTON 18,9,28,11,'~O~K',cmOK,bfDefault,ofCenterX\n",
           "  BUTTON 2,9,13,11,'~E~xactly8',cmOK,bfDefault\n"
           "  BUTTON 2,4,37,6,'Twenty-three columns ok',cmCancel,bfNormal\n"
           "  BUTTON 30,9,39,11,'Never fits here',cmCancel,bfNormal\n");
@@ -137,9 +125,9 @@ TEST_F(RescheckCycleE2E, RoomOnAFixtureDialogFromItsSource) {
 // them: the other is the one stale text.
 TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
   Git(dir, "git init -q && git add -A && git commit -qm before");
-  Replace(dir, "english.lng", "'Do you want to quit?'", "'Do you really want to quit?'");
-  Replace(dir, "english.lng", "'The disk is full'", "'The disk is full now'");
-  Replace(dir, "russian.lng", "'Диск заполнен'", "'Диск полон'");
+  ReplaceIn(dir, "english.lng", "'Do you want to quit?'", "'Do you really want to quit?'");
+  ReplaceIn(dir, "english.lng", "'The disk is full'", "'The disk is full now'");
+  ReplaceIn(dir, "russian.lng", "'Диск заполнен'", "'Диск полон'");
   Git(dir, "git commit -qam after");
   const int russian = LineOf(dir, "russian.lng", "dlQuitPrompt"), english = LineOf(dir, "english.lng", "dlQuitPrompt");
   const RunResult r = Rescheck(dir, {"--since", "HEAD~1"});
@@ -153,7 +141,7 @@ TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
   // Against the commit that holds the change, nothing changed since.
   EXPECT_EQ(Count(Rescheck(dir, {"--since=HEAD"}).out, "[stale]"), 0u);
   // A dialog text is matched by its place: changed in English only, since the first commit.
-  Replace(dir, "english.dlg", "'~C~opy',cmOK", "'~C~opy them',cmOK");
+  ReplaceIn(dir, "english.dlg", "'~C~opy',cmOK", "'~C~opy them',cmOK");
   const RunResult dialog = Rescheck(dir, {"--since", "HEAD~1", "-Werror=stale"});
   EXPECT_EQ(dialog.exit_code, 1);
   EXPECT_EQ(Count(dialog.out, "[stale]"), 2u) << dialog.out;
@@ -208,7 +196,7 @@ TEST_F(RescheckCycleE2E, WhereListsWhatShowsAStringKeysText) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "rescheck: --where dlNoSuchKey: TStrIdx has no such member\n");
   // A language the compiler stops at lists short: what stopped it is said, and the run fails.
-  Replace(dir, "english.dlg", "'~Y~es'", "'~Y~es' ,, x");
+  ReplaceIn(dir, "english.dlg", "'~Y~es'", "'~Y~es' ,, x");
   r = Rescheck(dir, {"--where", "dlYes"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out.rfind("english.dlg:" + std::to_string(LineOf(dir, "english.dlg", "'~Y~es' ,, x")) +

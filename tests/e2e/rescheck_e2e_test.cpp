@@ -17,6 +17,9 @@
 
 namespace {
 
+using e2e::LineOf;
+using e2e::ReplaceIn;
+
 using testing_support::RunProgram;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
@@ -35,23 +38,6 @@ RunResult RescheckOut(const ScratchDir& dir, const std::vector<std::string>& arg
 }
 
 void CopyExample(const ScratchDir& dir) { testing_support::CopyFiles(RESCOMP_SOURCE_DIR "/example", dir.path()); }
-
-/// Replaces the first occurrence of from in the file; fails when there is none.
-void ReplaceIn(const ScratchDir& dir, const std::string& file, const std::string& from, const std::string& to) {
-  std::string text = dir.Read(file);
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
-  text.replace(at, from.size(), to);
-  dir.Write(file, text);
-}
-
-/// The 1-based number of the first line holding the text.
-int LineOf(const ScratchDir& dir, const std::string& file, const std::string& text) {
-  const std::string all = dir.Read(file);
-  const size_t at = all.find(text);
-  EXPECT_NE(at, std::string::npos) << text;
-  return 1 + static_cast<int>(std::count(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
 
 /// Reads a JSON document back with the standard library's parser: the
 /// script's output, run on the document; the script opens sys.argv[1].
