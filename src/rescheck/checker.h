@@ -3,12 +3,18 @@
 // checks, and gives the findings as the options want them.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compile/compile_session.h"
+#include "rescheck/dialog_checks.h"
 #include "rescheck/finding.h"
 #include "rescheck/options.h"
 #include "rescheck/report.h"
+
+class MemoryOutputs;
 
 namespace rescheck {
 
@@ -20,6 +26,53 @@ struct Outcome {
 
 /// Checks the configuration the platform picks, in the current folder.
 Outcome Check(const Options& options);
+
+/// What one language gave: its strings and dialog texts with their places,
+/// and what its checks found.
+struct LanguageRun {
+  std::string name;
+  std::string lngFile, dlgFile;
+  std::vector<SourceString> strings;
+  std::unique_ptr<DialogChecks> dialogs;  // null until the language is compiled
+  std::vector<Finding> findings;
+  std::optional<CarriedState> compiledFrom;  // the state its compile started from
+};
+
+/// A check that keeps what it has read and compiled, for a tool that checks
+/// again after a change: the configuration and the units are read once,
+/// and a language is compiled again only when asked or when it depends on
+/// one that was. Every file is read through files, by the names the
+/// configuration gives them.
+class Checker {
+ public:
+  Checker(Options options, platform::TextFileOpener& files);
+  ~Checker();
+  /// Reads the configuration and the units; false, with the reason, when
+  /// the check cannot start. Units that stop the compile leave it not Ready.
+  bool Start(std::string& usageError);
+  bool Ready() const;
+  const CompilePlan& Plan() const;
+  /// The identifiers of the units; null when not Ready.
+  const TIdentTable* Idents() const;
+  /// Observers told everything the compiles of the languages tell from now on.
+  void Observe(StringObserver* strings, DialogObserver* dialogs);
+  void CompileAll();
+  /// Compiles the language at an index again, and each later one that
+  /// starts from another state now or borrows a list compiled again; the
+  /// indexes compiled, in order.
+  std::vector<size_t> Compile(size_t language);
+  /// The findings as the languages stand now, as Check gives them.
+  Outcome Result() const;
+  /// One a language, in the configuration's order.
+  const std::vector<LanguageRun>& Runs() const;
+  /// The compiled files by their output names.
+  const MemoryOutputs& Outputs() const;
+
+ private:
+  void CompileOne(size_t language);
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 struct PlanOutcome {
   std::string plan;                // as text or JSON, as the options want it
