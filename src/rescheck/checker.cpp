@@ -330,6 +330,7 @@ struct Checker::State {
   std::vector<Finding> stop;                 // what stopped the units' reading
   std::vector<LanguageRun> runs;
   std::vector<std::optional<CarriedState>> carried;  // what each language starts from; none before its first compile
+  std::function<void(size_t)> starting;
 };
 
 Checker::Checker(Options options, platform::TextFileOpener& files)
@@ -364,13 +365,14 @@ const CompilePlan& Checker::Plan() const { return s_->setup->plan; }
 
 bool Checker::Ready() const { return s_->prepared != nullptr; }
 
-const TIdentTable* Checker::Idents() const { return s_->prepared ? &s_->prepared->Idents() : nullptr; }
+TIdentTable* Checker::Idents() const { return s_->prepared ? &s_->prepared->Idents() : nullptr; }
 
 const std::vector<LanguageRun>& Checker::Runs() const { return s_->runs; }
 
 const MemoryOutputs& Checker::Outputs() const { return s_->outputs; }
 
-void Checker::Observe(StringObserver* strings, DialogObserver* dialogs) {
+void Checker::Observe(StringObserver* strings, DialogObserver* dialogs, std::function<void(size_t)> starting) {
+  s_->starting = std::move(starting);
   s_->listener.alsoStrings = strings;
   s_->listener.alsoDialogs = dialogs;
 }
@@ -409,6 +411,7 @@ void Checker::CompileOne(size_t i) {
   CompileSession session(*s_->prepared, *s_->carried[i], s_->quiet, s_->files,
                          CompileHooks{&s_->outputs, &s_->listener, &s_->listener});
   session.Strings().SetFallbackFolders(FallbackFoldersOf(s_->home));
+  if (s_->starting) s_->starting(i);
   s_->listener.run = &run;
   // Where the directives stand as the language's files are read.
   TDefineList directives;
@@ -480,6 +483,32 @@ PlanOutcome Plan(const Options& options) {
   out.findings = PlanFindings(*plan);
   ShowMessages(out.findings, *decoder);
   return out;
+}
+
+std::vector<Finding> CheckWithoutConfiguration(const std::string& file, const std::string& bytes, bool dialogFile,
+                                               const Options& options) {
+  std::string usageError;
+  std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(usageError);
+  if (!decoder) return {};
+  std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
+  TDefineList defines(symbols);
+  const std::optional<SourceText> source = ReadSourceText(file, bytes, false, kCodePage, defines);
+  if (!source) return {};
+  std::vector<Finding> found;
+  if (dialogFile) {
+    found = CheckDialogSyntax(*source);
+  } else {
+    found = CheckLanguageSyntax(*source);
+    for (const LanguageValue& v : ReadLanguageValues(*source))
+      Append(found, CheckHotkeyMarkers(v.text, Place{file, v.line, 1}));
+  }
+  ShowMessages(found, *decoder);
+  platform::MemoryFiles one;
+  one.Add(file, bytes);
+  Outcome out;
+  std::map<std::string, LanguageStats> stats;
+  Filter(found, options, {}, stats, one, out);
+  return out.findings;
 }
 
 Outcome Check(const Options& options) {

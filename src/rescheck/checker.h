@@ -3,6 +3,7 @@
 // checks, and gives the findings as the options want them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ struct Outcome {
 
 /// Checks the configuration the platform picks, in the current folder.
 Outcome Check(const Options& options);
+
+/// The checks that need no configuration, of a language file or (dialogFile)
+/// a dialog file that no language of one reads; in the compiler's code page.
+std::vector<Finding> CheckWithoutConfiguration(const std::string& file, const std::string& bytes, bool dialogFile,
+                                               const Options& options);
 
 /// What one language gave: its strings and dialog texts with their places,
 /// and what its checks found.
@@ -53,9 +59,10 @@ class Checker {
   bool Ready() const;
   const CompilePlan& Plan() const;
   /// The identifiers of the units; null when not Ready.
-  const TIdentTable* Idents() const;
-  /// Observers told everything the compiles of the languages tell from now on.
-  void Observe(StringObserver* strings, DialogObserver* dialogs);
+  TIdentTable* Idents() const;
+  /// Observers told everything the compiles of the languages tell from now
+  /// on; starting is called with a language's index before its compile.
+  void Observe(StringObserver* strings, DialogObserver* dialogs, std::function<void(size_t)> starting = {});
   void CompileAll();
   /// Compiles the language at an index again, and each later one that
   /// starts from another state now or borrows a list compiled again; the
