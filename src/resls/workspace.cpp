@@ -89,6 +89,13 @@ void ForEachIdentifier(std::string_view text, Found found) {
   }
 }
 
+// What the readers report on the way: the findings say what matters.
+class Quiet : public MessageSink {
+ public:
+  void Write(std::string_view) override {}
+  void WriteLine(std::string_view) override {}
+};
+
 }  // namespace
 
 bool EqualsGroup(std::string_view group, std::string_view wanted) {
@@ -201,6 +208,7 @@ void Workspace::Restart() {
   checker_ = std::make_unique<rescheck::Checker>(options_, files_);
   languages_.clear();
   names_.clear();
+  book_.reset();
   if (!checker_->Start(usageError_)) {
     checker_.reset();
     return;
@@ -223,6 +231,10 @@ void Workspace::Restart() {
     observer_->language = &l;
   });
   ReadDeclarations();
+  if (TIdentTable* idents = checker_->Idents()) {
+    Quiet quiet;
+    book_ = inspect::NameBook::Of(plan, *idents, configPath_, quiet);
+  }
   checker_->CompileAll();
   observer_->language = nullptr;
   Refresh();
@@ -413,7 +425,7 @@ std::vector<std::string> Workspace::Drawings(size_t language, uint8_t key) {
   }
   GlyphDecoder* decoder = Decoder(l.codePage);
   if (!decoder) return out;
-  for (const drawing::Drawing& d : inspect::DrawReport(*l.report, *decoder, nullptr, key))
+  for (const drawing::Drawing& d : inspect::DrawReport(*l.report, *decoder, book_ ? &*book_ : nullptr, key))
     out.push_back(inspect::DrawingText(d, false));
   return out;
 }

@@ -18,6 +18,7 @@
 #include "rescheck/finding.h"
 #include "rescheck/options.h"
 #include "resdump/inspect.h"
+#include "resdump/names.h"
 #include "resls/files.h"
 
 class GlyphDecoder;
@@ -150,6 +151,7 @@ class Workspace {
   std::map<std::string, std::vector<rescheck::Finding>> findings_;  // by absolute path
   std::map<std::string, std::vector<rescheck::Finding>> loose_;     // files of no configured language
   std::map<int, std::unique_ptr<GlyphDecoder>> decoders_;
+  std::optional<inspect::NameBook> book_;  // the drawings' names, from the units read for the check
   class Observer;
   std::unique_ptr<Observer> observer_;
   int unitReads_ = 0;

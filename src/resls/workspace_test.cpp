@@ -187,7 +187,7 @@ TEST_F(Editor, HoverShowsNamesTextsDrawingsAndControls) {
   EXPECT_NE(key.find("Russian: `~Д~а`"), std::string::npos) << key;
   // A header: the drawing, as resdump draws it.
   const std::string drawing = hover("english.dlg", 15, 1);
-  EXPECT_NE(drawing.find("key 0: TDialog \"About\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("key 0 dlgAbout: TDialog \"About\""), std::string::npos) << drawing;
   EXPECT_NE(drawing.find("╔═[■]══════════════ About ═══════════════════╗"), std::string::npos) << drawing;
   // A control: its place and its text's room; the Russian title is counted in characters.
   const std::string control = hover("russian.dlg", 48, 3);
