@@ -53,7 +53,7 @@ planted = {(d['line'], d['character'], d['code']) for d in results.get('diagnost
 for want in [(49, 2, 'hotkey-conflict'), (23, 2, 'text-overflow'), (1064, 27, 'compile')]:
     expect(f'a diagnostic at {want}', want in planted)
 hover = results.get('header_hover', '')
-expect('the drawing in the header hover', 'key 0: TDialog' in hover and '╔═[■]' in hover)
+expect('the drawing in the header hover', 'key 0 dlgAbout: TDialog' in hover and '╔═[■]' in hover)
 print('hover on the first DIALOG header begins:', hover.splitlines()[:3])
 definition = results.get('definition') or {}
 expect('the definition of cmOK: ' + json.dumps(definition),
