@@ -26,8 +26,8 @@ constexpr const char* kUsage =
     "  --help, --version\n"
     "Initialization options: \"platform\" (O, OS2, W, W32, D or D32, as for rescomp)\n"
     "and \"symbols\" (a list of conditional symbols, as for rescomp).\n"
-    "Exit codes: 0 after shutdown and exit, 1 when the input ends or exit comes\n"
-    "without shutdown, 2 wrong arguments or out of memory.\n";
+    "Exit codes: 0 after shutdown, 1 when exit comes or the input ends without\n"
+    "shutdown, 2 wrong arguments or out of memory.\n";
 
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
