@@ -225,8 +225,6 @@ void Workspace::Restart() {
   checker_->Observe(nullptr, observer_.get(), [this](size_t i) {
     LanguageState& l = languages_[i];
     l.dialogs = DialogIndex{};
-    l.report.reset();
-    ++l.generation;
     ++languageCompiles_;
     observer_->language = &l;
   });
@@ -416,16 +414,11 @@ std::string Workspace::Shown(const std::string& bytes, int codePage) {
 std::vector<std::string> Workspace::Drawings(size_t language, uint8_t key) {
   std::vector<std::string> out;
   if (!checker_ || language >= languages_.size()) return out;
-  LanguageState& l = languages_[language];
-  if (!l.report) {
-    const std::string* bytes =
-        checker_->Outputs().Bytes(checker_->Plan().Languages[language].Files.DlgOutput.str());
-    if (!bytes) return out;
-    l.report = inspect::Inspect(*bytes);
-  }
-  GlyphDecoder* decoder = Decoder(l.codePage);
-  if (!decoder) return out;
-  for (const drawing::Drawing& d : inspect::DrawReport(*l.report, *decoder, book_ ? &*book_ : nullptr, key))
+  const std::string* bytes = checker_->Outputs().Bytes(checker_->Plan().Languages[language].Files.DlgOutput.str());
+  GlyphDecoder* decoder = Decoder(languages_[language].codePage);
+  if (!bytes || !decoder) return out;
+  const inspect::Report report = inspect::Inspect(*bytes);
+  for (const drawing::Drawing& d : inspect::DrawReport(report, *decoder, book_ ? &*book_ : nullptr, key))
     out.push_back(inspect::DrawingText(d, false));
   return out;
 }

@@ -67,8 +67,6 @@ struct LanguageState {
   std::string lngPath, dlgPath;  // absolute; lng empty for a borrowed list
   int codePage = 866;
   DialogIndex dialogs;
-  std::optional<inspect::Report> report;  // the compiled dialog file, read back when first drawn
-  uint64_t generation = 0;                // bumped by each compile
 };
 
 struct Settings {
@@ -114,7 +112,8 @@ class Workspace {
   /// Every name, for a field whose group is not known.
   const std::map<std::string, Declaration>& Names() const { return names_; }
 
-  /// The drawings of a key of a language's compiled dialog file.
+  /// The drawings of a key of a language's compiled dialog file, read back
+  /// from the compile in memory.
   std::vector<std::string> Drawings(size_t language, uint8_t key);
   /// A decoder of the code page, kept.
   GlyphDecoder* Decoder(int codePage);
