@@ -147,6 +147,61 @@ TEST_F(Editor, CompilesAgainOnlyWhatAChangeTouches) {
   EXPECT_EQ(w.LanguageCompiles(), 6);
 }
 
+// What the diagnostics say, without the folder they were made in.
+std::vector<std::string> Told(const Json& diagnostics) {
+  std::vector<std::string> out;
+  for (const Json& d : diagnostics) {
+    std::string line = d["code"].get<std::string>() + " " + d["range"].dump() + " " + d["message"].get<std::string>();
+    for (const Json& r : d.value("relatedInformation", Json::array()))
+      line += " | " + r["location"]["range"].dump() + " " + r["message"].get<std::string>();
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(Editor, ChangesOneAfterAnotherEndWhereAFreshStartWould) {
+  Start(dir.path());
+  const std::string english = testing_support::ReadFile(dir.File("english.lng"));
+  const std::string russian = testing_support::ReadFile(dir.File("russian.dlg"));
+  const std::string englishNow = Replaced(english, "dlAbort, 'A~b~ort'", "dlAbort, 'A~bort %d'");
+  const std::string russianNow = PlantedRussianDialogs(russian);
+  Open("russian.dlg", Replaced(russian, "'~К~опировать'", "'~К~опия'"));
+  Open("english.lng", englishNow);
+  Change("russian.dlg", russianNow);
+  Change("english.lng", english);
+  Change("english.lng", englishNow);
+
+  testing_support::ScratchDir fresh;
+  testing_support::CopyFiles(dir.path(), fresh.path());
+  fresh.Write("english.lng", englishNow);
+  fresh.Write("russian.dlg", russianNow);
+  Server other;
+  other.Initialize({{"rootUri", UriOfPath(fresh.path())}, {"capabilities", Json::object()}});
+  for (const char* name : {"english.lng", "russian.lng", "english.dlg", "russian.dlg"}) {
+    const std::vector<std::string> now = Told(server.Diagnostics(dir.File(name))["diagnostics"]);
+    EXPECT_EQ(now, Told(other.Diagnostics(fresh.File(name))["diagnostics"])) << name;
+    if (std::string(name) != "english.dlg") EXPECT_FALSE(now.empty()) << name;
+  }
+}
+
+TEST_F(Editor, ALanguageThatBorrowsAListIsCompiledAgainWithItsLender) {
+  // A language between the two compiles no strings: it uses English's list.
+  dir.Write("copy.dlg", testing_support::ReadFile(dir.File("english.dlg")));
+  std::string ini = Replaced(testing_support::ReadFile(dir.File("TARNOO.INI")), "Languages=English Russian",
+                             "Languages=English Copy Russian");
+  dir.Write("TARNOO.INI", ini + "\r\n[Copy]\r\nProcessDLs=NO\r\nDlgInput=copy.dlg\r\nDlgOutput=COPY.DLG\r\n");
+  Start(dir.path());
+  Workspace& w = *server.Space();
+  ASSERT_EQ(w.Languages().size(), 3u);
+  EXPECT_EQ(w.LanguageCompiles(), 3);
+  const std::string english = testing_support::ReadFile(dir.File("english.lng"));
+  // The list changes: the language whose dialogs are built from it goes again.
+  Open("english.lng", Replaced(english, "dlYes, '~Y~es'", "dlYes, 'Yes~'"));
+  EXPECT_EQ(w.LanguageCompiles(), 5) << "English and the language that borrows its list";
+  Open("copy.dlg", testing_support::ReadFile(dir.File("copy.dlg")) + "\n");
+  EXPECT_EQ(w.LanguageCompiles(), 6) << "the copy alone";
+}
+
 TEST_F(Editor, TheCodeActionInsertsTheCommentThatSilencesTheCheck) {
   Start(dir.path());
   const std::string planted = PlantedRussianDialogs(testing_support::ReadFile(dir.File("russian.dlg")));
