@@ -107,7 +107,7 @@ Connection::Connection(Handler& handler, std::function<void(const std::string&)>
 
 void Connection::Receive(std::string_view bytes) {
   reader_.Feed(bytes);
-  std::vector<std::string> bodies;
+  std::vector<Json> messages;
   std::string body, why;
   for (;;) {
     const MessageReader::Result r = reader_.Next(&body, &why);
@@ -116,27 +116,19 @@ void Connection::Receive(std::string_view bytes) {
       Fail(nullptr, kParseError, "unreadable message: " + why);
       continue;
     }
-    // A cancellation counts for the requests before it that wait in these bytes.
     Json message = Json::parse(body, nullptr, false);
+    // A cancellation counts for the requests before it that wait in these bytes.
     if (message.is_object() && message.value("method", Json()) == "$/cancelRequest" && message.contains("params") &&
         message["params"].is_object() && message["params"].contains("id"))
       cancelled_.insert(message["params"]["id"].dump());
-    bodies.push_back(std::move(body));
+    messages.push_back(std::move(message));
   }
-  for (const std::string& b : bodies) {
+  for (const Json& message : messages) {
     if (exited_) break;
-    Handle(b);
+    if (message.is_discarded()) Fail(nullptr, kParseError, "the message is not JSON");
+    else Dispatch(message);
   }
   cancelled_.clear();
-}
-
-void Connection::Handle(const std::string& body) {
-  Json message = Json::parse(body, nullptr, false);
-  if (message.is_discarded()) {
-    Fail(nullptr, kParseError, "the message is not JSON");
-    return;
-  }
-  Dispatch(message);
 }
 
 void Connection::Respond(const Json& id, const Json& result) {

@@ -85,8 +85,6 @@ class Connection {
   /// in order. A request cancelled by a later message of the same bytes is
   /// answered as cancelled without running.
   void Receive(std::string_view bytes);
-  /// Handles one message body.
-  void Handle(const std::string& body);
   /// Sends a notification to the client.
   void Notify(const std::string& method, const Json& params);
 

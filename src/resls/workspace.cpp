@@ -297,7 +297,6 @@ void Workspace::Refresh() {
 std::set<std::string> Workspace::Changed(const std::string& path) {
   std::set<std::string> touched;
   for (const auto& [p, f] : findings_) touched.insert(p);
-  const bool hadConfig = checker_ != nullptr;
   if (!configPath_.empty() && (path == configPath_ || ReadBeforeLanguages(path))) {
     Restart();
   } else if (checker_ && checker_->Ready()) {
@@ -309,10 +308,9 @@ std::set<std::string> Workspace::Changed(const std::string& path) {
       Refresh();
     }
   }
-  (void)hadConfig;
   for (const auto& [p, f] : findings_) touched.insert(p);
   // A language or dialog file no language reads gets the checks that need no configuration.
-  const bool configured = !DialogLanguage(path) && !StringLanguage(path) ? false : true;
+  const bool configured = DialogLanguage(path) || StringLanguage(path);
   const bool dialog = EndsWithIgnoreCase(path, ".dlg"), strings = EndsWithIgnoreCase(path, ".lng");
   loose_.erase(path);
   if (!configured && (dialog || strings)) {

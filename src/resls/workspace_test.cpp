@@ -180,7 +180,9 @@ TEST_F(Editor, ChangesOneAfterAnotherEndWhereAFreshStartWould) {
   for (const char* name : {"english.lng", "russian.lng", "english.dlg", "russian.dlg"}) {
     const std::vector<std::string> now = Told(server.Diagnostics(dir.File(name))["diagnostics"]);
     EXPECT_EQ(now, Told(other.Diagnostics(fresh.File(name))["diagnostics"])) << name;
-    if (std::string(name) != "english.dlg") EXPECT_FALSE(now.empty()) << name;
+    if (std::string(name) != "english.dlg") {
+      EXPECT_FALSE(now.empty()) << name;
+    }
   }
 }
 
