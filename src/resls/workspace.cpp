@@ -9,6 +9,7 @@
 #include "streams/output_streams.h"
 #include "views/button.h"
 #include "views/cell_use.h"
+#include "views/cluster.h"
 #include "views/glyphs.h"
 #include "views/input_line.h"
 #include "views/static_text.h"
@@ -156,6 +157,31 @@ class Workspace::Observer : public DialogObserver {
         c.room = cell_use::InputLineText(c.width, 0).room;
       }
     }
+    // An input line's history is told at the input line's line: the line's own control is the first.
+    language->dialogs.controls.emplace(line, c);
+  }
+  void OnClusterItem(const TView& view, int32_t index, int32_t line, int32_t) override {
+    const auto* cluster = dynamic_cast<const TCluster*>(&view);
+    GlyphDecoder* decoder = language ? w_.Decoder(language->codePage) : nullptr;
+    if (!cluster || !decoder || language->dialogs.blocks.empty()) return;
+    std::vector<int> columns;
+    for (int32_t i = 0; i < cluster->Strings.Count; ++i) {
+      const auto* item = static_cast<const ShortString*>(cluster->Strings.Items[static_cast<size_t>(i)]);
+      columns.push_back(item ? Columns(decoder->Decode(item->view(), true)) : 0);
+    }
+    const std::vector<cell_use::TextPlace> places = cell_use::ClusterItems(view.Size.X, view.Size.Y, columns);
+    if (index < 0 || static_cast<size_t>(index) >= places.size()) return;
+    const cell_use::TextPlace& p = places[static_cast<size_t>(index)];
+    DialogIndex::Control c;
+    c.type = "item " + std::to_string(index + 1) + " of " + TypeNameOf(view) + (p.shown ? "" : ", not shown,");
+    c.x = view.Origin.X + p.x;
+    c.y = view.Origin.Y + p.y;
+    c.width = p.room;
+    c.height = 1;
+    c.block = language->dialogs.blocks.size() - 1;
+    c.hasText = true;
+    c.needed = p.needed;
+    c.room = p.room;
     language->dialogs.controls[line] = c;
   }
 

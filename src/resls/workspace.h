@@ -48,7 +48,7 @@ struct DialogIndex {
     int line;
   };
   struct Control {
-    std::string type;  // "TButton"
+    std::string type;  // "TButton", or "item 2 of TCheckBoxes" for a cluster's item
     int x = 0, y = 0, width = 0, height = 0;
     size_t block = 0;  // index in blocks
     bool hasText = false;

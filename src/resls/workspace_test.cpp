@@ -250,6 +250,13 @@ TEST_F(Editor, HoverShowsNamesTextsDrawingsAndControls) {
   const std::string control = hover("russian.dlg", 48, 3);
   EXPECT_NE(control.find("TButton at column 9, row 11, 14 x 2, in dlgFileCopy"), std::string::npos) << control;
   EXPECT_NE(control.find("needs 10 columns and has 11"), std::string::npos) << control;
+  // An input line, whose history is made from the same line.
+  const std::string input = hover("english.dlg", 30, 4);
+  EXPECT_EQ(input.rfind("TInputLine at column 3, row 3, 55 x 1, in dlgFileCopy", 0), 0u) << input;
+  // A cluster's item: where its text goes and its room.
+  const std::string item = hover("english.dlg", 34, 6);
+  EXPECT_NE(item.find("item 2 of TCheckBoxes at column"), std::string::npos) << item;
+  EXPECT_NE(item.find("needs 18 columns"), std::string::npos) << item;
   EXPECT_EQ(hover("english.dlg", 0, 0), "");
 }
 
