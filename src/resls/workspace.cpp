@@ -236,7 +236,11 @@ void Workspace::Restart() {
   names_.clear();
   book_.reset();
   if (!checker_->Start(usageError_)) {
+    // What rescheck would stop at, told at the configuration's first line.
     checker_.reset();
+    findings_.clear();
+    findings_[configPath_].push_back(
+        rescheck::MakeFinding(rescheck::Place{configPath_, 1, 1}, rescheck::Level::kError, "config", usageError_));
     return;
   }
   ++unitReads_;

@@ -204,6 +204,18 @@ TEST_F(Editor, ALanguageThatBorrowsAListIsCompiledAgainWithItsLender) {
   EXPECT_EQ(w.LanguageCompiles(), 6) << "the copy alone";
 }
 
+TEST_F(Editor, AConfigurationThatCannotBeUsedIsToldAndThenMended) {
+  Start(dir.path());
+  const std::string ini = testing_support::ReadFile(dir.File("TARNOO.INI"));
+  // Not a configuration rescheck can start from: a unit the compile stops at, then a good one again.
+  Open("TARNOO.INI", Replaced(ini, "Indexes=commands.pas", "Indexes=nothere.pas"));
+  EXPECT_FALSE(WithCode(Diagnostics(Uri("TARNOO.INI")), "config").empty()) << Diagnostics(Uri("TARNOO.INI")).dump();
+  Change("TARNOO.INI", ini);
+  EXPECT_EQ(Diagnostics(Uri("TARNOO.INI")), Json::array());
+  EXPECT_EQ(server.Space()->Languages().size(), 2u);
+  EXPECT_EQ(At("textDocument/definition", "english.dlg", 23, 28)["uri"], Uri("commands.pas"));
+}
+
 TEST_F(Editor, TheCodeActionInsertsTheCommentThatSilencesTheCheck) {
   Start(dir.path());
   const std::string planted = PlantedRussianDialogs(testing_support::ReadFile(dir.File("russian.dlg")));
