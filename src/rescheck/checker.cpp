@@ -36,9 +36,9 @@ constexpr uint64_t kFileLimit = 64u << 20;
 // The code page the compiler's own rules use.
 constexpr int kCodePage = 866;
 
-std::string ReadAll(const std::string& name, bool* ok = nullptr) {
+std::string ReadAll(platform::TextFileOpener& files, const std::string& name, bool* ok = nullptr) {
   std::string bytes;
-  const bool read = platform::ReadRegularFile(name, kFileLimit, &bytes) == platform::ReadResult::kRead;
+  const bool read = files.ReadAll(name, &bytes);
   if (ok) *ok = read;
   return read ? bytes : std::string();
 }
@@ -50,41 +50,41 @@ class Quiet : public MessageSink {
   void WriteLine(std::string_view) override {}
 };
 
-/// What one language gave: its strings and dialog texts with their places,
-/// and what its checks found.
-struct LanguageRun {
-  std::string name;
-  std::string lngFile, dlgFile;
-  std::vector<SourceString> strings;
-  std::unique_ptr<DialogChecks> dialogs;
-  std::vector<Finding> findings;
-};
-
 // Passes what the compilers tell on to the language being compiled.
+// Another tool's observers are told the same, after the checks.
 class Listener : public StringObserver, public DialogObserver {
  public:
   LanguageRun* run = nullptr;
+  StringObserver* alsoStrings = nullptr;
+  DialogObserver* alsoDialogs = nullptr;
 
   void OnString(uint16_t key, int32_t line, int32_t column, std::string_view text) override {
     if (run) run->strings.push_back(SourceString{std::to_string(key), std::string(text), Place{run->lngFile, line, column}});
+    if (alsoStrings) alsoStrings->OnString(key, line, column, text);
   }
   void OnBlock(DialogBlockKind kind, uint8_t key, int32_t line, int32_t column) override {
     if (Dialogs()) Dialogs()->OnBlock(kind, key, line, column);
+    if (alsoDialogs) alsoDialogs->OnBlock(kind, key, line, column);
   }
   void OnView(const TView& view, int32_t line, int32_t column) override {
     if (Dialogs()) Dialogs()->OnView(view, line, column);
+    if (alsoDialogs) alsoDialogs->OnView(view, line, column);
   }
   void OnClusterItem(const TView& cluster, int32_t index, int32_t line, int32_t column) override {
     if (Dialogs()) Dialogs()->OnClusterItem(cluster, index, line, column);
+    if (alsoDialogs) alsoDialogs->OnClusterItem(cluster, index, line, column);
   }
   void OnMenuItem(const TMenuItem& item, int32_t index, int32_t line, int32_t column) override {
     if (Dialogs()) Dialogs()->OnMenuItem(item, index, line, column);
+    if (alsoDialogs) alsoDialogs->OnMenuItem(item, index, line, column);
   }
   void OnStatusItem(const TStatusItem& item, int32_t index, int32_t line, int32_t column) override {
     if (Dialogs()) Dialogs()->OnStatusItem(item, index, line, column);
+    if (alsoDialogs) alsoDialogs->OnStatusItem(item, index, line, column);
   }
   void OnStored(uint8_t key, const TObject& object) override {
     if (Dialogs()) Dialogs()->OnStored(key, object);
+    if (alsoDialogs) alsoDialogs->OnStored(key, object);
   }
 
  private:
@@ -134,12 +134,13 @@ std::string ConfigName(const std::string& platformName, std::string& error) {
 // The lines of the source files, for the comments that silence a finding.
 class SourceLines {
  public:
+  explicit SourceLines(platform::TextFileOpener& files) : disk_(files) {}
   /// Line n (from 1) of the file, or empty.
   std::string_view Line(const std::string& file, int n) {
     auto at = files_.find(file);
     if (at == files_.end()) {
       std::vector<std::string> lines;
-      std::string text = ReadAll(file), line;
+      std::string text = ReadAll(disk_, file), line;
       for (char c : text) {
         if (c == '\n') {
           lines.push_back(std::move(line));
@@ -157,6 +158,7 @@ class SourceLines {
   }
 
  private:
+  platform::TextFileOpener& disk_;
   std::map<std::string, std::vector<std::string>> files_;
 };
 
@@ -198,19 +200,14 @@ bool Silences(std::string_view line, const std::string& check) {
 
 namespace {
 
-// The configuration the options pick, read as rescomp reads it from the
-// disk, or as the revision holds it when one is given; empty when it cannot
-// be read, with the reason.
-std::optional<CompilePlan> ReadPlan(const Options& options, std::string& bytes, std::string& usageError,
-                                    RevisionFiles* revision = nullptr) {
+// The configuration the options pick, read as rescomp reads it; empty when
+// it cannot be read, with the reason.
+std::optional<CompilePlan> ReadPlan(const Options& options, platform::TextFileOpener& files, std::string& bytes,
+                                    std::string& usageError) {
   const std::string configName = ConfigName(options.platform, usageError);
   if (configName.empty()) return std::nullopt;
   bool readable = false;
-  if (revision) {
-    readable = revision->ReadAll(configName, &bytes);
-  } else {
-    bytes = ReadAll(configName, &readable);
-  }
+  bytes = ReadAll(files, configName, &readable);
   if (!readable) {
     usageError = "cannot read the configuration " + configName;
     return std::nullopt;
@@ -237,18 +234,19 @@ struct Setup {
   std::vector<Finding> configFindings;
 };
 
-std::optional<Setup> ReadConfiguration(const Options& options, std::string& usageError) {
+std::optional<Setup> ReadConfiguration(const Options& options, platform::TextFileOpener& files,
+                                       std::string& usageError) {
   Setup setup;
   std::string bytes;
-  std::optional<CompilePlan> plan = ReadPlan(options, bytes, usageError);
+  std::optional<CompilePlan> plan = ReadPlan(options, files, bytes, usageError);
   if (!plan) return std::nullopt;
   setup.plan = std::move(*plan);
   setup.configName = setup.plan.Config;
   setup.decoder = OpenDecoder(usageError);
   if (!setup.decoder) return std::nullopt;
-  setup.configFindings = CheckConfig(setup.configName, bytes, [](const std::string& name) {
+  setup.configFindings = CheckConfig(setup.configName, bytes, [&files](const std::string& name) {
     bool ok = false;
-    ReadAll(name, &ok);
+    ReadAll(files, name, &ok);
     return ok;
   });
   ShowMessages(setup.configFindings, *setup.decoder);
@@ -262,22 +260,7 @@ std::optional<Setup> ReadConfiguration(const Options& options, std::string& usag
   return setup;
 }
 
-/// The configuration as the revision holds it, for the texts of then; none
-/// when the revision has no configuration.
-std::optional<Setup> ReadConfigurationAt(const Options& options, const Setup& now, RevisionFiles& revision) {
-  Setup setup;
-  std::string bytes, unreadable;
-  std::optional<CompilePlan> plan = ReadPlan(options, bytes, unreadable, &revision);
-  if (!plan) return std::nullopt;
-  setup.plan = std::move(*plan);
-  setup.configName = setup.plan.Config;
-  setup.decoder = GlyphDecoder::Open(kCodePage);
-  if (!setup.decoder) return std::nullopt;
-  setup.base = now.base;
-  return setup;
-}
-
-/// The names of the keys, read as the languages are compiled.
+/// The names of the keys, as the units declare them.
 struct KeyNames {
   std::map<int64_t, std::string> dialogs;  // TDlgIdx members by value
   std::optional<int64_t> where;            // the value of the --where key
@@ -285,95 +268,17 @@ struct KeyNames {
   bool stringKeys = false;                 // the units declare TStrIdx
 };
 
-/// Every language compiled in memory, as rescomp would compile it, with what
-/// stopped it and, for its own files, their encoding. The sources are read
-/// from the disk, or as the revision holds them when one is given.
-std::vector<LanguageRun> CompileLanguages(const Options& options, const Setup& setup, std::vector<Finding>& found,
-                                          RevisionFiles* revision = nullptr, KeyNames* names = nullptr) {
-  platform::TextFileOpener& opener = revision ? *revision : platform::DiskFiles();
-  auto source = [&](const std::string& name) {
-    if (!revision) return ReadAll(name);
-    std::string bytes;
-    revision->ReadAll(name, &bytes);
-    return bytes;
-  };
-  MemoryOutputs outputs;
-  Listener listener;
-  Quiet quiet;
-  HomeDirectory home;
-  home.Init();
-  std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
-  CompileSession session(symbols, quiet, opener, CompileHooks{&outputs, &listener, &listener});
-  session.Strings().SetFallbackFolders(FallbackFoldersOf(home));
-  auto stopped = [&](const Error& e, const std::string& description, std::vector<Finding>& to) {
-    Finding f = CompileError(e, setup.configName, description);
-    if (!ToldAlready(setup.configFindings, f)) to.push_back(std::move(f));
-  };
-  try {
-    session.ReadIndexes(setup.plan);
-  } catch (const Error& e) {
-    std::vector<Finding> stop;
-    stopped(e, e.Description(), stop);
-    ShowMessages(stop, *setup.decoder);
-    Append(found, std::move(stop));
-    return {};
+KeyNames KeyNamesOf(TIdentTable& idents, const std::string& where) {
+  KeyNames names;
+  if (TIdentGroup* keys = idents.FindGroup(ShortString("TDlgIdx")))
+    keys->ForEach([&](TIdent* record) { names.dialogs[record->Value] = record->Spelling().str(); });
+  TIdentGroup* strings = idents.FindGroup(ShortString("TStrIdx"));
+  names.stringKeys = strings != nullptr;
+  if (TIdent* member = strings && !where.empty() ? strings->FindName(ShortString(where)) : nullptr) {
+    names.where = member->Value;
+    names.whereName = member->Spelling().str();
   }
-  if (names) {
-    if (TIdentGroup* keys = session.Idents().FindGroup(ShortString("TDlgIdx")))
-      keys->ForEach([&](TIdent* record) { names->dialogs[record->Value] = record->Spelling().str(); });
-    TIdentGroup* strings = session.Idents().FindGroup(ShortString("TStrIdx"));
-    names->stringKeys = strings != nullptr;
-    if (TIdent* member = strings && !options.where.empty() ? strings->FindName(ShortString(options.where)) : nullptr) {
-      names->where = member->Value;
-      names->whereName = member->Spelling().str();
-    }
-  }
-
-  std::vector<LanguageRun> runs;
-  runs.reserve(setup.plan.Languages.size());
-  std::set<std::string> syntaxChecked;
-  for (size_t i = 0; i < setup.plan.Languages.size(); ++i) {
-    const PlannedLanguage& language = setup.plan.Languages[i];
-    const LanguageFiles& files = language.Files;
-    LanguageRun& run = runs.emplace_back();
-    run.name = language.Name().str();
-    // A borrowed list is its lender's file: its strings and faults are the lender's.
-    if (files.CompilesStrings) run.lngFile = files.LngInput.str();
-    run.dlgFile = files.DlgInput.str();
-    run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
-    if (run.name == setup.base && !revision) run.dialogs->roomGrowth = options.room;
-    listener.run = &run;
-    // Where the directives stand as the language's files are read.
-    TDefineList directives;
-    directives.CopyFrom(session.Defines());
-    std::optional<Error> stop;
-    try {
-      session.CompileLanguage(setup.plan, i, nullptr);
-    } catch (const Error& e) {
-      stop = e;
-      session.EndLanguage();
-    }
-    listener.run = nullptr;
-    // Its own files as the compiler reads them, the dialog file after the language file.
-    std::optional<SourceText> lng, dlg;
-    if (!run.lngFile.empty())
-      lng = ReadSourceText(run.lngFile, source(run.lngFile), files.Utf8, files.CodePage, directives);
-    if (!run.dlgFile.empty())
-      dlg = ReadSourceText(run.dlgFile, source(run.dlgFile), files.Utf8, files.CodePage, directives);
-    if (stop)
-      stopped(*stop, StopDescription(*stop, {lng ? &*lng : nullptr, dlg ? &*dlg : nullptr}, session.Idents()),
-              run.findings);
-    // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
-    if (!files.Utf8) {
-      const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
-      if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, source(run.lngFile), owner));
-      if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, source(run.dlgFile), owner));
-    }
-    // A file two languages read is checked once.
-    if (lng && syntaxChecked.insert(lng->file).second) Append(run.findings, CheckLanguageSyntax(*lng));
-    if (dlg && syntaxChecked.insert(dlg->file).second) Append(run.findings, CheckDialogSyntax(*dlg));
-  }
-  return runs;
+  return names;
 }
 
 /// The run of the language, or null; the last one when it is listed twice.
@@ -424,11 +329,11 @@ std::vector<Translation> TranslationsOf(const LanguageRun& run, const LanguageRu
 
 /// The checks of each language against the base language, and its
 /// statistics; with the runs of a revision, what went stale since.
-void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
+void CompareWithBase(const std::vector<LanguageRun>& runs, const Setup& setup, std::vector<Finding>& all,
                      std::map<std::string, LanguageStats>& stats, bool consistency,
                      const std::vector<LanguageRun>* then = nullptr, const std::string& since = "") {
   const LanguageRun* baseRun = RunOf(runs, setup.base);
-  for (LanguageRun& run : runs) {
+  for (const LanguageRun& run : runs) {
     // The text checks quote source bytes; the dialog checks' messages are UTF-8 already.
     std::vector<Finding> found;
     for (const SourceString& s : run.strings) Append(found, CheckHotkeyMarkers(s.bytes, s.place));
@@ -447,9 +352,9 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
       if (then) Append(found, StaleTexts(run, *baseRun, *then, since));
       if (consistency) Append(found, CheckConsistency(TranslationsOf(run, *baseRun)));
     }
-    Append(found, std::move(run.findings));
+    Append(found, run.findings);
     ShowMessages(found, *setup.decoder);
-    Append(found, std::move(run.dialogs->findings));
+    Append(found, run.dialogs->findings);
     st.dialogs = run.dialogs->dialogs;
     st.controls = run.dialogs->controls;
     Append(all, std::move(found));
@@ -459,8 +364,8 @@ void CompareWithBase(std::vector<LanguageRun>& runs, const Setup& setup, std::ve
 /// The findings the options keep, at their levels, without those silenced
 /// at their source; each counted for the language whose file it is in.
 void Filter(std::vector<Finding>& all, const Options& options, const std::vector<LanguageRun>& runs,
-            std::map<std::string, LanguageStats>& stats, Outcome& out) {
-  SourceLines lines;
+            std::map<std::string, LanguageStats>& stats, platform::TextFileOpener& files, Outcome& out) {
+  SourceLines lines(files);
   for (Finding& f : all) {
     if (f.check != kCompileCheck && !Enabled(options, f.check)) continue;
     if (Silences(lines.Line(f.place.file, f.place.line - 1), f.check)) continue;
@@ -525,10 +430,190 @@ std::string WhereListing(const std::vector<LanguageRun>& runs, const KeyNames& n
 
 }  // namespace
 
+struct Checker::State {
+  State(Options o, platform::TextFileOpener& f) : options(std::move(o)), files(f) {}
+
+  Options options;
+  platform::TextFileOpener& files;
+  std::optional<Setup> setup;
+  MemoryOutputs outputs;  // every language's, as a language that borrows a list reads it
+  Listener listener;
+  Quiet quiet;
+  HomeDirectory home;
+  std::unique_ptr<CompileSession> prepared;  // the identifiers and symbols of the units, read once
+  std::vector<Finding> stop;                 // what stopped the units' reading
+  std::vector<LanguageRun> runs;
+  std::vector<std::optional<CarriedState>> carried;  // what each language starts from; none before its first compile
+  std::function<void(size_t)> starting;
+};
+
+Checker::Checker(Options options, platform::TextFileOpener& files)
+    : s_(std::make_unique<State>(std::move(options), files)) {}
+
+Checker::~Checker() = default;
+
+bool Checker::Start(std::string& usageError) {
+  s_->setup = ReadConfiguration(s_->options, s_->files, usageError);
+  if (!s_->setup) return false;
+  const Setup& setup = *s_->setup;
+  s_->home.Init();
+  std::vector<ShortString> symbols(s_->options.symbols.begin(), s_->options.symbols.end());
+  s_->prepared = std::make_unique<CompileSession>(symbols, s_->quiet, s_->files,
+                                                  CompileHooks{&s_->outputs, &s_->listener, &s_->listener});
+  try {
+    s_->prepared->ReadIndexes(setup.plan);
+  } catch (const Error& e) {
+    Finding f = CompileError(e, setup.configName, e.Description());
+    if (!ToldAlready(setup.configFindings, f)) s_->stop.push_back(std::move(f));
+    ShowMessages(s_->stop, *setup.decoder);
+    s_->prepared.reset();
+    return true;
+  }
+  s_->runs.resize(setup.plan.Languages.size());
+  s_->carried.resize(setup.plan.Languages.size());
+  if (!s_->carried.empty()) s_->carried[0] = s_->prepared->Carried();
+  return true;
+}
+
+const CompilePlan& Checker::Plan() const { return s_->setup->plan; }
+
+bool Checker::Ready() const { return s_->prepared != nullptr; }
+
+TIdentTable* Checker::Idents() const { return s_->prepared ? &s_->prepared->Idents() : nullptr; }
+
+const std::vector<LanguageRun>& Checker::Runs() const { return s_->runs; }
+
+const MemoryOutputs& Checker::Outputs() const { return s_->outputs; }
+
+void Checker::Observe(StringObserver* strings, DialogObserver* dialogs, std::function<void(size_t)> starting) {
+  s_->starting = std::move(starting);
+  s_->listener.alsoStrings = strings;
+  s_->listener.alsoDialogs = dialogs;
+}
+
+void Checker::CompileAll() {
+  for (size_t i = 0; i < s_->runs.size(); ++i) CompileOne(i);
+}
+
+std::vector<size_t> Checker::Compile(size_t language) {
+  std::vector<size_t> compiled;
+  if (!s_->prepared) return compiled;
+  for (size_t i = language; i < s_->runs.size(); ++i) {
+    // A language after it goes again when it starts from another state or borrows a list compiled again.
+    const std::optional<size_t> lender = s_->setup->plan.Languages[i].Lender;
+    const bool lenderAgain = lender && std::find(compiled.begin(), compiled.end(), *lender) != compiled.end();
+    if (i > language && s_->runs[i].compiledFrom == s_->carried[i] && !lenderAgain) continue;
+    CompileOne(i);
+    compiled.push_back(i);
+  }
+  return compiled;
+}
+
+void Checker::CompileOne(size_t i) {
+  if (!s_->prepared) return;
+  const Setup& setup = *s_->setup;
+  const PlannedLanguage& language = setup.plan.Languages[i];
+  const LanguageFiles& files = language.Files;
+  LanguageRun& run = s_->runs[i];
+  run = LanguageRun{};
+  run.name = language.Name().str();
+  // A borrowed list is its lender's file: its strings and faults are the lender's.
+  if (files.CompilesStrings) run.lngFile = files.LngInput.str();
+  run.dlgFile = files.DlgInput.str();
+  run.dialogs = std::make_unique<DialogChecks>(run.dlgFile, *setup.decoder, run.strings);
+  if (run.name == setup.base) run.dialogs->roomGrowth = s_->options.room;
+  run.compiledFrom = s_->carried[i];
+  CompileSession session(*s_->prepared, *s_->carried[i], s_->quiet, s_->files,
+                         CompileHooks{&s_->outputs, &s_->listener, &s_->listener});
+  session.Strings().SetFallbackFolders(FallbackFoldersOf(s_->home));
+  if (s_->starting) s_->starting(i);
+  s_->listener.run = &run;
+  // Where the directives stand as the language's files are read.
+  TDefineList directives;
+  directives.CopyFrom(session.Defines());
+  std::optional<Error> stop;
+  try {
+    session.CompileLanguage(setup.plan, i, nullptr);
+  } catch (const Error& e) {
+    stop = e;
+    session.EndLanguage();
+  }
+  s_->listener.run = nullptr;
+  if (i + 1 < s_->carried.size()) s_->carried[i + 1] = session.Carried();
+  platform::TextFileOpener& disk = s_->files;
+  // Its own files as the compiler reads them, the dialog file after the language file.
+  std::optional<SourceText> lng, dlg;
+  if (!run.lngFile.empty())
+    lng = ReadSourceText(run.lngFile, ReadAll(disk, run.lngFile), files.Utf8, files.CodePage, directives);
+  if (!run.dlgFile.empty())
+    dlg = ReadSourceText(run.dlgFile, ReadAll(disk, run.dlgFile), files.Utf8, files.CodePage, directives);
+  if (stop) {
+    Finding f = CompileError(*stop, setup.configName,
+                             StopDescription(*stop, {lng ? &*lng : nullptr, dlg ? &*dlg : nullptr}, session.Idents()));
+    if (!ToldAlready(setup.configFindings, f)) run.findings.push_back(std::move(f));
+  }
+  // A language declared as written in UTF-8 is converted as it is read: its bytes are not code-page text.
+  if (!files.Utf8) {
+    const FileLanguage owner{language.HasSection ? language.Section.str() : "", setup.configName, files.CodePage};
+    if (!run.lngFile.empty()) Append(run.findings, CheckEncoding(run.lngFile, ReadAll(disk, run.lngFile), owner));
+    if (!run.dlgFile.empty()) Append(run.findings, CheckEncoding(run.dlgFile, ReadAll(disk, run.dlgFile), owner));
+  }
+  // A file two languages read is checked with the first of them.
+  bool lngFirst = true, dlgFirst = true;
+  for (size_t j = 0; j < i; ++j) {
+    const LanguageFiles& earlier = setup.plan.Languages[j].Files;
+    if (earlier.CompilesStrings && earlier.LngInput.str() == run.lngFile) lngFirst = false;
+    if (earlier.LngInput.str() == run.dlgFile && earlier.CompilesStrings) dlgFirst = false;
+    if (earlier.DlgInput.str() == run.dlgFile) dlgFirst = false;
+    if (earlier.DlgInput.str() == run.lngFile) lngFirst = false;
+  }
+  if (lng && lngFirst) Append(run.findings, CheckLanguageSyntax(*lng));
+  if (dlg && dlgFirst) Append(run.findings, CheckDialogSyntax(*dlg));
+}
+
+Outcome Checker::Result(const Checker* since) const {
+  Outcome out;
+  const Setup& setup = *s_->setup;
+  std::vector<Finding> all = setup.configFindings;
+  Append(all, s_->stop);
+  std::map<std::string, LanguageStats> stats;
+  std::vector<LanguageRun> none;
+  const std::vector<LanguageRun>& runs = s_->prepared ? s_->runs : none;
+  CompareWithBase(runs, setup, all, stats, Enabled(s_->options, kConsistencyCheck), since ? &since->Runs() : nullptr,
+                  s_->options.since);
+  Filter(all, s_->options, runs, stats, s_->files, out);
+  return out;
+}
+
+Outcome Checker::Where() {
+  Outcome out;
+  const Setup& setup = *s_->setup;
+  const std::string& where = s_->options.where;
+  const KeyNames names = s_->prepared ? KeyNamesOf(s_->prepared->Idents(), where) : KeyNames{};
+  if (!names.where) {
+    // Without its units read the run knows no key at all: say why instead.
+    out.usageError = "--where " + where +
+                     (!s_->stop.empty()  ? ": " + s_->stop.front().message
+                      : names.stringKeys ? ": TStrIdx has no such member"
+                                         : ": the units read declare no TStrIdx");
+    return out;
+  }
+  CompileAll();
+  out.listing = WhereListing(s_->runs, names, *setup.decoder);
+  // What stopped a language leaves its listing short: said as in a check.
+  std::vector<Finding> stops;
+  for (const LanguageRun& r : s_->runs)
+    for (const Finding& f : r.findings)
+      if (f.check == kCompileCheck) stops.push_back(f);
+  ShowMessages(stops, *setup.decoder);
+  Append(out.findings, std::move(stops));
+  return out;
+}
+
 PlanOutcome Plan(const Options& options) {
   PlanOutcome out;
   std::string bytes;
-  std::optional<CompilePlan> plan = ReadPlan(options, bytes, out.usageError);
+  std::optional<CompilePlan> plan = ReadPlan(options, platform::DiskFiles(), bytes, out.usageError);
   if (!plan) return out;
   std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(out.usageError);
   if (!decoder) return out;
@@ -541,52 +626,57 @@ PlanOutcome Plan(const Options& options) {
   return out;
 }
 
-Outcome Check(const Options& options) {
-  Outcome out;
-  std::optional<Setup> setup = ReadConfiguration(options, out.usageError);
-  if (!setup) return out;
-  std::vector<Finding> all = setup->configFindings;
-  if (!options.where.empty()) {
-    KeyNames names;
-    const std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all, nullptr, &names);
-    if (!names.where) {
-      // Without its units read the run knows no key at all: say why instead.
-      auto stop = std::find_if(all.begin(), all.end(), [](const Finding& f) { return f.check == kCompileCheck; });
-      out.usageError = "--where " + options.where +
-                       (stop != all.end() && runs.empty() ? ": " + stop->message
-                        : names.stringKeys             ? ": TStrIdx has no such member"
-                                                       : ": the units read declare no TStrIdx");
-      return out;
-    }
-    out.listing = WhereListing(runs, names, *setup->decoder);
-    // What stopped a language leaves its listing short: said as in a check.
-    for (Finding& f : all)
-      if (f.check == kCompileCheck) out.findings.push_back(std::move(f));
-    std::vector<Finding> stops;
-    for (const LanguageRun& r : runs)
-      for (const Finding& f : r.findings)
-        if (f.check == kCompileCheck) stops.push_back(f);
-    ShowMessages(stops, *setup->decoder);
-    Append(out.findings, std::move(stops));
-    return out;
+std::vector<Finding> CheckWithoutConfiguration(const std::string& file, const std::string& bytes, bool dialogFile,
+                                               const Options& options) {
+  std::string usageError;
+  std::unique_ptr<GlyphDecoder> decoder = OpenDecoder(usageError);
+  if (!decoder) return {};
+  std::vector<ShortString> symbols(options.symbols.begin(), options.symbols.end());
+  TDefineList defines(symbols);
+  const std::optional<SourceText> source = ReadSourceText(file, bytes, false, kCodePage, defines);
+  if (!source) return {};
+  std::vector<Finding> found;
+  if (dialogFile) {
+    found = CheckDialogSyntax(*source);
+  } else {
+    found = CheckLanguageSyntax(*source);
+    for (const LanguageValue& v : ReadLanguageValues(*source))
+      Append(found, CheckHotkeyMarkers(v.text, Place{file, v.line, 1}));
   }
+  ShowMessages(found, *decoder);
+  platform::MemoryFiles one;
+  one.Add(file, bytes);
+  Outcome out;
+  std::map<std::string, LanguageStats> stats;
+  Filter(found, options, {}, stats, one, out);
+  return out.findings;
+}
+
+Outcome Check(const Options& options) {
+  Checker checker(options, platform::DiskFiles());
+  Outcome out;
+  if (!checker.Start(out.usageError)) return out;
+  if (!options.where.empty()) return checker.Where();
   // The texts of then first: a revision that cannot be read stops the run before any check.
   std::optional<RevisionFiles> revision;
-  std::vector<LanguageRun> then;
+  std::unique_ptr<Checker> then;
   if (!options.since.empty()) {
     revision = RevisionFiles::At(options.since, out.usageError);
     if (!revision) return out;
-    if (std::optional<Setup> old = ReadConfigurationAt(options, *setup, *revision)) {
-      std::vector<Finding> ignored;
-      then = CompileLanguages(options, *old, ignored, &*revision);
+    // The texts of then are only compared: no room to check in them, and a
+    // revision without the configuration has nothing to compare.
+    Options old = options;
+    old.room = -1;
+    then = std::make_unique<Checker>(std::move(old), *revision);
+    std::string unreadable;
+    if (then->Start(unreadable)) {
+      then->CompileAll();
+    } else {
+      then.reset();
     }
   }
-  std::vector<LanguageRun> runs = CompileLanguages(options, *setup, all);
-  std::map<std::string, LanguageStats> stats;
-  CompareWithBase(runs, *setup, all, stats, Enabled(options, kConsistencyCheck), revision ? &then : nullptr,
-                  options.since);
-  Filter(all, options, runs, stats, out);
-  return out;
+  checker.CompileAll();
+  return checker.Result(then.get());
 }
 
 }  // namespace rescheck

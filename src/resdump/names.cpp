@@ -156,7 +156,11 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
     // The readers' messages do not say which configuration they come from.
     throw Error(error.Kind, configPath + ": " + error.Message);
   }
+  return Of(plan, session.Idents(), dir, configPath, warnings);
+}
 
+NameBook NameBook::Of(const CompilePlan& plan, TIdentTable& idents, const std::string& dir,
+                      const std::string& configPath, MessageSink& warnings) {
   NameBook book;
   // A borrowed list is its lender's output, in its lender's encoding.
   for (const PlannedLanguage& language : plan.Languages) {
@@ -168,7 +172,7 @@ NameBook NameBook::Load(const std::string& dir, const std::string& platformName,
       book.stringLists_[files.DlgOutput.str()] = InFolder(dir, files.LngOutput.str());
   }
   for (const GroupName& g : kGroupNames) {
-    TIdentGroup* group = session.Idents().FindGroup(ShortString(g.text));
+    TIdentGroup* group = idents.FindGroup(ShortString(g.text));
     if (!group) {
       warnings.WriteLine(configPath + ": identifier group \"" + Shown(g.text) +
                          "\" is not declared in [Parser] section");

@@ -15,6 +15,9 @@
 #include "base/error.h"
 #include "resdump/inspect.h"
 
+class CompilePlan;
+class TIdentTable;
+
 namespace inspect {
 
 /// The identifier group a stored number is named from.
@@ -36,6 +39,10 @@ class NameBook {
   /// what the readers report on the way goes to warnings.
   static NameBook Load(const std::string& dir, const std::string& platform, const std::vector<std::string>& symbols,
                        MessageSink& warnings);
+  /// The book of a plan whose units were read into idents already, as Load
+  /// makes it for the configuration in dir; configPath names it in the warnings.
+  static NameBook Of(const CompilePlan& plan, TIdentTable& idents, const std::string& dir,
+                     const std::string& configPath, MessageSink& warnings);
 
   /// The one name of that value in the kind's group, spelled as the unit
   /// declares it; empty when no name or more than one has the value.
