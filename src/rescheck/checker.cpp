@@ -310,7 +310,16 @@ std::vector<Finding> StaleTexts(const LanguageRun& run, const LanguageRun& base,
                                   baseNow = DialogTextsShapedAs(*base.dialogs, *run.dialogs),
                                   baseThen = DialogTextsShapedAs(*oldBase->dialogs, *base.dialogs);
   Append(found, CheckStale({now, mineThen, baseNow, baseThen}, since, base.name));
-  return found;
+  // A code-built dialog's text stands at its string's line: told there once.
+  std::vector<Finding> once;
+  for (Finding& f : found) {
+    const bool told = std::any_of(once.begin(), once.end(), [&](const Finding& o) {
+      return o.place.file == f.place.file && o.place.line == f.place.line && o.place.column == f.place.column &&
+             o.message == f.message;
+    });
+    if (!told) once.push_back(std::move(f));
+  }
+  return once;
 }
 
 /// Each text of the language with the base language's text it translates.

@@ -149,6 +149,11 @@ TEST_F(RescheckCycleE2E, SinceFindsTheOneTranslationLeftBehind) {
                             ":3: error: the English text changed"),
             std::string::npos)
       << dialog.out;
+  // A string that code-built dialogs show too is one finding, at its line.
+  Git(dir, "git commit -qam dialog");
+  ReplaceIn(dir, "english.lng", "'Cancel'", "'Stop'");
+  const RunResult shared = Rescheck(dir, {"--since", "HEAD"});
+  EXPECT_EQ(Count(shared.out, "[stale]"), 1u) << shared.out;
 }
 
 TEST_F(RescheckCycleE2E, SinceOutsideAWorkTreeOrWithAnUnknownRevisionIsExitCode2) {
