@@ -164,8 +164,8 @@ void GiveThreadASignalStack() {
 }
 
 // One call a signal: the handler goes in and the old action comes back,
-// and one that was ignored is ignored again. The caller blocks the signals
-// meanwhile, so that none arrives between the two; putting back the
+// and one that was ignored is ignored again. The caller blocks the ending
+// signals meanwhile, so that none arrives between the two; putting back the
 // ignoring drops one that came.
 void HandleEnding(int sig, const sigset_t& mask) {
   struct sigaction sa;
@@ -179,27 +179,29 @@ void HandleEnding(int sig, const sigset_t& mask) {
 }
 
 // Whether the program asked for the signals to be handled, and the handling
-// set up: only once a file of ours is made, since until then there is
-// nothing to remove and a signal may end the run as it would anyway.
+// of those that end it from outside set up: only once a file of ours is
+// made, since until then there is nothing to remove and such a signal ends
+// the run as it would anyway.
 std::atomic<bool> g_handlingWanted{false};
 std::once_flag g_handlingInstalled;
 
-void InstallHandlers() {
-  const sigset_t ending = EndingSignals();
-  sigset_t mask = ending;
+sigset_t HandlerMask() {
+  sigset_t mask = EndingSignals();
   for (int crash : kCrashSignals) sigaddset(&mask, crash);
+  return mask;
+}
+
+void InstallEndingHandlers() {
+  const sigset_t ending = EndingSignals(), mask = HandlerMask();
   sigset_t old;
   ::pthread_sigmask(SIG_BLOCK, &ending, &old);
   for (int sig : kEndingSignals) HandleEnding(sig, mask);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) HandleEnding(sig, mask);
-  // A crash can't wait: it comes from the program itself, which is not
-  // running here.
-  for (int sig : kCrashSignals) HandleEnding(sig, mask);
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void HandleSignalsIfWanted() {
-  if (g_handlingWanted.load()) std::call_once(g_handlingInstalled, InstallHandlers);
+  if (g_handlingWanted.load()) std::call_once(g_handlingInstalled, InstallEndingHandlers);
 }
 
 // The file a name finally stands for once symbolic links are followed; a
@@ -732,6 +734,11 @@ void KeepEndingSignalsAway() {
 void InstallSignalHandling() {
   ::signal(SIGXFSZ, SIG_IGN);
   GiveThreadASignalStack();
+  // A crash's handler goes in at once: it can't wait to be blocked, and a
+  // run-time that set one of its own (a sanitizer's) would otherwise end a
+  // crash before the first file its own way.
+  const sigset_t mask = HandlerMask();
+  for (int sig : kCrashSignals) HandleEnding(sig, mask);
   g_handlingWanted.store(true);
 }
 

@@ -144,8 +144,9 @@ class InputFiles {
 /// interrupt, a quit, a termination, a broken pipe, a CPU-time limit, a
 /// timer, a user signal, an abort, a crash) first removes the files of
 /// ours that are not committed, then ends it as it would have without us.
-/// Signals the caller ignores stay ignored. The handlers are set up when the
-/// first file of ours is made: before it, a signal has nothing to remove.
+/// Signals the caller ignores stay ignored. The handlers of the signals
+/// sent from outside are set up when the first file of ours is made: before
+/// it, such a signal has nothing to remove.
 void InstallSignalHandling();
 
 /// For a thread the program starts: the signals that end the process then
