@@ -38,7 +38,6 @@ round_trip::Compiled Compile(TIdentTable& idents, const std::string& source) {
     error.Report(messages);
   }
   strings.Release();
-  idents.ClearUsedMarks();
   compiled.log = messages.Take();
   return compiled;
 }

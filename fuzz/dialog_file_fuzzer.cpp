@@ -74,6 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::RunPhase([&] { CompileDialogs(DialogCompileInput{*g_idents, defines, files, fuzzing::Messages(), strings, "in.dlg", "out.dlg"}); });
   }
   strings.Release();
-  g_idents->ClearUsedMarks();
   return 0;
 }

@@ -99,7 +99,6 @@ inline Compiled Compile(TIdentTable& idents, const std::string& source, DialogOb
     error.Report(messages);
   }
   strings.Release();
-  idents.ClearUsedMarks();
   compiled.log = messages.Take();
   return compiled;
 }

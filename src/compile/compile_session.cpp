@@ -79,7 +79,8 @@ CompileSession::CompileSession(const CompileSession& prepared, const CarriedStat
                                platform::TextFileOpener& files, const CompileHooks& hooks)
     : out_(out), checked_(ReadErrorsStop(files)), files_(*checked_), hooks_(hooks), outputs_(hooks.Outputs ? *hooks.Outputs : disk_) {
   RegisterTypes(types_);
-  idents_.AddCopiesOf(prepared.idents_);
+  // Compiling a language only reads the identifiers: one table serves every session.
+  table_ = prepared.table_;
   defines_.CopyFrom(prepared.defines_);
   defines_.SetConditions(carried.Conditions);
   language_.LngInput = carried.LngInput;
@@ -91,12 +92,12 @@ CarriedState CompileSession::Carried() const {
 }
 
 void CompileSession::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
-  idents_.ReadParserSection(lines);
+  table_->ReadParserSection(lines);
 }
 
 void CompileSession::ReadDefinesFile(const ShortString& name) { defines_.ReadDefinesFile(name, files_); }
 
-void CompileSession::ScanUnit(const ShortString& name) { ScanPascalUnit(idents_, name, files_, out_); }
+void CompileSession::ScanUnit(const ShortString& name) { ScanPascalUnit(*table_, name, files_, out_); }
 
 namespace {
 
@@ -121,20 +122,17 @@ void CompileSession::ReadIndexes(const CompilePlan& plan) {
 
 void CompileSession::CompileStrings(bool compile, const ShortString& lngInput, const ShortString& lngOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileStrings(compile, StringCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, lngInput,
+  ::CompileStrings(compile, StringCompileInput{*table_, defines_, sources_ ? *sources_ : files_, out_, strings_, lngInput,
                                                lngOutput, inputs, &outputs_, hooks_.Strings, pseudo_});
 }
 
 void CompileSession::CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput,
                                     const platform::InputFiles* inputs) {
-  ::CompileDialogs(DialogCompileInput{idents_, defines_, sources_ ? *sources_ : files_, out_, strings_, dlgInput,
+  ::CompileDialogs(DialogCompileInput{*table_, defines_, sources_ ? *sources_ : files_, out_, strings_, dlgInput,
                                       dlgOutput, inputs, &outputs_, hooks_.Dialogs, pseudo_});
 }
 
-void CompileSession::EndLanguage() {
-  strings_.Release();
-  idents_.ClearUsedMarks();
-}
+void CompileSession::EndLanguage() { strings_.Release(); }
 
 namespace {
 

@@ -59,9 +59,10 @@ class CompileSession {
                  const CompileHooks& hooks = {});
 
   /// A session of its own for a language of the run that prepared compiles
-  /// (its ReadIndexes done): a copy of its identifiers and symbols, going on
-  /// from the carried state. The types are registered again without a word:
-  /// prepared reported any refusal.
+  /// (its ReadIndexes done): its identifiers, which the two only read from
+  /// now on (prepared must outlive this one and read no more units), and a
+  /// copy of its symbols, going on from the carried state. The types are
+  /// registered again without a word: prepared reported any refusal.
   CompileSession(const CompileSession& prepared, const CarriedState& carried, MessageSink& out,
                  platform::TextFileOpener& files, const CompileHooks& hooks = {});
 
@@ -79,7 +80,7 @@ class CompileSession {
                       const platform::InputFiles* inputs);
   /// The dialog compiler of one language.
   void CompileDialogs(const ShortString& dlgInput, const ShortString& dlgOutput, const platform::InputFiles* inputs);
-  /// The clean-up after each language: its strings go, the Used marks are cleared.
+  /// The clean-up after each language: its strings go.
   void EndLanguage();
 
   /// What this session would carry to the next language now.
@@ -96,7 +97,7 @@ class CompileSession {
   bool InDialogs() const { return inDialogs_; }
 
   LanguageStrings& Strings() { return strings_; }
-  TIdentTable& Idents() { return idents_; }
+  TIdentTable& Idents() { return *table_; }
   /// The conditional symbols, and where the directives read so far left the reading.
   const TDefineList& Defines() const { return defines_; }
 
@@ -110,6 +111,7 @@ class CompileSession {
   StreamRegistry types_;
   LanguageStrings strings_{types_};
   TIdentTable idents_{10, 10};
+  TIdentTable* table_ = &idents_;  // idents_, or the table of the session this one was prepared by
   TDefineList defines_;
   LanguageFiles language_;  // of the language being compiled, or the last one
   platform::TextFileOpener* sources_ = nullptr;  // the language's own files, converted; null for files_

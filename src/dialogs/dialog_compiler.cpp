@@ -93,11 +93,11 @@ uint8_t DialogCompiler::ResourceKey(const ShortString& name, std::string_view un
 void DialogCompiler::StoreResource(uint8_t key, const TObject& object) {
   TIdent* member = key < std::size(byKey_) ? byKey_[key] : nullptr;
   if (!member) Fatal("*ERROR*: Index #" + IntToStr(key) + " out of range.");
-  if (!resources_->KeyFree(key) || member->Used)
+  if (!resources_->KeyFree(key) || stored_->Defined(member))
     Fatal("\r*ERROR*: Duplicate definition for \"" + member->Name + "\"");
   resources_->Put(&object, key);
   outputs_.ObjectPut(key);
-  member->Used = true;
+  stored_->Define(member);
   if (observer_) observer_->OnStored(key, object);
 }
 
@@ -118,6 +118,7 @@ void DialogCompiler::TellBlock(DialogBlockKind kind, uint8_t key) {
 
 void DialogCompiler::Prepare() {
   dlgIdx_ = &RequireGroup(in_.Idents, "TDlgIdx");
+  stored_.emplace(*dlgIdx_);
   for (int32_t i = 0; i < dlgIdx_->Count; ++i) {
     const TIdent* member = dlgIdx_->IdentAt(i);
     if (member->Value < 0 || member->Value > 127)
@@ -189,7 +190,7 @@ void DialogCompiler::Finish() {
   std::vector<std::string> unresolved;
   for (int32_t i = 0; i < dlgIdx_->Count; ++i) {
     const TIdent* member = dlgIdx_->IdentAt(i);
-    if (member->Used) continue;
+    if (stored_->Defined(member)) continue;
     in_.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved.push_back(member->Name.str());
   }

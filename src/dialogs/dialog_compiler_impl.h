@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "dialogs/constant_table.h"
@@ -183,6 +184,7 @@ class DialogCompiler {
   DialogObserver* const observer_;
   const std::array<unsigned char, 256>& upper_ = UpCaseTable();
   TIdentGroup* dlgIdx_ = nullptr;
+  std::optional<DefinedMarks> stored_;  // the TDlgIdx members stored so far
   TIdent* byKey_[128] = {};  // the first TDlgIdx member of each key
   ConstantTable constants_;
   ShortString filtered_;  // the line when the directive filter had to make it

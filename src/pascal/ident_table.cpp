@@ -32,14 +32,6 @@ std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value) {
 TIdentGroup::TIdentGroup(const ShortString& groupName, bool isTypeGroup)
     : GroupName(groupName.Substr(0, kGroupNameLength)), IsTypeGroup(isTypeGroup) {}
 
-std::unique_ptr<TIdentGroup> TIdentGroup::Clone() const {
-  auto copy = std::make_unique<TIdentGroup>(GroupName, IsTypeGroup);
-  copy->Count = Count;
-  copy->records_ = records_;
-  copy->new_ = new_;
-  return copy;
-}
-
 TIdent* TIdentGroup::IdentAt(int32_t index) {
   return index >= 0 && index < Count ? &records_[static_cast<size_t>(index)] : nullptr;
 }
@@ -147,11 +139,6 @@ TIdentGroup* TIdentTable::GroupAt(int32_t index) { return static_cast<TIdentGrou
 
 void TIdentTable::AddGroup(std::unique_ptr<TIdentGroup> group) { Insert(group.release()); }
 
-void TIdentTable::AddCopiesOf(const TIdentTable& other) {
-  for (int32_t i = 0; i < other.Count; ++i)
-    AddGroup(static_cast<const TIdentGroup*>(other.Items[static_cast<size_t>(i)])->Clone());
-}
-
 void TIdentTable::ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines) {
   for (const auto& [rawKey, rawValue] : lines) {
     ShortString key = UpperCase(rawKey);
@@ -224,12 +211,6 @@ TIdentGroup* TIdentTable::TypeGroupFor(const ShortString& typeName) {
   return nullptr;
 }
 
-void TIdentTable::ClearUsedMarks() {
-  for (int32_t i = 0; i < Count; ++i) {
-    TIdentGroup* group = GroupAt(i);
-    for (int32_t j = 0; j < group->Count; ++j) group->IdentAt(j)->Used = false;
-  }
-}
 
 TIdentGroup& RequireGroup(TIdentTable& table, const ShortString& text) {
   TIdentGroup* group = table.FindGroup(text);

@@ -122,8 +122,7 @@ class IdentName {
   char block_[32]{};
 };
 
-/// One identifier: its upper-cased name, its spelling, its value, and
-/// whether the current language has defined it.
+/// One identifier: its upper-cased name, its spelling and its value.
 class TIdent {
  public:
   TIdent() = default;
@@ -139,10 +138,9 @@ class TIdent {
   /// The characters of Name that upper-casing changed, bit i for character
   /// i: a mask rather than a copy of the spelling keeps records small to sort.
   uint32_t Lowered = 0;
-  bool Used = false;
 };
 
-/// A new identifier record with Used false.
+/// A new identifier record.
 std::unique_ptr<TIdent> NewIdent(const ShortString& name, int32_t value);
 
 /// Identifier records sorted byte-wise by Name, no duplicates. Records move
@@ -159,8 +157,6 @@ class TIdentGroup : public TObject {
   /// The number of records; the group keeps it, others only read it.
   int32_t Count = 0;
 
-  /// A group of its own with the same name, kind and records.
-  std::unique_ptr<TIdentGroup> Clone() const;
   /// The record at an index (null for a bad index).
   TIdent* IdentAt(int32_t index);
   /// Inserts in Name order; a name already present keeps its record and the
@@ -186,6 +182,8 @@ class TIdentGroup : public TObject {
   /// The record found with a key built from the name (upper-cased, cut to 30
   /// characters); null when absent.
   TIdent* FindName(const ShortString& name);
+  /// The index of a record of this group.
+  int32_t IndexOf(const TIdent* record) const { return static_cast<int32_t>(record - records_.data()); }
   /// Calls action(TIdent*) for every record in name order.
   template <class Action>
   void ForEach(Action action) {
@@ -200,6 +198,19 @@ class TIdentGroup : public TObject {
   std::vector<TIdent> new_;      // made by NewRecord, in making order
 };
 
+/// Which records of one group a compile has defined. Kept by the compile,
+/// not in the records, so that compiles side by side share one table.
+class DefinedMarks {
+ public:
+  explicit DefinedMarks(const TIdentGroup& group) : group_(group), marks_(static_cast<size_t>(group.Count)) {}
+  bool Defined(const TIdent* record) const { return marks_[static_cast<size_t>(group_.IndexOf(record))]; }
+  void Define(const TIdent* record) { marks_[static_cast<size_t>(group_.IndexOf(record))] = true; }
+
+ private:
+  const TIdentGroup& group_;
+  std::vector<bool> marks_;
+};
+
 /// An empty group named by the first 10 characters of the text.
 std::unique_ptr<TIdentGroup> NewIdentGroup(const ShortString& text, bool isTypeGroup);
 
@@ -212,8 +223,6 @@ class TIdentTable : public TCollection {
   TIdentGroup* GroupAt(int32_t index);
   /// Appends a group.
   void AddGroup(std::unique_ptr<TIdentGroup> group);
-  /// Appends a copy of each of the other's groups.
-  void AddCopiesOf(const TIdentTable& other);
   /// Appends one group per "CONST=" or "TYPE=" line (key and value) of the
   /// configuration's [Parser] section; any other keyword stops the run.
   void ReadParserSection(const std::vector<std::pair<ShortString, ShortString>>& lines);
@@ -227,8 +236,6 @@ class TIdentTable : public TCollection {
   TIdentGroup* ConstGroupFor(const ShortString& name);
   /// The first TYPE group whose name equals the type name, ignoring case.
   TIdentGroup* TypeGroupFor(const ShortString& typeName);
-  /// Clears the Used mark of every record of every group.
-  void ClearUsedMarks();
 };
 
 /// The group a compiler cannot work without; stops the run when it is not declared.

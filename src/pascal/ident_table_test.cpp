@@ -49,7 +49,6 @@ TEST(IdentTest, NameIsUpperCasedAndCutTo30) {
   auto ident = NewIdent(name31, 7);
   EXPECT_EQ(ident->Name, ShortString("CM" + std::string(28, 'X')));
   EXPECT_EQ(ident->Value, 7);
-  EXPECT_FALSE(ident->Used);
   EXPECT_EQ(NewIdent("dl\xA0\xF1", 0)->Name, "DL\x80\xF0");  // code page 866 letters
   // The spelling is the name as given, cut alike.
   EXPECT_EQ(ident->Spelling().str(), name31.substr(0, 30));
@@ -334,12 +333,14 @@ TEST_F(TableFixture, LookupSeesRecordsNotYetJoinedAsJoined) {
   }
 }
 
-TEST_F(TableFixture, ClearsEveryUsedMark) {
-  table_.GroupAt(0)->IdentAt(0)->Used = true;
-  table_.GroupAt(1)->IdentAt(1)->Used = true;
-  table_.ClearUsedMarks();
-  for (int32_t g = 0; g < table_.Count; ++g)
-    for (int32_t i = 0; i < table_.GroupAt(g)->Count; ++i) EXPECT_FALSE(table_.GroupAt(g)->IdentAt(i)->Used);
+TEST_F(TableFixture, EachCompileKeepsItsOwnMarksOfAGroup) {
+  const TIdentGroup& group = *table_.GroupAt(1);
+  ASSERT_GE(group.Count, 2);
+  DefinedMarks one(group), other(group);
+  one.Define(table_.GroupAt(1)->IdentAt(1));
+  EXPECT_TRUE(one.Defined(table_.GroupAt(1)->IdentAt(1)));
+  EXPECT_FALSE(one.Defined(table_.GroupAt(1)->IdentAt(0)));
+  EXPECT_FALSE(other.Defined(table_.GroupAt(1)->IdentAt(1)));
 }
 
 TEST_F(TableFixture, RequireGroupNamesTheMissingGroup) {

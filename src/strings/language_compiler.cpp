@@ -194,7 +194,8 @@ struct Definition {
 // a group, so both ways find the same member.
 class DefinitionReader {
  public:
-  explicit DefinitionReader(TIdentGroup& group) : group_(group), byValue_(static_cast<size_t>(group.Count)) {
+  explicit DefinitionReader(TIdentGroup& group)
+      : group_(group), defined_(group), byValue_(static_cast<size_t>(group.Count)) {
     byName_.reserve(static_cast<size_t>(group.Count));
     group.ForEach([this, count = group.Count](void* item) {
       TIdent* member = static_cast<TIdent*>(item);
@@ -206,6 +207,9 @@ class DefinitionReader {
 
   /// Every member, in name order.
   const std::vector<TIdent*>& Members() const { return byName_; }
+  /// Whether the file has defined the member so far.
+  bool Defined(const TIdent* member) const { return defined_.Defined(member); }
+  void Define(const TIdent* member) { defined_.Define(member); }
 
   /// False for a line that defines nothing: no word, or a comment.
   bool Read(std::string_view line, Definition& d) {
@@ -250,6 +254,7 @@ class DefinitionReader {
   }
 
   TIdentGroup& group_;
+  DefinedMarks defined_;
   std::vector<TIdent*> byName_;
   std::vector<TIdent*> byValue_;  // a member of each value in 0 to Count - 1
   int64_t last_ = -1;             // the value of the last member found
@@ -300,7 +305,7 @@ void ReadDefinitions(const StringCompileInput& in, CountedSource& source, Defini
     if (!definitions.Read(line, d)) continue;
     TIdent* member = d.member;
     if (!member) Fatal("Unknown identifier \"" + ShortString(d.word) + "\"");
-    if (member->Used) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
+    if (definitions.Defined(member)) Fatal("Duplicate identifier \"" + ShortString(d.word) + "\"");
     const uint16_t key = static_cast<uint16_t>(member->Value);
     // Continuation lines move the count and the view: the place is taken first.
     const int32_t first = source.Line();
@@ -322,7 +327,7 @@ void ReadDefinitions(const StringCompileInput& in, CountedSource& source, Defini
     }
     if (!stored) Fatal("Too many strings in file " + in.LngInput + ": they do not fit in one string list");
     if (in.Observer) TellString(*in.Observer, key, first, column, run);
-    member->Used = true;
+    definitions.Define(member);
   }
 }
 
@@ -348,7 +353,7 @@ std::shared_ptr<const std::string> CompileSource(const StringCompileInput& in, O
 
   std::vector<std::string> unresolved;
   for (TIdent* member : definitions.Members()) {
-    if (member->Used) continue;
+    if (definitions.Defined(member)) continue;
     in.Out.WriteLine("Unresolved identifier \"" + member->Name.str() + "\"");
     unresolved.push_back(member->Name.str());
   }

@@ -106,7 +106,6 @@ TEST_F(LanguageCompilerTest, ValueRulesAndTheWholeFile) {
   // The compiled list is loaded back for the dialog compiler.
   ASSERT_TRUE(strings_.HasList());
   EXPECT_EQ(strings_.Get(3), ShortString("It'sa'b\r\n,"));
-  for (int32_t i = 0; i < group_->Count; ++i) EXPECT_TRUE(group_->IdentAt(i)->Used);
 }
 
 TEST_F(LanguageCompilerTest, EveryFormOfTheFirstDefinitionGivesItsValue) {
@@ -131,7 +130,6 @@ TEST_F(LanguageCompilerTest, EveryFormOfTheFirstDefinitionGivesItsValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
-    idents_.ClearUsedMarks();
     strings_.Release();
     ASSERT_EQ(Compile(c.first + "\n" + others), 0) << Out();
     Out();
@@ -199,7 +197,6 @@ TEST_F(LanguageCompilerTest, UnknownAndDuplicateIdentifiers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    idents_.ClearUsedMarks();
     EXPECT_EQ(Compile(c.source), 1);
     EXPECT_EQ(Out(), "Reading in.lng\n" + c.message);
     EXPECT_FALSE(dir_.Exists("out.lng"));
@@ -267,7 +264,6 @@ TEST_F(LanguageCompilerTest, AFailedWriteLeavesThePreviousListAsItWas) {
     EXPECT_EQ(dir_.Read("out.lng"), "previous");
     EXPECT_EQ(testing_support::FileNames(dir_.path()), std::set<std::string>{"out.lng"});
     strings_.Release();
-    idents_.ClearUsedMarks();
   }
 }
 
@@ -336,13 +332,11 @@ TEST_F(LanguageCompilerTest, OverlongAndEndlessInputEndsQuickly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    idents_.ClearUsedMarks();
     strings_.Release();
     EXPECT_EQ(Compile(c.source), c.code);
     EXPECT_EQ(Out(), c.out);
   }
   strings_.Release();
-  idents_.ClearUsedMarks();
   ASSERT_EQ(Compile("dlYes '" + tenMegabytes + "'\n" + others), 0) << Out();
   EXPECT_EQ(strings_.Get(0), ShortString(std::string(255 - 7, 'x')));
 }
@@ -403,7 +397,6 @@ TEST_F(LanguageCompilerTest, InMemoryTheListHasTheBytesOfTheFileAndNoFileIsMade)
   EXPECT_EQ(strings_.Get(5), ShortString("one two"));
   const std::string inMemory = *outputs.Bytes("out.lng");
   strings_.Release();
-  idents_.ClearUsedMarks();
 
   ASSERT_EQ(Compile(kPlacedSource), 0) << Out();
   EXPECT_EQ(Out(), messages);

@@ -68,7 +68,6 @@ int DialogRun::Compile(const std::string& source) {
   int code = testing_support::RunAsProgram(
       out, [&] { CompileDialogs(DialogCompileInput{idents_, defines_, files_, out, strings_, "in.dlg", "out.dlg"}); });
   out_ = out.Take();
-  idents_.ClearUsedMarks();
   return code;
 }
 
