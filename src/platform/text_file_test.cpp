@@ -130,45 +130,42 @@ TEST(TextFileTest, LineEndsAtARefillEdge) {
 }
 
 // Only a plain file ends at a short read: a pipe gives its data in pieces
-// as it is written, and reading goes on to the writer's end.
-TEST(TextFileTest, APipeIsReadToTheWritersEnd) {
-  testing_support::ScratchDir dir;
-  const std::string path = dir.File("pipe");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  std::thread writer([&] {
-    int fd = ::open(path.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    for (const char* piece : {"first\nsec", "ond\n", "third"}) {
-      ssize_t n = ::write(fd, piece, std::strlen(piece));
-      (void)n;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::close(fd);
-  });
-  platform::FileTextSource file(path);
-  ASSERT_TRUE(file.ok());
-  EXPECT_EQ(Lines(file), (std::vector<std::string>{"first", "second", "third"}));
-  writer.join();
-}
-
-// A writer that keeps the FIFO open is waited for however long its first
-// byte takes: only a FIFO without one is refused.
-TEST(TextFileTest, AFifoWhoseWriterIsSlowIsReadWhole) {
-  testing_support::ScratchDir dir;
-  const std::string path = dir.File("pipe");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  std::thread writer([&] {
-    int fd = ::open(path.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    ssize_t n = ::write(fd, "late\nline\n", 10);
-    (void)n;
-    ::close(fd);
-  });
-  platform::FileTextSource file(path);
-  ASSERT_TRUE(file.ok());
-  EXPECT_EQ(Lines(file), (std::vector<std::string>{"late", "line"}));
-  writer.join();
+// as it is written, and reading goes on to the writer's end. A writer that
+// keeps the FIFO open is waited for however long its first byte takes:
+// only a FIFO without one is refused.
+TEST(TextFileTest, AFifoIsReadToItsWritersEndHoweverSlowTheWriter) {
+  const struct {
+    const char* what;
+    std::chrono::milliseconds first, between;  // before the first piece, and between pieces
+    std::vector<const char*> pieces;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"in pieces", std::chrono::milliseconds(0), std::chrono::milliseconds(20), {"first\nsec", "ond\n", "third"},
+       {"first", "second", "third"}},
+      {"late, past the wait for a writer", std::chrono::milliseconds(2500), std::chrono::milliseconds(0),
+       {"late\nline\n"}, {"late", "line"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ScratchDir dir;
+    const std::string path = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+      int fd = ::open(path.c_str(), O_WRONLY);
+      if (fd < 0) return;
+      std::this_thread::sleep_for(c.first);
+      for (const char* piece : c.pieces) {
+        ssize_t n = ::write(fd, piece, std::strlen(piece));
+        (void)n;
+        std::this_thread::sleep_for(c.between);
+      }
+      ::close(fd);
+    });
+    platform::FileTextSource file(path);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(Lines(file), c.lines);
+    writer.join();
+  }
 }
 
 // A source whose reading goes wrong says why its lines ended: a device that
