@@ -219,36 +219,30 @@ TEST_F(LargeWorkload, EverySignalThatEndsARunRemovesItsNewFilesAndEndsItSo) {
     }
 }
 
-TEST_F(LargeWorkload, ASignalTheRunWasStartedIgnoringStaysIgnored) {
-  // As nohup leaves a hang-up: the run's own handling must not take it up.
-  for (int signal : {SIGHUP, SIGUSR1, SIGRTMIN}) {
-    SCOPED_TRACE("signal " + std::to_string(signal));
+// Signals that do not end a run: one it was started ignoring (as nohup
+// leaves a hang-up), which its own handling must not take up, and a
+// file-size limit, which it ignores even when started with it at its
+// default, so that an output over the limit is a reported write error.
+TEST_F(LargeWorkload, ASignalThatDoesNotEndARunLeavesItToFinish) {
+  const struct {
+    int signal;
+    bool startedIgnoring;
+  } cases[] = {{SIGHUP, true}, {SIGUSR1, true}, {SIGRTMIN, true}, {SIGXFSZ, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("signal " + std::to_string(c.signal));
     ScratchDir dir, side;
     const std::set<std::string> before = FileNames(Prepare(dir));
     struct sigaction ignore = {}, old = {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(signal, &ignore, &old);
+    if (c.startedIgnoring) sigaction(c.signal, &ignore, &old);
     pid_t pid = StartRescomp(dir.path(), {}, side.File("log"));
-    sigaction(signal, &old, nullptr);
+    if (c.startedIgnoring) sigaction(c.signal, &old, nullptr);
     std::this_thread::sleep_for(runTime_ / 2);
-    kill(pid, signal);
+    kill(pid, c.signal);
     EXPECT_EQ(Wait(pid), 0);
     for (const auto& [name, bytes] : *fresh_) EXPECT_TRUE(dir.Read(name) == bytes) << name;
     EXPECT_EQ(FileNames(dir.path()), before);
   }
-}
-
-TEST_F(LargeWorkload, AFileSizeLimitSignalDoesNotEndARun) {
-  // Ignored, so that an output over the limit is a reported write error;
-  // it is so even when the run was started with it at its default.
-  ScratchDir dir, side;
-  const std::set<std::string> before = FileNames(Prepare(dir));
-  pid_t pid = StartRescomp(dir.path(), {}, side.File("log"));
-  std::this_thread::sleep_for(runTime_ / 2);
-  kill(pid, SIGXFSZ);
-  EXPECT_EQ(Wait(pid), 0);
-  for (const auto& [name, bytes] : *fresh_) EXPECT_TRUE(dir.Read(name) == bytes) << name;
-  EXPECT_EQ(FileNames(dir.path()), before);
 }
 
 TEST_F(LargeWorkload, TwoRunsInOneFolderEachWriteWhatTheyWriteAlone) {
