@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   split.Feed(input.substr(cut));
   for (std::string& b : Bodies(split)) twice.push_back(std::move(b));
   // A header cut short may be refused as too long only in one of them; bodies must agree.
-  if (once != twice && input.find("\r\n\r\n") != std::string_view::npos && size < 64 * 1024)
+  if (once != twice && input.find("\r\n\r\n") != std::string_view::npos && size < resls::MessageReader::kHeaderLimit)
     Fail("the bytes split give other messages");
 
   // The server, started without a folder, behind the connection.

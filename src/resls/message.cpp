@@ -10,14 +10,7 @@ namespace resls {
 
 namespace {
 
-// A header block longer than this is no client's.
-constexpr size_t kHeaderLimit = 64 * 1024;
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trimmed(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 
 // The length a header block gives, or why it gives none.
 bool ContentLength(std::string_view block, uint64_t* length, std::string* why) {

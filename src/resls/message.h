@@ -33,6 +33,8 @@ class MessageReader {
  public:
   /// A body larger than this is refused and its bytes skipped.
   static constexpr uint64_t kBodyLimit = uint64_t{64} << 20;
+  /// A header block longer than this is no client's.
+  static constexpr size_t kHeaderLimit = 64 * 1024;
 
   enum class Result {
     kMessage,    // *body holds the next message
@@ -92,7 +94,6 @@ class Connection {
   bool Exited() const { return exited_; }
   /// 0 when "shutdown" came before "exit", else 1.
   int ExitCode() const { return shutDown_ ? 0 : 1; }
-  bool ShutDown() const { return shutDown_; }
 
  private:
   void Respond(const Json& id, const Json& result);

@@ -116,7 +116,7 @@ class ConnectionTest : public ::testing::Test {
 TEST_F(ConnectionTest, AnswersRequestsAndNotTheNotifications) {
   Send(R"({"jsonrpc":"2.0","id":1,"method":"echo","params":{"x":1}})");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(ErrorCode(0), kServerNotInitialized);
+  EXPECT_EQ(ErrorCode(0), -32002);
   Initialize();
   Send(R"({"jsonrpc":"2.0","id":"s","method":"echo","params":{"x":1}})");
   Send(R"({"jsonrpc":"2.0","method":"note","params":{}})");
@@ -133,16 +133,16 @@ TEST_F(ConnectionTest, AnswersAMalformedMessageWithItsErrorAndGoesOn) {
     int code;
   };
   const Case cases[] = {
-      {"{\"jsonrpc\":\"2.0\",\"id\":", kParseError},
-      {"\xff\xfe", kParseError},
-      {"[1,2]", kInvalidRequest},
-      {R"({"id":3,"method":"echo"})", kInvalidRequest},
-      {R"({"jsonrpc":"2.0","id":3})", kInvalidRequest},
-      {R"({"jsonrpc":"2.0","id":3,"method":7})", kInvalidRequest},
-      {R"({"jsonrpc":"2.0","id":[3],"method":"echo"})", kInvalidRequest},
-      {R"({"jsonrpc":"2.0","id":3,"method":"echo","params":5})", kInvalidRequest},
-      {R"({"jsonrpc":"2.0","id":3,"method":"nothing"})", kMethodNotFound},
-      {R"({"jsonrpc":"2.0","id":3,"method":"fail"})", kInvalidParams},
+      {"{\"jsonrpc\":\"2.0\",\"id\":", -32700},
+      {"\xff\xfe", -32700},
+      {"[1,2]", -32600},
+      {R"({"id":3,"method":"echo"})", -32600},
+      {R"({"jsonrpc":"2.0","id":3})", -32600},
+      {R"({"jsonrpc":"2.0","id":3,"method":7})", -32600},
+      {R"({"jsonrpc":"2.0","id":[3],"method":"echo"})", -32600},
+      {R"({"jsonrpc":"2.0","id":3,"method":"echo","params":5})", -32600},
+      {R"({"jsonrpc":"2.0","id":3,"method":"nothing"})", -32601},
+      {R"({"jsonrpc":"2.0","id":3,"method":"fail"})", -32602},
   };
   for (const Case& c : cases) {
     sent.clear();
@@ -157,7 +157,7 @@ TEST_F(ConnectionTest, AnswersAMalformedMessageWithItsErrorAndGoesOn) {
   sent.clear();
   connection.Receive("Content-Type: x\r\n\r\n");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(ErrorCode(0), kParseError);
+  EXPECT_EQ(ErrorCode(0), -32700);
   EXPECT_TRUE(sent[0].at("id").is_null());
 }
 
@@ -169,7 +169,7 @@ TEST_F(ConnectionTest, CancelsARequestThatHasNotRun) {
                      Framed(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":5}})"));
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].at("id"), 5);
-  EXPECT_EQ(ErrorCode(0), kRequestCancelled);
+  EXPECT_EQ(ErrorCode(0), -32800);
   EXPECT_EQ(sent[1].at("id"), 6);
   EXPECT_TRUE(sent[1].contains("result"));
   // A cancellation of one answered already changes nothing; the id may come again.
@@ -189,7 +189,7 @@ TEST_F(ConnectionTest, ExitsWithZeroOnlyAfterShutdown) {
   Send(R"({"jsonrpc":"2.0","id":2,"method":"echo","params":[]})");
   Send(R"({"jsonrpc":"2.0","method":"note","params":{}})");
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(ErrorCode(1), kInvalidRequest);
+  EXPECT_EQ(ErrorCode(1), -32600);
   EXPECT_TRUE(echo.notified.empty());
   // Messages after exit in the same read are not handled.
   connection.Receive(Framed(R"({"jsonrpc":"2.0","method":"exit"})") +

@@ -7,6 +7,7 @@
 #include "dialogs/control_keywords.h"
 #include "pascal/define_list.h"
 #include "rescheck/source_checks.h"
+#include "rescomp_version.h"
 
 namespace resls {
 
@@ -152,7 +153,7 @@ Json Server::Initialize(const Json& params) {
       {"documentSymbolProvider", true},
       {"codeActionProvider", true},
   };
-  return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "resls"}, {"version", RESLS_VERSION}}}};
+  return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "resls"}, {"version", kRescompVersion}}}};
 }
 
 void Server::Notify(const std::string& method, const Json& params) {
@@ -372,11 +373,10 @@ Json Server::Completion(const std::string& path, int line, int character) {
   const std::string prefix = Upper(WordAt(l.substr(0, at), at, &start));
   const std::string_view before = l.substr(0, start);
   auto add = [&](const Declaration& d) {
-    if (Upper(d.name).rfind(prefix, 0) != 0) return;
+    if (!StartsWithIgnoreCase(d.name, prefix)) return;
     items.push_back({{"label", d.name}, {"kind", kCompletionConstant}, {"detail", std::to_string(d.value) + ", " + d.group}});
   };
-  const bool dialogFile = workspace_->DialogLanguage(path) || (path.size() > 4 && Upper(path.substr(path.size() - 4)) == ".DLG");
-  const bool stringFile = workspace_->StringLanguage(path) || (path.size() > 4 && Upper(path.substr(path.size() - 4)) == ".LNG");
+  const bool dialogFile = workspace_->IsDialogFile(path), stringFile = workspace_->IsStringFile(path);
   if (Blank(before)) {
     if (dialogFile) {
       std::set<std::string> words;
@@ -402,7 +402,7 @@ Json Server::Completion(const std::string& path, int line, int character) {
       groups.push_back(g.group);
   if (keyword == "BUTTON" && field >= 6)
     for (const ButtonFlagWord& flag : kButtonFlagWords)
-      if (Upper(flag.word).rfind(prefix, 0) == 0)
+      if (StartsWithIgnoreCase(flag.word, prefix))
         items.push_back({{"label", std::string(flag.word)}, {"kind", kCompletionConstant}, {"detail", "button flag"}});
   if (!groups.empty()) {
     for (std::string_view g : groups)
@@ -417,21 +417,18 @@ Json Server::Symbols(const std::string& path) {
   Json symbols = Json::array();
   std::string text;
   if (!workspace_ || !workspace_->Text(path, &text)) return symbols;
-  const bool dialogFile = workspace_->DialogLanguage(path) || (path.size() > 4 && Upper(path.substr(path.size() - 4)) == ".DLG");
-  if (dialogFile) {
-    int n = 0;
+  if (workspace_->IsDialogFile(path)) {
     Json* block = nullptr;
-    int lines = 0;
-    for (size_t at = 0; at <= text.size(); ++lines) {
-      const size_t end = text.find('\n', at);
-      if (end == std::string::npos) break;
-      at = end + 1;
-    }
     auto close = [&](int last) {
       if (block) (*block)["range"]["end"] = Position(last, 0);
     };
-    for (n = 0; n <= lines; ++n) {
-      const std::string_view l = LineOf(text, n);
+    int n = 0;
+    // One pass over the lines, each a view of the text.
+    for (size_t at = 0; at <= text.size(); ++n) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      std::string_view l = std::string_view(text).substr(at, end - at);
+      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+      at = end + 1;
       const std::string_view trimmed = TrimLeftView(l);
       if (trimmed.empty() || trimmed[0] == ';') continue;
       const int indent = static_cast<int>(l.size() - trimmed.size());
@@ -471,7 +468,7 @@ Json Server::Symbols(const std::string& path) {
         break;
       }
     }
-    close(lines);
+    close(n - 1);
     return symbols;
   }
   // A language file: its keys, read as the string compiler reads them.

@@ -28,7 +28,7 @@ std::string Upper(std::string_view s) {
 }
 
 bool EndsWithIgnoreCase(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && Upper(s.substr(s.size() - end.size())) == Upper(end);
+  return s.size() >= end.size() && EqualsIgnoreCase(s.substr(s.size() - end.size()), end);
 }
 
 // A group's name as people read it: the prefixes of a CONST group apart.
@@ -100,15 +100,23 @@ class Quiet : public MessageSink {
 }  // namespace
 
 bool EqualsGroup(std::string_view group, std::string_view wanted) {
-  if (Upper(group) == Upper(wanted)) return true;
+  if (EqualsIgnoreCase(group, wanted)) return true;
   // A CONST group answers to each of its prefixes.
   size_t at = 0;
   while (at <= group.size()) {
     const size_t end = std::min(group.find(' ', at), group.size());
-    if (Upper(group.substr(at, end - at)) == Upper(wanted)) return true;
+    if (EqualsIgnoreCase(group.substr(at, end - at), wanted)) return true;
     at = end + 1;
   }
   return false;
+}
+
+bool Workspace::IsDialogFile(const std::string& path) const {
+  return DialogLanguage(path) || EndsWithIgnoreCase(path, ".dlg");
+}
+
+bool Workspace::IsStringFile(const std::string& path) const {
+  return StringLanguage(path) || EndsWithIgnoreCase(path, ".lng");
 }
 
 const DialogIndex::Block* DialogIndex::BlockAt(int line) const {
@@ -212,7 +220,6 @@ void Workspace::FindConfiguration(const std::string& folder) {
   Restart();
 }
 
-const CompilePlan* Workspace::Plan() const { return checker_ ? &checker_->Plan() : nullptr; }
 
 const std::vector<rescheck::LanguageRun>* Workspace::Runs() const {
   return checker_ && checker_->Ready() ? &checker_->Runs() : nullptr;

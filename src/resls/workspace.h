@@ -96,12 +96,15 @@ class Workspace {
   bool HasConfiguration() const { return checker_ != nullptr; }
   const std::string& ConfigPath() const { return configPath_; }
   /// The plan, when there is a configuration.
-  const CompilePlan* Plan() const;
   const std::vector<LanguageState>& Languages() const { return languages_; }
   const std::vector<rescheck::LanguageRun>* Runs() const;
   /// The index of the language whose dialog file, or language file, is the path.
   std::optional<size_t> DialogLanguage(const std::string& path) const;
   std::optional<size_t> StringLanguage(const std::string& path) const;
+  /// Whether the file is read as a dialog file, or as a language file: a
+  /// language's, or one named so.
+  bool IsDialogFile(const std::string& path) const;
+  bool IsStringFile(const std::string& path) const;
 
   /// A name of the units, in any letter case; null when none.
   const Declaration* Find(std::string_view name) const;
