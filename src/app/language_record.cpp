@@ -1,9 +1,7 @@
 #include "app/language_record.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <utility>
 
 #include "streams/resource_file.h"
@@ -138,13 +136,8 @@ std::unique_ptr<TStream> LanguageRecord::Create(const std::string& name, OutputK
 
 std::unique_ptr<TStream> LanguageRecord::CreateTemporary() {
   DropData();
-  size_t size = 0;
+  size_t size = TemporaryStream::kDataRoom;
   HeldBytes block = blocks_ ? blocks_->Take(TemporaryStream::kDataRoom, &size) : nullptr;
-  if (!block) {
-    block.reset(static_cast<char*>(std::malloc(TemporaryStream::kDataRoom)));
-    if (!block) throw std::bad_alloc();
-    size = TemporaryStream::kDataRoom;
-  }
   return std::make_unique<TemporaryStream>(*this, std::move(block), size);
 }
 

@@ -123,11 +123,18 @@ sigset_t EndingSignals() {
   return set;
 }
 
+// The ending signals and the crash signals: what a handler of ours, and the
+// calls that make a file ours or not, hold off.
+sigset_t HandlerMask() {
+  sigset_t mask = EndingSignals();
+  for (int crash : kCrashSignals) sigaddset(&mask, crash);
+  return mask;
+}
+
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
-    sigset_t set = EndingSignals();
-    for (int sig : kCrashSignals) sigaddset(&set, sig);
+    const sigset_t set = HandlerMask();
     ::pthread_sigmask(SIG_BLOCK, &set, &old_);
     g_changing.fetch_add(1);
     if (g_ending.load()) {
@@ -184,12 +191,6 @@ void HandleEnding(int sig, const sigset_t& mask) {
 // the run as it would anyway.
 std::atomic<bool> g_handlingWanted{false};
 std::once_flag g_handlingInstalled;
-
-sigset_t HandlerMask() {
-  sigset_t mask = EndingSignals();
-  for (int crash : kCrashSignals) sigaddset(&mask, crash);
-  return mask;
-}
 
 void InstallEndingHandlers() {
   const sigset_t ending = EndingSignals(), mask = HandlerMask();

@@ -44,11 +44,10 @@ class File {
   /// Closes the file and removes an uncommitted replacement.
   void Discard();
   /// When the file a replacement was started for already holds exactly
-  /// these bytes: gives up the replacement, sets that file's modification
-  /// time to now (a build tool then sees it made) and returns true. False,
-  /// and nothing done, otherwise, or when the time cannot be set.
-  bool KeepTargetIfSame(std::string_view bytes) { return KeepTargetIfSame(bytes, {}); }
-  /// The same for the bytes of head followed by those of tail.
+  /// the bytes of head followed by those of tail: gives up the replacement,
+  /// sets that file's modification time to now (a build tool then sees it
+  /// made) and returns true. False, and nothing done, otherwise, or when
+  /// the time cannot be set.
   bool KeepTargetIfSame(std::string_view head, std::string_view tail);
   /// Reads up to count bytes; *done receives the number read.
   int Read(void* dest, int32_t count, int32_t* done);

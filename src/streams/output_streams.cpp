@@ -31,6 +31,7 @@ ByteStream::ByteStream(Keeper keep, size_t room) : keep_(std::move(keep)) {
 }
 
 ByteStream::ByteStream(HeldBytes room, size_t roomSize) : room_(std::move(room)), roomSize_(room_ ? roomSize : 0) {
+  if (!room_) Grow(std::min<size_t>(roomSize, INT32_MAX));
   OpenRoom();
 }
 

@@ -66,7 +66,8 @@ class ByteStream : public TStream {
   explicit ByteStream(Keeper keep = nullptr, size_t room = 0);
   /// Reads bytes committed before.
   explicit ByteStream(std::shared_ptr<const std::string> bytes);
-  /// Writes data of its own into a block of roomSize bytes used before.
+  /// Writes data of its own into a block of roomSize bytes used before, or
+  /// (room null) into a new one of that size.
   ByteStream(HeldBytes room, size_t roomSize);
 
   void Read(void* buf, int32_t count) override;

@@ -45,7 +45,6 @@ unsigned char InCodePage(const char* utf8, int codePage) {
 
 // A blank or a control character: nothing a reader sees as a letter.
 bool IsUnread(char c) { return c == ' ' || static_cast<unsigned char>(c) < 0x20; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The digits, or a '*', from text[at] on.

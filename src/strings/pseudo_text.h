@@ -27,10 +27,6 @@ class PseudoText {
   /// brackets go.
   ShortString Apply(std::string_view text) const;
 
-  int Growth() const { return growth_; }
-  /// The byte a letter is written as; the letter itself when it has no look-alike.
-  unsigned char LookAlike(unsigned char c) const { return swap_[c]; }
-
  private:
   int growth_;
   std::array<unsigned char, 256> swap_;
