@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "base/error.h"
 #include "base/text_utils.h"
@@ -311,14 +313,10 @@ std::vector<Finding> StaleTexts(const LanguageRun& run, const LanguageRun& base,
                                   baseThen = DialogTextsShapedAs(*oldBase->dialogs, *base.dialogs);
   Append(found, CheckStale({now, mineThen, baseNow, baseThen}, since, base.name));
   // A code-built dialog's text stands at its string's line: told there once.
+  std::set<std::tuple<std::string, int, int>> told;
   std::vector<Finding> once;
-  for (Finding& f : found) {
-    const bool told = std::any_of(once.begin(), once.end(), [&](const Finding& o) {
-      return o.place.file == f.place.file && o.place.line == f.place.line && o.place.column == f.place.column &&
-             o.message == f.message;
-    });
-    if (!told) once.push_back(std::move(f));
-  }
+  for (Finding& f : found)
+    if (told.emplace(f.place.file, f.place.line, f.place.column).second) once.push_back(std::move(f));
   return once;
 }
 

@@ -1,5 +1,7 @@
 #include "rescheck/options.h"
 
+#include "base/text_utils.h"
+
 namespace rescheck {
 
 const std::vector<CheckInfo>& Checks() {
@@ -72,10 +74,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.room = kDefaultRoom;
     } else if (StartsWith(a, "--room=")) {
       const std::string n = a.substr(7);
-      if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos)
+      const std::optional<int> percent = DecimalNumber(n);
+      if (!percent || *percent > 1000)
         return error = "--room= needs a percentage from 0 to 1000, not '" + n + "'", std::nullopt;
-      o.room = std::stoi(n);
-      if (o.room > 1000) return error = "--room= needs a percentage from 0 to 1000, not '" + n + "'", std::nullopt;
+      o.room = *percent;
     } else if (a == "--since" || a == "--where" || StartsWith(a, "--since=") || StartsWith(a, "--where=")) {
       const bool since = a[2] == 's';
       std::string value;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -274,10 +273,7 @@ const SourceString* TextsByKey::Find(const std::string& key) const {
 std::vector<Finding> CheckStale(const TextsThenAndNow& texts, const std::string& since, const std::string& baseName) {
   const TextsByKey then(texts.then), baseNow(texts.baseNow), baseThen(texts.baseThen);
   std::vector<Finding> findings;
-  // A text may be listed more than once (a code-built dialog reads it again): one finding a key.
-  std::set<std::string> told;
   for (const SourceString& s : texts.now) {
-    if (!told.insert(UpperAscii(s.key)).second) continue;
     const SourceString* mine = then.Find(s.key);
     const SourceString* base = baseNow.Find(s.key);
     const SourceString* baseOld = baseThen.Find(s.key);

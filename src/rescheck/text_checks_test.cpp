@@ -296,8 +296,7 @@ TEST(StaleTest, OnlyATextKeptWhileItsBaseChangedIsStale) {
     // Keys of then in another letter case: matched as the base language is.
     if (c.then) then.push_back({"DLKEY", *c.then, Place{"russian.lng", 3, 1}});
     if (c.baseThen) baseThen.push_back({"dlkey", *c.baseThen, Place{"english.lng", 2, 1}});
-    // Listed twice, as a string a code-built dialog reads again is: still one finding.
-    const std::vector<SourceString> now = {Text(c.now), Text(c.now)}, baseNow = {Base(c.baseNow)};
+    const std::vector<SourceString> now = {Text(c.now)}, baseNow = {Base(c.baseNow)};
     const std::vector<Finding> f = CheckStale({now, then, baseNow, baseThen}, "v1", "English");
     ASSERT_EQ(f.size(), c.stale ? 1u : 0u) << c.why;
     if (!c.stale) continue;
