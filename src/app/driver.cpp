@@ -149,7 +149,8 @@ class Run {
     }
     // Another run replacing files in the same folders goes first or after
     // this whole run, so the set of outputs left is one run's.
-    std::vector<std::string> writes = plan.Writes();
+    const std::vector<std::string> outputs = plan.Writes();
+    std::vector<std::string> writes = outputs;
     if (depfile) writes.push_back(*depfile);
     const platform::FolderLocks locks(writes);
 
@@ -159,7 +160,7 @@ class Run {
     session.ReadIndexes(plan);
     Starts(session.Carried());
     inputs_ = plan.Inputs();
-    if (depfile) StartDepfile(*depfile);
+    if (depfile) StartDepfile(*depfile, outputs);
 
     const size_t workers = WorkerCount(LanguageCount());
     if (workers <= 1) InOrder(session, 0);
@@ -177,21 +178,16 @@ class Run {
   // an output, a name of the plan that Make or Ninja would misread, and a
   // file that cannot be made. A file read that the plan does not name (a
   // string list loaded from elsewhere) is checked when it is read.
-  void StartDepfile(const std::string& depfile) {
+  void StartDepfile(const std::string& depfile, const std::vector<std::string>& writes) {
     RefuseOutputOverInput(&inputs_, ShortString(depfile));
     platform::InputFiles outputs;  // compared as the inputs are
-    for (const std::string& name : plan_->Writes()) outputs.Add(name);
+    for (const std::string& name : writes) outputs.Add(name);
     if (const std::string* output = outputs.Find(depfile))
       Fatal("Dependency file " + ShortString(depfile) + " is the same file as output file " + ShortString(*output));
-    for (const PlannedLanguage& language : plan_->Languages) {
-      const LanguageFiles& files = language.Files;
-      // A language that compiles no strings reads the list of the one it borrows from, checked there.
-      if (files.CompilesStrings)
-        for (const ShortString* name : {&files.LngInput, &files.LngOutput})
-          if (!name->empty()) deps_->Refuse(name->str());
-      for (const ShortString* name : {&files.DlgInput, &files.DlgOutput})
-        if (!name->empty()) deps_->Refuse(name->str());
-    }
+    // A language that compiles no strings reads the list of the one it borrows from, checked there.
+    for (const PlannedLanguage& language : plan_->Languages)
+      for (const std::vector<std::string>& names : {language.Reads(), language.Writes()})
+        for (const std::string& name : names) deps_->Refuse(name);
     if (depfileOut_.CreateReplacement(depfile) != 0) Fatal("Cannot write dependency file " + ShortString(depfile));
   }
 
